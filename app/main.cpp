@@ -1,0 +1,18 @@
+#include "sleeve.h"
+#include "ttarnisol.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnisol"));
+    QApplication::setOrganizationName(QStringLiteral("Tarnisol"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNISOL_VERSION));
+
+    const QStringList args = QApplication::arguments();
+    Sleeve sleeve;
+    TTarnisol window(sleeve, args.size() > 1 ? args.at(1) : QString());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,393 @@
+#include "ttarnisol.h"
+
+#include "f1book.h"
+#include "inifile.h"
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+#include "updown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MinimumWidth = 655;
+constexpr int MinimumHeight = 450;
+
+const QString SizeSection = QStringLiteral("Size F1");
+const QString PositionSection = QStringLiteral("Position F1");
+
+QIcon icon(const QString &name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+} // namespace
+
+TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
+    : QMainWindow(parent), m_sleeve(sleeve), m_startDocument(startDocument)
+{
+    setObjectName(QStringLiteral("Tarnisol"));
+    setWindowTitle(QStringLiteral("Tarnisol"));
+    setWindowIcon(icon(QStringLiteral("tarnisol")));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+
+    F1Book1 = new F1Book(m_sleeve.sheet(), this);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(F1Book1);
+    setCentralWidget(central);
+    connect(F1Book1, &F1Book::RClick, this, &TTarnisol::F1Book1RClick);
+
+    buildToolbar();
+    buildMenu();
+    statusBar()->setSizeGripEnabled(true);
+
+    connect(&m_sleeve, &Sleeve::controlsChanged, this, &TTarnisol::showSleeveControls);
+    FormCreate();
+}
+
+TTarnisol::~TTarnisol()
+{
+    FormDestroy();
+}
+
+QString TTarnisol::settingsFilePath() const
+{
+    return IniFile::defaultPath();
+}
+
+QToolButton *TTarnisol::addToolButton(const QString &name, const QString &hint, const QString &iconName,
+                                      void (TTarnisol::*handler)())
+{
+    auto *button = new QToolButton(menu);
+    button->setObjectName(name);
+    button->setIcon(icon(iconName));
+    button->setAutoRaise(true);
+    button->setFixedWidth(22 + 4);
+    if (!hint.isEmpty()) {
+        button->setToolTip(hint);
+        button->setAccessibleName(hint);
+    }
+    connect(button, &QToolButton::clicked, this, handler);
+    menu->addWidget(button);
+    return button;
+}
+
+void TTarnisol::buildToolbar()
+{
+    menu = new QToolBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    menu->setMovable(false);
+    menu->setFloatable(false);
+    menu->setIconSize(QSize(16, 16));
+    menu->setMinimumHeight(30);
+    menu->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, menu);
+
+    addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Новый"), QStringLiteral("new"),
+                  &TTarnisol::ToolButton2Click);
+    addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Открыть файл"), QStringLiteral("open"),
+                  &TTarnisol::ToolButton1Click);
+    addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Сохранить в файл"), QStringLiteral("save"),
+                  &TTarnisol::ToolButton3Click);
+    addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("Редактировать"), QStringLiteral("edit"),
+                  &TTarnisol::ToolButton4Click);
+    addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("Печать"), QStringLiteral("print"),
+                  &TTarnisol::ToolButton5Click);
+    menu->addSeparator();
+    addToolButton(QStringLiteral("ToolButton6"), QString(), QStringLiteral("align-left"),
+                  &TTarnisol::ToolButton6Click)->setAccessibleName(QStringLiteral("По левому краю"));
+    addToolButton(QStringLiteral("ToolButton7"), QString(), QStringLiteral("align-center"),
+                  &TTarnisol::ToolButton7Click)->setAccessibleName(QStringLiteral("По центру"));
+    addToolButton(QStringLiteral("ToolButton8"), QString(), QStringLiteral("align-right"),
+                  &TTarnisol::ToolButton8Click)->setAccessibleName(QStringLiteral("По правому краю"));
+    menu->addSeparator();
+
+    mas = new QComboBox(menu);
+    mas->setObjectName(QStringLiteral("mas"));
+    mas->setEditable(true);
+    mas->setFixedSize(65, 21);
+    mas->setToolTip(QStringLiteral("Масштаб"));
+    mas->setAccessibleName(QStringLiteral("Масштаб"));
+    mas->setEditText(QStringLiteral("100%"));
+    mas->setInsertPolicy(QComboBox::NoInsert);
+    // Only a choice from the list changes the scale; typed text waits for one.
+    connect(mas, QOverload<int>::of(&QComboBox::activated), this, &TTarnisol::masClick);
+    menu->addWidget(mas);
+    menu->addSeparator();
+
+    rows = new QLineEdit(menu);
+    rows->setObjectName(QStringLiteral("rows"));
+    rows->setFixedSize(50, 22);
+    rows->setAccessibleName(QStringLiteral("Количество строк"));
+    rows->setToolTip(QStringLiteral("Количество строк"));
+    rows->installEventFilter(this);
+    connect(rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
+    menu->addWidget(rows);
+
+    UpDown1 = new UpDown(menu);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setFixedSize(17, 22);
+    UpDown1->setRange(Sleeve::UpDownMin, Sleeve::UpDownMax);
+    UpDown1->setAccessibleName(QStringLiteral("Количество строк, стрелки"));
+    connect(UpDown1, &UpDown::clicked, this, &TTarnisol::UpDown1Click);
+    menu->addWidget(UpDown1);
+    menu->addSeparator();
+
+    wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
+    wyr2->setObjectName(QStringLiteral("wyr2"));
+    wyr2->setFixedSize(129, 22);
+    connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
+    menu->addWidget(wyr2);
+    menu->addSeparator();
+
+    setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
+    setca->setObjectName(QStringLiteral("setca"));
+    setca->setFixedSize(119, 22);
+    connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
+    menu->addWidget(setca);
+
+    SpeedButton1 = new QToolButton(menu);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("A"));
+    SpeedButton1->setFixedSize(30, 22);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setAccessibleName(QStringLiteral("Формат ячеек"));
+    SpeedButton1->setToolTip(QStringLiteral("Формат ячеек"));
+    QFont a(QStringLiteral("Times New Roman"));
+    a.setPixelSize(21);
+    a.setBold(true);
+    SpeedButton1->setFont(a);
+    QPalette pal = SpeedButton1->palette();
+    pal.setColor(QPalette::ButtonText, Qt::blue);
+    SpeedButton1->setPalette(pal);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TTarnisol::Button2Click);
+    menu->addWidget(SpeedButton1);
+
+    // The toolbar's New answers Ctrl+N; the menu's New clears without a question.
+    auto *newShortcut = new QShortcut(QKeySequence::New, this);
+    connect(newShortcut, &QShortcut::activated, this, &TTarnisol::ToolButton2Click);
+}
+
+QAction *TTarnisol::addMenuItem(QMenu *menuPtr, const QString &name, const QString &caption,
+                                const QString &iconName, void (TTarnisol::*handler)())
+{
+    QAction *action = menuPtr->addAction(caption);
+    action->setObjectName(name);
+    if (!iconName.isEmpty())
+        action->setIcon(icon(iconName));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TTarnisol::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu *n1 = bar->addMenu(QStringLiteral("Файл"));
+    n1->setObjectName(QStringLiteral("N1"));
+    addMenuItem(n1, QStringLiteral("N9"), QStringLiteral("Новый"), QStringLiteral("new"), &TTarnisol::N9Click);
+    addMenuItem(n1, QStringLiteral("N10"), QStringLiteral("Открыть"), QStringLiteral("open"), &TTarnisol::N10Click)
+        ->setShortcut(QKeySequence::Open);
+    addMenuItem(n1, QStringLiteral("N5"), QStringLiteral("Сохранить файл..."), QStringLiteral("save"),
+                &TTarnisol::N5Click)
+        ->setShortcut(QKeySequence::Save);
+    QMenu *n7 = n1->addMenu(QStringLiteral("  Экспорт"));
+    n7->setObjectName(QStringLiteral("N7"));
+    addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
+                &TTarnisol::Playlistm3u1Click);
+    addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &TTarnisol::N8Click)
+        ->setShortcut(QKeySequence::Print);
+    addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &TTarnisol::N14Click);
+    addMenuItem(n1, QStringLiteral("N15"), QStringLiteral("Выход"), QStringLiteral("exit"), &TTarnisol::N15Click);
+
+    QMenu *n2 = bar->addMenu(QStringLiteral("Сервис"));
+    n2->setObjectName(QStringLiteral("N2"));
+    addMenuItem(n2, QStringLiteral("N4"), QStringLiteral("Параметры"), QString(), &TTarnisol::N4Click);
+
+    QMenu *n3 = bar->addMenu(QStringLiteral("Справка"));
+    n3->setObjectName(QStringLiteral("N3"));
+    addMenuItem(n3, QStringLiteral("N6"), QStringLiteral("Помошь"), QString(), &TTarnisol::N6Click)
+        ->setToolTip(QStringLiteral("Помощь"));
+    n3->setToolTipsVisible(true);
+    addMenuItem(n3, QStringLiteral("N16"), QStringLiteral("О программе"), QString(), &TTarnisol::N16Click);
+}
+
+void TTarnisol::showSleeveControls()
+{
+    if (rows->text() != m_sleeve.rowsText())
+        rows->setText(m_sleeve.rowsText());
+    UpDown1->setPosition(m_sleeve.upDownPosition());
+    wyr2->setChecked(m_sleeve.wyr2());
+    setca->setChecked(m_sleeve.setca());
+}
+
+bool TTarnisol::runCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const SleeveError &e) {
+        QMessageBox::critical(this, QStringLiteral("Tarnisol"), e.message());
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool TTarnisol::confirm(const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void TTarnisol::returnFromSecondaryWindow()
+{
+    setEnabled(true);
+    activateWindow();
+    raise();
+    FormActivate();
+}
+
+// --- life cycle ---
+
+void TTarnisol::FormCreate()
+{
+    m_sleeve.setDocumentModified(0);
+    const IniFile ini(settingsFilePath());
+    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 630);
+    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 450);
+    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 20);
+    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 20);
+    resize(std::max(width, MinimumWidth), std::max(height, MinimumHeight));
+    move(x, y);
+    setAcceptDrops(true);
+    mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
+                   "40%", "25%", "10%"});
+    mas->setCurrentIndex(7);
+    m_sleeve.setPreviousRowCount(25);
+    m_sleeve.sheet().SetEnableProtection(true);
+    showSleeveControls();
+}
+
+void TTarnisol::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+    FormActivate();
+    F1Book1->setFocus();
+}
+
+void TTarnisol::FormShow()
+{
+}
+
+void TTarnisol::FormActivate()
+{
+    SelectRange(m_sleeve.sheet(), 3, 3, 3, 3);
+}
+
+void TTarnisol::closeEvent(QCloseEvent *event)
+{
+    // FormCloseQuery
+    if (m_sleeve.documentModified() == 1
+        && !confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TTarnisol::FormDestroy()
+{
+    IniFile ini(settingsFilePath());
+    const QRect frame = frameGeometry();
+    const bool ok = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
+        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
+        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
+        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
+    if (!ok && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
+                              QStringLiteral("Unable to write to %1").arg(ini.path()));
+}
+
+bool TTarnisol::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rows) {
+        if (event->type() == QEvent::FocusOut)
+            rowsExit();
+        else if (event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+                rowsExit();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- commands ---
+
+void TTarnisol::ToolButton2Click() {}
+void TTarnisol::ToolButton1Click() {}
+void TTarnisol::ToolButton3Click() {}
+void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
+void TTarnisol::ToolButton5Click() {}
+void TTarnisol::ToolButton6Click() {}
+void TTarnisol::ToolButton7Click() {}
+void TTarnisol::ToolButton8Click() {}
+void TTarnisol::masClick() {}
+void TTarnisol::rowsExit() {}
+void TTarnisol::UpDown1Click() {}
+void TTarnisol::wyr2Click() {}
+void TTarnisol::setcaClick() {}
+void TTarnisol::Button2Click() {}
+void TTarnisol::N9Click() {}
+void TTarnisol::N10Click() {}
+void TTarnisol::N5Click() {}
+void TTarnisol::Playlistm3u1Click() {}
+void TTarnisol::N8Click() {}
+void TTarnisol::N14Click() { F1Book1RClick(); }
+
+void TTarnisol::N15Click()
+{
+    close();
+}
+
+void TTarnisol::N4Click() {}
+
+void TTarnisol::N6Click()
+{
+    // The help page ships beside the program; nothing is said when it is missing.
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help/help.html"));
+    if (QFileInfo::exists(page))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TTarnisol::N16Click() {}
+void TTarnisol::F1Book1RClick() {}

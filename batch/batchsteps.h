@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sleeve.h"
+
+#include <QStringList>
+#include <functional>
+
+// What one run of tarnisol-batch works on: one sleeve, as the program starts.
+struct BatchContext {
+    Sleeve sleeve;
+    int stepNumber = 0;
+    QString stepName;
+    QString standardOutput; // what dump writes there, flushed at the end
+    // A warning line for the current step ("… warning: TEXT").
+    void warn(const QString &text);
+};
+
+// Reads a step's arguments from the command line, starting at `pos`; moves
+// `pos` past them. Returns an empty string, or why the words are unusable.
+using ArgReader = std::function<QString(const QStringList &tokens, int &pos, QStringList &args)>;
+// Does the step; throws SleeveError when it fails.
+using StepRunner = std::function<void(BatchContext &context, const QStringList &args)>;
+
+struct BatchStep {
+    QString name;
+    ArgReader readArgs;
+    StepRunner run;
+};
+
+// Every step registers itself from the file that implements it.
+struct BatchStepRegistrar {
+    explicit BatchStepRegistrar(BatchStep step);
+};
+const QVector<BatchStep> &batchSteps();
+bool isBatchStepName(const QString &token);
+
+// Argument readers for the usual shapes.
+namespace BatchArgs {
+// Exactly these many arguments, each checked by its own test (none: any word).
+ArgReader fixed(int count);
+ArgReader words(const QStringList &allowed); // one argument out of a list
+ArgReader optional();                        // one argument unless the next word is a step
+QString integerError(const QString &word, int minimum, int maximum);
+}

@@ -1,0 +1,65 @@
+// Steps on the sheet itself: select, render, dump.
+#include "batchsteps.h"
+#include "conversion.h"
+#include "sheetexport.h"
+#include "sheetlayout.h"
+#include "sleeveerror.h"
+#include "sleevejson.h"
+
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+QString readSelect(const QStringList &tokens, int &pos, QStringList &args)
+{
+    QString problem = BatchArgs::fixed(4)(tokens, pos, args);
+    for (int i = 0; problem.isEmpty() && i < args.size(); ++i)
+        problem = BatchArgs::integerError(args[i], -2147483647 - 1, 2147483647);
+    return problem;
+}
+
+void runSelect(BatchContext &c, const QStringList &args)
+{
+    // Each number reaches the sheet as a byte, as the window's commands hand them.
+    SelectRange(c.sleeve.sheet(), quint8(StrToInt(args[0])), quint8(StrToInt(args[1])),
+                quint8(StrToInt(args[2])), quint8(StrToInt(args[3])));
+}
+
+QString readRender(const QStringList &tokens, int &pos, QStringList &args)
+{
+    QString problem = BatchArgs::fixed(1)(tokens, pos, args);
+    if (!problem.isEmpty())
+        return problem;
+    // An optional resolution follows unless the next word starts a step.
+    if (pos < tokens.size() && !isBatchStepName(tokens[pos])) {
+        problem = BatchArgs::integerError(tokens[pos], 10, 2400);
+        if (!problem.isEmpty())
+            return problem;
+        args.append(tokens[pos++]);
+    }
+    return {};
+}
+
+void runRender(BatchContext &c, const QStringList &args)
+{
+    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150);
+}
+
+void runDump(BatchContext &c, const QStringList &args)
+{
+    const QByteArray json = QJsonDocument(sleeveToJson(c.sleeve)).toJson(QJsonDocument::Indented);
+    if (args.isEmpty()) {
+        c.standardOutput += QString::fromUtf8(json);
+        return;
+    }
+    QSaveFile file(args[0]);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        throw SleeveError(QStringLiteral("Не удалось записать файл «%1»: %2.").arg(args[0], file.errorString()));
+}
+
+BatchStepRegistrar selectStep({QStringLiteral("select"), readSelect, runSelect});
+BatchStepRegistrar renderStep({QStringLiteral("render"), readRender, runRender});
+BatchStepRegistrar dumpStep({QStringLiteral("dump"), BatchArgs::optional(), runDump});
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "f1book.h"
+
+#include "sheet.h"
+#include "sheetgeometry.h"
+#include "sheetpainter.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int Margin = 4; // grey border around the sheet, in pixels
+}
+
+F1Book::F1Book(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent), m_sheet(sheet)
+{
+    setObjectName(QStringLiteral("F1Book1"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Лист конверта"));
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
+    viewport()->setPalette(pal);
+    connect(&m_sheet, &Sheet::changed, this, &F1Book::sheetChanged);
+    connect(&m_sheet, &Sheet::repaintNow, this, [this] { viewport()->repaint(); });
+    updateScrollBars();
+}
+
+double F1Book::scale() const
+{
+    return m_sheet.ViewScale() / 100.0 / Twips::PerPixel;
+}
+
+void F1Book::sheetChanged()
+{
+    updateScrollBars();
+    viewport()->update();
+}
+
+void F1Book::updateScrollBars()
+{
+    const SheetGeometry g(m_sheet);
+    const QSize content = (g.size() * scale()).toSize() + QSize(2 * Margin, 2 * Margin);
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    verticalScrollBar()->setSingleStep(20);
+}
+
+void F1Book::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void F1Book::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void F1Book::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const SheetGeometry g(m_sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, m_sheet.MaxRow(), m_sheet.MaxCol()};
+    o.scale = scale();
+    o.origin = QPointF(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
+    o.showSelection = true;
+    paintSheet(painter, m_sheet, g, o);
+}
+
+bool F1Book::cellAt(const QPoint &pos, int &row, int &col) const
+{
+    const SheetGeometry g(m_sheet);
+    const double x = (pos.x() - Margin + horizontalScrollBar()->value()) / scale();
+    const double y = (pos.y() - Margin + verticalScrollBar()->value()) / scale();
+    if (x < 0 || y < 0 || x >= g.size().width() || y >= g.size().height())
+        return false;
+    row = g.rowAt(y);
+    col = g.colAt(x);
+    return true;
+}
+
+QRect F1Book::cellViewportRect(int row, int col) const
+{
+    const SheetGeometry g(m_sheet);
+    const QRectF r = g.cellRect(row, col);
+    const QPointF offset(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
+    return QRectF(r.topLeft() * scale() + offset, r.size() * scale()).toRect();
+}
+
+void F1Book::extendSelection(int row, int col)
+{
+    m_sheet.SetSelEndCol(col);
+    m_sheet.SetSelEndRow(row);
+}
+
+void F1Book::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    int row, col;
+    if (event->button() == Qt::RightButton) {
+        emit RClick();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !cellAt(event->pos(), row, col))
+        return;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        extendSelection(row, col);
+    } else {
+        m_sheet.SetActiveCell(row, col);
+        m_anchorRow = row;
+        m_anchorCol = col;
+    }
+    m_dragging = true;
+}
+
+void F1Book::mouseMoveEvent(QMouseEvent *event)
+{
+    int row, col;
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+        m_dragging = false;
+        return;
+    }
+    if (cellAt(event->pos(), row, col) && (row != m_sheet.SelEndRow() || col != m_sheet.SelEndCol()))
+        extendSelection(row, col);
+}
+
+void F1Book::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit RClick();
+}
+
+void F1Book::ensureVisible(int row, int col)
+{
+    const QRect r = cellViewportRect(row, col);
+    const QRect view = viewport()->rect();
+    if (r.top() < view.top())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.top() - view.top() - Margin);
+    else if (r.bottom() > view.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - view.bottom() + Margin);
+    if (r.left() < view.left())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.left() - view.left() - Margin);
+    else if (r.right() > view.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.right() - view.right() + Margin);
+}
+
+void F1Book::keyPressEvent(QKeyEvent *event)
+{
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    int row = extend ? std::clamp(m_sheet.SelEndRow(), 1, m_sheet.MaxRow()) : m_sheet.ActiveRow();
+    int col = extend ? std::clamp(m_sheet.SelEndCol(), 1, m_sheet.MaxCol()) : m_sheet.ActiveCol();
+    auto step = [&](int dRow, int dCol) {
+        row = std::clamp(row + dRow, 1, m_sheet.MaxRow());
+        col = std::clamp(col + dCol, 1, m_sheet.MaxCol());
+        // Columns of no width cannot hold the cursor.
+        while (dCol != 0 && m_sheet.ColWidth(col) == 0 && col + dCol >= 1 && col + dCol <= m_sheet.MaxCol())
+            col += dCol;
+    };
+    switch (event->key()) {
+    case Qt::Key_Up: step(-1, 0); break;
+    case Qt::Key_Down: step(1, 0); break;
+    case Qt::Key_Left: step(0, -1); break;
+    case Qt::Key_Right: step(0, 1); break;
+    case Qt::Key_PageUp: step(-20, 0); break;
+    case Qt::Key_PageDown: step(20, 0); break;
+    case Qt::Key_Home: col = 1; break;
+    case Qt::Key_End: col = m_sheet.MaxCol(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        emit RClick();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (extend)
+        extendSelection(row, col);
+    else
+        m_sheet.SetActiveCell(row, col);
+    ensureVisible(row, col);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+class Sheet;
+
+// The sheet on screen: a scrolling view drawn by the one sheet painter at the
+// sheet's ViewScale, with selection by mouse and keyboard. A double click or a
+// right click is reported for the list editor.
+class F1Book : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit F1Book(Sheet &sheet, QWidget *parent = nullptr);
+
+    Sheet &sheet() { return m_sheet; }
+    // Device pixels per twip at the current zoom (96 dpi at 100 %).
+    double scale() const;
+    // The cell under a point of the viewport, or false when the point lies off the sheet.
+    bool cellAt(const QPoint &viewportPos, int &row, int &col) const;
+    // Where a cell lies in the viewport.
+    QRect cellViewportRect(int row, int col) const;
+
+signals:
+    // Double click or right click: the list editor opens.
+    void RClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void sheetChanged();
+    void updateScrollBars();
+    void ensureVisible(int row, int col);
+    void extendSelection(int row, int col);
+
+    Sheet &m_sheet;
+    bool m_dragging = false;
+    int m_anchorRow = 1, m_anchorCol = 1;
+};

@@ -1,0 +1,402 @@
+#include "sheet.h"
+
+#include "sleeveerror.h"
+
+#include <algorithm>
+
+Sheet::Sheet(QObject *parent) : QObject(parent)
+{
+    resize(1, 1);
+}
+
+Cell Sheet::defaultCell()
+{
+    return Cell{};
+}
+
+void Sheet::resize(int maxRow, int maxCol)
+{
+    QVector<Cell> cells(maxRow * maxCol, defaultCell());
+    for (int r = 1; r <= std::min(maxRow, m_maxRow); ++r)
+        for (int c = 1; c <= std::min(maxCol, m_maxCol); ++c)
+            cells[(r - 1) * maxCol + (c - 1)] = m_cells[index(r, c)];
+    m_cells = std::move(cells);
+    m_rowHeights.resize(maxRow);
+    for (int r = m_maxRow; r < maxRow; ++r)
+        m_rowHeights[r] = DefaultRowHeight;
+    m_colWidths.resize(maxCol);
+    for (int c = m_maxCol; c < maxCol; ++c)
+        m_colWidths[c] = DefaultColWidth;
+    m_maxRow = maxRow;
+    m_maxCol = maxCol;
+    m_activeRow = std::min(m_activeRow, maxRow);
+    m_activeCol = std::min(m_activeCol, maxCol);
+    emit changed();
+}
+
+void Sheet::SetMaxRow(int maxRow)
+{
+    if (maxRow < 1 || maxRow > 16384)
+        throw SleeveError(QStringLiteral("Недопустимое число строк листа: %1.").arg(maxRow));
+    resize(maxRow, m_maxCol);
+}
+
+void Sheet::SetMaxCol(int maxCol)
+{
+    if (maxCol < 1 || maxCol > 256)
+        throw SleeveError(QStringLiteral("Недопустимое число столбцов листа: %1.").arg(maxCol));
+    resize(m_maxRow, maxCol);
+}
+
+bool Sheet::isValidCell(int row, int col) const
+{
+    return row >= 1 && row <= m_maxRow && col >= 1 && col <= m_maxCol;
+}
+
+void Sheet::checkCell(int row, int col) const
+{
+    if (!isValidCell(row, col))
+        throw SleeveError(QStringLiteral("Ячейка (%1, %2) лежит вне листа.").arg(row).arg(col));
+}
+
+const Cell &Sheet::cell(int row, int col) const
+{
+    checkCell(row, col);
+    return m_cells[index(row, col)];
+}
+
+Cell &Sheet::cellRef(int row, int col)
+{
+    checkCell(row, col);
+    return m_cells[index(row, col)];
+}
+
+QString Sheet::Text() const
+{
+    return cell(m_activeRow, m_activeCol).text;
+}
+
+void Sheet::SetText(const QString &text)
+{
+    cellRef(m_activeRow, m_activeCol).text = text;
+    emit changed();
+}
+
+void Sheet::SetActiveCell(int row, int col)
+{
+    checkCell(row, col);
+    m_activeRow = row;
+    m_activeCol = col;
+    m_selStartRow = m_selEndRow = row;
+    m_selStartCol = m_selEndCol = col;
+    emit changed();
+}
+
+void Sheet::SetSelStartCol(int col)
+{
+    m_selStartCol = col;
+    m_activeCol = std::clamp(col, 1, m_maxCol);
+    emit changed();
+}
+
+void Sheet::SetSelStartRow(int row)
+{
+    m_selStartRow = row;
+    m_activeRow = std::clamp(row, 1, m_maxRow);
+    emit changed();
+}
+
+void Sheet::SetSelEndCol(int col)
+{
+    m_selEndCol = col;
+    emit changed();
+}
+
+void Sheet::SetSelEndRow(int row)
+{
+    m_selEndRow = row;
+    emit changed();
+}
+
+CellRange Sheet::selectedRange() const
+{
+    CellRange r;
+    r.row1 = std::clamp(std::min(m_selStartRow, m_selEndRow), 1, m_maxRow);
+    r.row2 = std::clamp(std::max(m_selStartRow, m_selEndRow), 1, m_maxRow);
+    r.col1 = std::clamp(std::min(m_selStartCol, m_selEndCol), 1, m_maxCol);
+    r.col2 = std::clamp(std::max(m_selStartCol, m_selEndCol), 1, m_maxCol);
+    return r;
+}
+
+void Sheet::SetViewScale(qint16 percent)
+{
+    // The view keeps a usable zoom whatever arrives.
+    m_viewScale = std::clamp<qint16>(percent, 10, 400);
+    emit changed();
+}
+
+QString Sheet::CellText(int row, int col) const
+{
+    return cell(row, col).text;
+}
+
+void Sheet::SetCellText(int row, int col, const QString &text)
+{
+    cellRef(row, col).text = text;
+    emit changed();
+}
+
+template <typename F> void Sheet::forSelection(F f)
+{
+    const CellRange r = selectedRange();
+    for (int row = r.row1; row <= r.row2; ++row)
+        for (int col = r.col1; col <= r.col2; ++col)
+            f(m_cells[index(row, col)], row, col, r);
+    emit changed();
+}
+
+CellFont Sheet::GetCellFont() const
+{
+    return cell(m_activeRow, m_activeCol).font;
+}
+
+void Sheet::SetCellFont(const QString &name, int sizePoints, bool bold, bool italic, bool underline,
+                        bool strikeOut, quint32 color, bool outline, bool shadow)
+{
+    CellFont font;
+    font.name = name;
+    font.size = qint16(std::clamp(sizePoints, 1, 1638) * 20);
+    font.bold = bold;
+    font.italic = italic;
+    font.underline = underline;
+    font.strikeOut = strikeOut;
+    font.color = color;
+    font.outline = outline;
+    font.shadow = shadow;
+    setSelectionFont(font);
+}
+
+void Sheet::setSelectionFont(const CellFont &font)
+{
+    forSelection([&](Cell &c, int, int, const CellRange &) { c.font = font; });
+}
+
+CellAlignment Sheet::GetCellAlignment() const
+{
+    return cell(m_activeRow, m_activeCol).align;
+}
+
+void Sheet::SetCellAlignment(qint16 horizontal, bool wrap, qint16 vertical, qint16 orientation)
+{
+    const CellAlignment a{horizontal, wrap, vertical, orientation};
+    forSelection([&](Cell &c, int, int, const CellRange &) { c.align = a; });
+}
+
+void Sheet::SetCellBorder(qint16 outline, qint16 left, qint16 right, qint16 top, qint16 bottom,
+                          qint16 /*shade*/, quint32 outlineColor, quint32 leftColor,
+                          quint32 rightColor, quint32 topColor, quint32 bottomColor)
+{
+    auto apply = [](qint16 style, quint32 color, qint16 &edge, quint32 &edgeColor) {
+        if (style != BorderStyle::Keep) {
+            edge = style;
+            edgeColor = color;
+        }
+    };
+    forSelection([&](Cell &c, int row, int col, const CellRange &r) {
+        CellBorder &b = c.border;
+        apply(left, leftColor, b.left, b.leftColor);
+        apply(right, rightColor, b.right, b.rightColor);
+        apply(top, topColor, b.top, b.topColor);
+        apply(bottom, bottomColor, b.bottom, b.bottomColor);
+        if (col == r.col1)
+            apply(outline, outlineColor, b.left, b.leftColor);
+        if (col == r.col2)
+            apply(outline, outlineColor, b.right, b.rightColor);
+        if (row == r.row1)
+            apply(outline, outlineColor, b.top, b.topColor);
+        if (row == r.row2)
+            apply(outline, outlineColor, b.bottom, b.bottomColor);
+    });
+}
+
+static void orderRange(int &row1, int &col1, int &row2, int &col2)
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (col1 > col2)
+        std::swap(col1, col2);
+}
+
+void Sheet::ClearCells(int row1, int col1, int row2, int col2, qint16 kind)
+{
+    if (kind != 3)
+        throw SleeveError(QStringLiteral("Неизвестный способ очистки ячеек: %1.").arg(kind));
+    orderRange(row1, col1, row2, col2);
+    for (int r = std::max(row1, 1); r <= std::min(row2, m_maxRow); ++r)
+        for (int c = std::max(col1, 1); c <= std::min(col2, m_maxCol); ++c)
+            m_cells[index(r, c)].text.clear();
+    emit changed();
+}
+
+void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
+{
+    if (kind != 2)
+        throw SleeveError(QStringLiteral("Неизвестный способ вставки ячеек: %1.").arg(kind));
+    orderRange(row1, col1, row2, col2);
+    checkCell(row1, col1);
+    checkCell(row2, col2);
+    const int count = row2 - row1 + 1;
+    for (int c = col1; c <= col2; ++c) {
+        for (int r = m_maxRow; r >= row1 + count; --r)
+            m_cells[index(r, c)] = m_cells[index(r - count, c)];
+        const Cell above = row1 > 1 ? m_cells[index(row1 - 1, c)] : defaultCell();
+        for (int r = row1; r <= row2; ++r) {
+            Cell fresh = above;
+            fresh.text.clear();
+            m_cells[index(r, c)] = fresh;
+        }
+    }
+    // Drawing objects are anchored to the cells under them and travel with them.
+    auto shift = [&](float &y) {
+        if (y >= row1)
+            y += count;
+    };
+    for (DrawingObject &o : m_objects) {
+        shift(o.y1);
+        shift(o.y2);
+    }
+    emit changed();
+}
+
+void Sheet::DeleteCells(int row1, int col1, int row2, int col2, qint16 kind)
+{
+    if (kind != 2)
+        throw SleeveError(QStringLiteral("Неизвестный способ удаления ячеек: %1.").arg(kind));
+    orderRange(row1, col1, row2, col2);
+    checkCell(row1, col1);
+    checkCell(row2, col2);
+    const int count = row2 - row1 + 1;
+    for (int c = col1; c <= col2; ++c) {
+        for (int r = row1; r + count <= m_maxRow; ++r)
+            m_cells[index(r, c)] = m_cells[index(r + count, c)];
+        for (int r = std::max(row1, m_maxRow - count + 1); r <= m_maxRow; ++r)
+            m_cells[index(r, c)] = defaultCell();
+    }
+    auto shift = [&](float &y) {
+        if (y >= row2 + 1)
+            y -= count;
+        else if (y >= row1)
+            y = float(row1);
+    };
+    for (DrawingObject &o : m_objects) {
+        shift(o.y1);
+        shift(o.y2);
+    }
+    emit changed();
+}
+
+int Sheet::RowHeight(int row) const
+{
+    checkCell(row, 1);
+    return m_rowHeights[row - 1];
+}
+
+void Sheet::SetRowHeight(int row1, int row2, qint16 height, bool /*flag*/)
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    checkCell(row1, 1);
+    checkCell(row2, 1);
+    for (int r = row1; r <= row2; ++r)
+        m_rowHeights[r - 1] = std::max<int>(height, 0);
+    emit changed();
+}
+
+int Sheet::ColWidth(int col) const
+{
+    checkCell(1, col);
+    return m_colWidths[col - 1];
+}
+
+void Sheet::SetColWidth(int col1, int col2, int width)
+{
+    if (col1 > col2)
+        std::swap(col1, col2);
+    checkCell(1, col1);
+    checkCell(1, col2);
+    for (int c = col1; c <= col2; ++c)
+        m_colWidths[c - 1] = std::max(width, 0);
+    emit changed();
+}
+
+QVector<int> Sheet::objectIds() const
+{
+    QVector<int> ids;
+    for (const DrawingObject &o : m_objects)
+        ids.append(o.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+const DrawingObject *Sheet::object(int id) const
+{
+    for (const DrawingObject &o : m_objects)
+        if (o.id == id)
+            return &o;
+    return nullptr;
+}
+
+void Sheet::addObject(const DrawingObject &object)
+{
+    if (this->object(object.id))
+        throw SleeveError(QStringLiteral("Объект %1 уже есть на листе.").arg(object.id));
+    m_objects.append(object);
+    emit changed();
+}
+
+void Sheet::clearObjects()
+{
+    m_objects.clear();
+    emit changed();
+}
+
+static DrawingObject *findObject(QVector<DrawingObject> &objects, int id)
+{
+    for (DrawingObject &o : objects)
+        if (o.id == id)
+            return &o;
+    throw SleeveError(QStringLiteral("На листе нет объекта %1.").arg(id));
+}
+
+void Sheet::GetObjectPosition(int id, float &x1, float &y1, float &x2, float &y2) const
+{
+    const DrawingObject *o = object(id);
+    if (!o)
+        throw SleeveError(QStringLiteral("На листе нет объекта %1.").arg(id));
+    x1 = o->x1;
+    y1 = o->y1;
+    x2 = o->x2;
+    y2 = o->y2;
+}
+
+void Sheet::SetObjectPosition(int id, float x1, float y1, float x2, float y2)
+{
+    DrawingObject *o = findObject(m_objects, id);
+    o->x1 = x1;
+    o->y1 = y1;
+    o->x2 = x2;
+    o->y2 = y2;
+    emit changed();
+}
+
+void Sheet::ObjectVisible(int id, bool visible)
+{
+    findObject(m_objects, id)->visible = visible;
+    emit changed();
+}
+
+void Sheet::PrintAreaFromSelection()
+{
+    m_printArea = selectedRange();
+    emit changed();
+}

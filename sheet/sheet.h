@@ -1,0 +1,130 @@
+#pragma once
+
+#include "celltypes.h"
+
+#include <QObject>
+#include <QVector>
+
+// The sleeve's sheet: the operations of the spreadsheet control the sleeve was
+// first drawn in, with their names and argument orders. Rows and columns count
+// from 1; row heights are twips, column widths 1/256 of a character.
+// It knows no widget: the window, the batch tool and the tests share it.
+class Sheet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Sheet(QObject *parent = nullptr);
+
+    static constexpr int DefaultRowHeight = 255;
+    static constexpr int DefaultColWidth = 2048; // 8 characters
+
+    // Every cell a sheet starts with: "Arial" 10 pt, left, wrapped, centred vertically.
+    static Cell defaultCell();
+
+    // Size.
+    int MaxRow() const { return m_maxRow; }
+    void SetMaxRow(int maxRow);
+    int MaxCol() const { return m_maxCol; }
+    void SetMaxCol(int maxCol);
+
+    // The active cell and its text.
+    QString Text() const;
+    void SetText(const QString &text);
+    void SetActiveCell(int row, int col);
+    int ActiveRow() const { return m_activeRow; }
+    int ActiveCol() const { return m_activeCol; }
+
+    // The selection, as the four properties hold it (start may lie after end).
+    int SelStartCol() const { return m_selStartCol; }
+    int SelStartRow() const { return m_selStartRow; }
+    int SelEndCol() const { return m_selEndCol; }
+    int SelEndRow() const { return m_selEndRow; }
+    void SetSelStartCol(int col);
+    void SetSelStartRow(int row);
+    void SetSelEndCol(int col);
+    void SetSelEndRow(int row);
+    // The selected rectangle, ordered and limited to the sheet.
+    CellRange selectedRange() const;
+
+    bool EnableProtection() const { return m_protection; }
+    void SetEnableProtection(bool on) { m_protection = on; }
+    qint16 ViewScale() const { return m_viewScale; }
+    void SetViewScale(qint16 percent);
+
+    QString CellText(int row, int col) const;
+    void SetCellText(int row, int col, const QString &text);
+
+    // Font and alignment of the active cell; setters act on every selected cell.
+    CellFont GetCellFont() const;
+    void SetCellFont(const QString &name, int sizePoints, bool bold, bool italic, bool underline,
+                     bool strikeOut, quint32 color, bool outline, bool shadow);
+    // Size in twentieths of a point, for the format dialog.
+    void setSelectionFont(const CellFont &font);
+    CellAlignment GetCellAlignment() const;
+    void SetCellAlignment(qint16 horizontal, bool wrap, qint16 vertical, qint16 orientation);
+    // Styles: -1 keeps the edge; outline applies to the selection's outer edges,
+    // left/right/top/bottom to every selected cell. Shade is accepted and ignored.
+    void SetCellBorder(qint16 outline, qint16 left, qint16 right, qint16 top, qint16 bottom,
+                       qint16 shade, quint32 outlineColor, quint32 leftColor, quint32 rightColor,
+                       quint32 topColor, quint32 bottomColor);
+
+    // kind 3: texts emptied, formats, borders and objects stay.
+    void ClearCells(int row1, int col1, int row2, int col2, qint16 kind);
+    // kind 2: rows row1..row2 of columns col1..col2 open up, cells below move down
+    // (the last rows fall off the sheet); the new cells take the format and
+    // borders of the cell above. Drawing objects below row1 move down with the cells.
+    void InsertCells(int row1, int col1, int row2, int col2, qint16 kind);
+    // kind 2: the cells go, cells below move up, the sheet's last rows get fresh cells.
+    void DeleteCells(int row1, int col1, int row2, int col2, qint16 kind);
+
+    int RowHeight(int row) const;
+    void SetRowHeight(int row1, int row2, qint16 height, bool flag);
+    int ColWidth(int col) const;
+    void SetColWidth(int col1, int col2, int width);
+
+    QVector<int> objectIds() const;
+    const DrawingObject *object(int id) const;
+    void addObject(const DrawingObject &object);
+    void clearObjects();
+    void GetObjectPosition(int id, float &x1, float &y1, float &x2, float &y2) const;
+    void SetObjectPosition(int id, float x1, float y1, float x2, float y2);
+    void ObjectVisible(int id, bool visible);
+
+    void PrintAreaFromSelection();
+    CellRange PrintArea() const { return m_printArea; }
+    void setPrintArea(const CellRange &area) { m_printArea = area; emit changed(); }
+
+    // Grid lines and headings of the view (the sleeve shows neither).
+    bool showGridLines() const { return m_showGridLines; }
+    void setShowGridLines(bool on) { m_showGridLines = on; emit changed(); }
+
+    const Cell &cell(int row, int col) const;
+    Cell &cellRef(int row, int col);
+    bool isValidCell(int row, int col) const;
+
+    // Asks every view to repaint now, not just soon.
+    void Repaint() { emit repaintNow(); }
+
+signals:
+    void changed();
+    void repaintNow();
+
+private:
+    int index(int row, int col) const { return (row - 1) * m_maxCol + (col - 1); }
+    void resize(int maxRow, int maxCol);
+    void checkCell(int row, int col) const;
+    template <typename F> void forSelection(F f);
+
+    int m_maxRow = 0;
+    int m_maxCol = 0;
+    QVector<Cell> m_cells;
+    QVector<int> m_rowHeights;
+    QVector<int> m_colWidths;
+    QVector<DrawingObject> m_objects;
+    int m_activeRow = 1, m_activeCol = 1;
+    int m_selStartCol = 1, m_selStartRow = 1, m_selEndCol = 1, m_selEndRow = 1;
+    bool m_protection = false;
+    qint16 m_viewScale = 100;
+    CellRange m_printArea;
+    bool m_showGridLines = false;
+};

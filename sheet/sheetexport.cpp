@@ -1,0 +1,92 @@
+#include "sheetexport.h"
+
+#include "sheet.h"
+#include "sheetgeometry.h"
+#include "sheetpainter.h"
+#include "sleeveerror.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr int PdfResolution = 1200;
+
+QString openError(const QString &path, const QSaveFile &file)
+{
+    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, file.errorString());
+}
+
+void commit(QSaveFile &file, const QString &path)
+{
+    if (!file.commit())
+        throw SleeveError(openError(path, file));
+}
+
+} // namespace
+
+void exportSheetPdf(const Sheet &sheet, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SleeveError(openError(path, file));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfResolution);
+        writer.setCreator(QStringLiteral("Tarnisol"));
+        writer.setTitle(QStringLiteral("Конверт"));
+        applyPrintSettings(writer);
+        if (!printSheetTo(writer, sheet)) {
+            file.cancelWriting();
+            throw SleeveError(QStringLiteral("Не удалось нарисовать конверт в «%1».").arg(path));
+        }
+    }
+    commit(file, path);
+}
+
+void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
+{
+    if (dpi < 10 || dpi > 2400)
+        throw SleeveError(QStringLiteral("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
+    const SheetGeometry geometry(sheet);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    const QSizeF size = geometry.rangeRect(o.range).size() * o.scale;
+    QImage image(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        throw SleeveError(QStringLiteral("Не хватает памяти для рисунка %1 dpi.").arg(dpi));
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintSheet(painter, sheet, geometry, o);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SleeveError(openError(path, file));
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        throw SleeveError(QStringLiteral("Не удалось записать рисунок «%1».").arg(path));
+    }
+    commit(file, path);
+}
+
+void exportSheet(const Sheet &sheet, const QString &path, int pngDpi)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        exportSheetPdf(sheet, path);
+    else if (suffix == QLatin1String("png"))
+        exportSheetPng(sheet, path, pngDpi);
+    else
+        throw SleeveError(QStringLiteral("Файл «%1» должен оканчиваться на .pdf или .png.").arg(path));
+}

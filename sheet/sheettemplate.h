@@ -1,0 +1,6 @@
+#pragma once
+
+class Sheet;
+
+// Puts the built-in sleeve, laid out for 25 rows, on the sheet.
+void loadBuiltInTemplate(Sheet &sheet);

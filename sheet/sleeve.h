@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sheet.h"
+
+#include <QObject>
+#include <QString>
+
+// The sleeve as the user sees it: the sheet and, beside it, the state that the
+// main window's controls show: the row count text of `rows`, the arrows'
+// position, the two display switches, DocumentModified and PreviousRowCount.
+// Commands act on this object; the window only shows it and asks questions.
+class Sleeve : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Sleeve(QObject *parent = nullptr);
+
+    Sheet &sheet() { return m_sheet; }
+    const Sheet &sheet() const { return m_sheet; }
+
+    // The text of `rows`. Every reading of the row count converts it afresh.
+    QString rowsText() const { return m_rowsText; }
+    void setRowsText(const QString &text);
+    // Throws the conversion error when `rows` holds no integer.
+    int rowCount() const;
+
+    // The arrows beside `rows`: 25 to 100.
+    static constexpr int UpDownMin = 25;
+    static constexpr int UpDownMax = 100;
+    int upDownPosition() const { return m_upDown; }
+    void setUpDownPosition(int position);
+
+    // "Отображать сетку" and "НЕотображать вырез". Changing a switch runs its
+    // handler, as a click on the box does; setting the state it has runs nothing.
+    bool setca() const { return m_setca; }
+    void setSetca(bool checked);
+    bool wyr2() const { return m_wyr2; }
+    void setWyr2(bool checked);
+
+    quint8 documentModified() const { return m_documentModified; }
+    void setDocumentModified(quint8 modified);
+
+    int previousRowCount() const { return m_previousRowCount; }
+    void setPreviousRowCount(int count) { m_previousRowCount = count; }
+
+    // Back to the built-in sleeve and the start state of every control.
+    void reset();
+
+signals:
+    // Something a control shows has changed: rows, arrows, switches.
+    void controlsChanged();
+
+private:
+    void setcaClick();
+    void wyr2Click();
+
+    Sheet m_sheet;
+    QString m_rowsText;
+    int m_upDown = 25;
+    bool m_setca = false;
+    bool m_wyr2 = false;
+    quint8 m_documentModified = 0;
+    int m_previousRowCount = 25;
+};

@@ -1,0 +1,91 @@
+#include "sleevejson.h"
+
+#include "sleeve.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QJsonObject fontJson(const CellFont &f)
+{
+    return QJsonObject{{"name", f.name},           {"size", f.size},
+                       {"bold", f.bold},           {"italic", f.italic},
+                       {"underline", f.underline}, {"strike", f.strikeOut},
+                       {"color", qint64(f.color)}, {"outline", f.outline},
+                       {"shadow", f.shadow}};
+}
+
+QJsonObject alignJson(const CellAlignment &a)
+{
+    return QJsonObject{{"horizontal", a.horizontal}, {"wrap", a.wrap},
+                       {"vertical", a.vertical},     {"orientation", a.orientation}};
+}
+
+QJsonObject borderJson(const CellBorder &b)
+{
+    return QJsonObject{{"left", b.left}, {"right", b.right}, {"top", b.top}, {"bottom", b.bottom}};
+}
+
+QJsonObject rangeJson(const CellRange &r)
+{
+    return QJsonObject{{"row1", r.row1}, {"col1", r.col1}, {"row2", r.row2}, {"col2", r.col2}};
+}
+
+} // namespace
+
+QJsonObject sleeveToJson(const Sleeve &sleeve)
+{
+    const Sheet &sheet = sleeve.sheet();
+    QJsonObject o;
+    o["rows"] = sleeve.rowsText();
+    o["upDown"] = sleeve.upDownPosition();
+    o["previousRowCount"] = sleeve.previousRowCount();
+    o["documentModified"] = sleeve.documentModified();
+    o["setca"] = sleeve.setca();
+    o["wyr2"] = sleeve.wyr2();
+    o["enableProtection"] = sheet.EnableProtection();
+    o["viewScale"] = sheet.ViewScale();
+    o["maxRow"] = sheet.MaxRow();
+    o["maxCol"] = sheet.MaxCol();
+    o["activeCell"] = QJsonObject{{"row", sheet.ActiveRow()}, {"col", sheet.ActiveCol()}};
+    o["selection"] = QJsonObject{{"startCol", sheet.SelStartCol()}, {"startRow", sheet.SelStartRow()},
+                                 {"endCol", sheet.SelEndCol()},     {"endRow", sheet.SelEndRow()}};
+    o["printArea"] = rangeJson(sheet.PrintArea());
+
+    QJsonArray heights;
+    for (int r = 1; r <= sheet.MaxRow(); ++r)
+        heights.append(sheet.RowHeight(r));
+    o["rowHeights"] = heights;
+    QJsonArray widths;
+    for (int c = 1; c <= sheet.MaxCol(); ++c)
+        widths.append(sheet.ColWidth(c));
+    o["colWidths"] = widths;
+
+    QJsonArray objects;
+    for (int id : sheet.objectIds()) {
+        const DrawingObject *d = sheet.object(id);
+        objects.append(QJsonObject{{"id", id},
+                                   {"kind", d->isArc() ? "arc" : "line"},
+                                   {"x1", double(d->x1)},
+                                   {"y1", double(d->y1)},
+                                   {"x2", double(d->x2)},
+                                   {"y2", double(d->y2)},
+                                   {"visible", d->visible}});
+    }
+    o["objects"] = objects;
+
+    QJsonArray cells;
+    for (int r = 1; r <= sheet.MaxRow(); ++r) {
+        for (int c = 1; c <= sheet.MaxCol(); ++c) {
+            const Cell &cell = sheet.cell(r, c);
+            cells.append(QJsonObject{{"row", r},
+                                     {"col", c},
+                                     {"text", cell.text},
+                                     {"font", fontJson(cell.font)},
+                                     {"align", alignJson(cell.align)},
+                                     {"border", borderJson(cell.border)}});
+        }
+    }
+    o["cells"] = cells;
+    return o;
+}
