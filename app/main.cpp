@@ -14,5 +14,6 @@ int main(int argc, char **argv)
     Sleeve sleeve;
     TTarnisol window(sleeve, args.size() > 1 ? args.at(1) : QString());
     window.show();
+    window.createSecondaryWindows();
     return app.exec();
 }

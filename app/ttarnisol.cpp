@@ -274,6 +274,11 @@ void TTarnisol::returnFromSecondaryWindow()
 
 // --- life cycle ---
 
+void TTarnisol::createSecondaryWindows()
+{
+    // In this order: about window, settings window, scanner, list editor, clear dialog.
+}
+
 void TTarnisol::FormCreate()
 {
     m_sleeve.setDocumentModified(0);

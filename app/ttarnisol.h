@@ -40,6 +40,9 @@ public:
     // again and takes the focus.
     void returnFromSecondaryWindow();
 
+    // The other windows, created once and hidden, after the main window is shown.
+    void createSecondaryWindows();
+
 public slots:
     void FormActivate();
 

@@ -21,10 +21,19 @@ const char *usageText =
     "usage: tarnisol-batch [--keep-going] STEP [ARG...] [STEP [ARG...]]...\n"
     "Steps run in order on one sleeve; see tarnisol-batch(1) for each step.\n";
 
+// Qt's own notes (font and platform warnings) would break the promise that
+// standard error holds only the tool's lines; TARNISOL_DEBUG shows them.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("TARNISOL_DEBUG"))
+        std::fputs((message + "\n").toLocal8Bit().constData(), stderr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietMessages);
     // The batch tool never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
