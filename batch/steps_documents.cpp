@@ -60,6 +60,7 @@ void runSave(BatchContext &c, const QStringList &args)
 void runRows(BatchContext &c, const QStringList &args)
 {
     c.sleeve.setRowsText(args[0]);
+    c.sleeve.setUpDownPosition(checkedRowCount(c.sleeve));
     ChangeRowCount(c.sleeve);
 }
 

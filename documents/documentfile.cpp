@@ -285,9 +285,16 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
         return false;
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.")
-                              .arg(fileLabel(path), file.errorString()));
+    // commit() would keep a file that a short write on its final flush left
+    // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+    if (!written || !file.commit()) {
+        // A write cut short (disk full, size limit) leaves Qt without a reason.
+        QString cause = file.errorString();
+        if (cause.isEmpty() || cause == QLatin1String("Unknown error"))
+            cause = QStringLiteral("файл записан не полностью");
+        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
+    }
     return true;
 }
 
