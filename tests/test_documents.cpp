@@ -622,13 +622,15 @@ void TestDocuments::startDocument()
 
     const QString argumentFile = path("argument.tnl");
     const QString templateFile = path("template.tnl");
-    for (const QString &file : {argumentFile, templateFile}) {
+    const auto saveWithHeader = [](const QString &file, const QString &header) {
         Sleeve sleeve;
-        sleeve.sheet().SetCellText(3, 3, file == argumentFile ? QStringLiteral("Аргумент") : QStringLiteral("Шаблон"));
+        sleeve.sheet().SetCellText(3, 3, header);
         Answers answers;
         answers.files << file;
-        QVERIFY(SaveDocument(sleeve, answers));
-    }
+        return SaveDocument(sleeve, answers);
+    };
+    QVERIFY(saveWithHeader(argumentFile, QStringLiteral("Аргумент")));
+    QVERIFY(saveWithHeader(templateFile, QStringLiteral("Шаблон")));
     RegistryStore().setTemplatePath(templateSet ? templateFile : QString());
 
     Sleeve sleeve;
@@ -639,8 +641,8 @@ void TestDocuments::startDocument()
 
     // Coming back to the main window reads nothing again: what the list editor
     // wrote stays. Only the header 1 cell is selected.
-    writeFile(argumentFile, QByteArray());
-    writeFile(templateFile, QByteArray());
+    QVERIFY(saveWithHeader(argumentFile, QStringLiteral("Перечитан")));
+    QVERIFY(saveWithHeader(templateFile, QStringLiteral("Перечитан")));
     sleeve.sheet().SetCellText(3, 5, QStringLiteral("из редактора"));
     sleeve.sheet().SetActiveCell(20, 5);
     window.returnFromSecondaryWindow();
