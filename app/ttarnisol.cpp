@@ -1,6 +1,10 @@
 #include "ttarnisol.h"
 
 #include "f1book.h"
+#include "formatdialog.h"
+#include "sheetexport.h"
+#include "sheetprinter.h"
+#include "sleevecommands.h"
 #include "inifile.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
@@ -14,12 +18,16 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -217,6 +225,10 @@ void TTarnisol::buildMenu()
     n7->setObjectName(QStringLiteral("N7"));
     addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
                 &TTarnisol::Playlistm3u1Click);
+    addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
+                &TTarnisol::ExportPdfClick);
+    addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
+                QStringLiteral("preview"), &TTarnisol::PrintPreviewClick);
     addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &TTarnisol::N8Click)
         ->setShortcut(QKeySequence::Print);
     addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &TTarnisol::N14Click);
@@ -362,21 +374,132 @@ void TTarnisol::ToolButton2Click() {}
 void TTarnisol::ToolButton1Click() {}
 void TTarnisol::ToolButton3Click() {}
 void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
-void TTarnisol::ToolButton5Click() {}
-void TTarnisol::ToolButton6Click() {}
-void TTarnisol::ToolButton7Click() {}
-void TTarnisol::ToolButton8Click() {}
-void TTarnisol::masClick() {}
+
+void TTarnisol::ToolButton5Click()
+{
+    PrintSheet(false);
+}
+
+void TTarnisol::ToolButton6Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 2); });
+}
+
+void TTarnisol::ToolButton7Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 3); });
+}
+
+void TTarnisol::ToolButton8Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+}
+
+void TTarnisol::masClick()
+{
+    runCommand([this] { SleeveCommands::setViewScaleFromText(m_sleeve, mas->currentText()); });
+}
+
 void TTarnisol::rowsExit() {}
 void TTarnisol::UpDown1Click() {}
-void TTarnisol::wyr2Click() {}
-void TTarnisol::setcaClick() {}
-void TTarnisol::Button2Click() {}
-void TTarnisol::N9Click() {}
+
+void TTarnisol::wyr2Click()
+{
+    runCommand([this] { m_sleeve.setWyr2(wyr2->isChecked()); });
+}
+
+void TTarnisol::setcaClick()
+{
+    runCommand([this] { m_sleeve.setSetca(setca->isChecked()); });
+}
+
+void TTarnisol::Button2Click()
+{
+    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    if (dialog.exec() == QDialog::Accepted)
+        runCommand([&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+}
+
+void TTarnisol::N9Click()
+{
+    runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
+}
+
 void TTarnisol::N10Click() {}
 void TTarnisol::N5Click() {}
 void TTarnisol::Playlistm3u1Click() {}
-void TTarnisol::N8Click() {}
+
+void TTarnisol::N8Click()
+{
+    PrintSheet(true);
+}
+
+void TTarnisol::PrintSheet(bool withDialog)
+{
+    if (!SheetPrinter::anyPrinter()) {
+        statusBar()->showMessage(QStringLiteral("Принтер не найден: печать невозможна."), 15000);
+        return;
+    }
+    // Errors while printing are dropped: a printer that fails says so itself.
+    try {
+        if (!withDialog) {
+            SheetPrinter::printOn(m_sleeve.sheet());
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            SheetPrinter::applySettings(printer);
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+        }
+        statusBar()->showMessage(QStringLiteral("Конверт отправлен на печать."), 10000);
+    } catch (...) {
+    }
+}
+
+void TTarnisol::PrintPreviewClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SheetPrinter::applySettings(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        try {
+            SheetPrinter::printOn(m_sleeve.sheet(), *target);
+        } catch (...) {
+        }
+    });
+    preview.exec();
+}
+
+QString TTarnisol::proposedFileName() const
+{
+    const Sheet &sheet = m_sleeve.sheet();
+    const QString h1 = sheet.CellText(3, 3);
+    const QString h2 = sheet.CellText(3, 5);
+    QString name = h1.isEmpty() ? h2 : h2.isEmpty() ? h1 : h1 + QStringLiteral(" - ") + h2;
+    // Characters no file name may hold on any desktop.
+    for (QChar &c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return name.trimmed();
+}
+
+void TTarnisol::ExportPdfClick()
+{
+    QString name = proposedFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("Конверт");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), name + QStringLiteral(".pdf"),
+                                                QStringLiteral("Документ PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (runCommand([&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+        statusBar()->showMessage(QStringLiteral("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
+}
+
 void TTarnisol::N14Click() { F1Book1RClick(); }
 
 void TTarnisol::N15Click()

@@ -71,6 +71,11 @@ public slots:
     void N6Click();
     void N16Click();
     void F1Book1RClick();
+    void PrintPreviewClick();
+    void ExportPdfClick();
+
+    // Prints the print area, on the default printer or after the print dialog.
+    void PrintSheet(bool withDialog);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,6 +89,7 @@ private:
     void buildToolbar();
     void buildMenu();
     void showSleeveControls();
+    QString proposedFileName() const;
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
                                void (TTarnisol::*handler)());
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
