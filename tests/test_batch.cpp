@@ -10,44 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// Centres of the dark runs along one row of a picture.
-QVector<double> darkRunsAlongRow(const QImage &image, int y)
-{
-    QVector<double> centres;
-    int start = -1;
-    for (int x = 0; x <= image.width(); ++x) {
-        const bool dark = x < image.width() && qGray(image.pixel(x, y)) < 160;
-        if (dark && start < 0)
-            start = x;
-        if (!dark && start >= 0) {
-            centres.append((start + x - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
-
-QVector<double> darkRunsAlongColumn(const QImage &image, int x)
-{
-    QVector<double> centres;
-    int start = -1;
-    for (int y = 0; y <= image.height(); ++y) {
-        const bool dark = y < image.height() && qGray(image.pixel(x, y)) < 160;
-        if (dark && start < 0)
-            start = y;
-        if (!dark && start >= 0) {
-            centres.append((start + y - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return centres;
-}
-
-constexpr double MmPerInch = 25.4;
-
-} // namespace
 
 class TestBatch : public QObject
 {
@@ -157,35 +119,18 @@ void TestBatch::pdfMeasuresTrueSize()
     const QString pdf = dir.filePath("sleeve.pdf");
     const BatchResult r = runBatch({"render", pdf});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(QProcess::execute("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", pdf, dir.filePath("page")}), 0);
-    QImage page(dir.filePath("page.png"));
-    QVERIFY(!page.isNull());
-    // A Letter page.
-    QCOMPARE(page.size(), QSize(2550, 3300));
-    const double dpi = 300;
-
-    // Across the front panel: the flaps' outer edges are columns 2 to 6, 138.6 mm apart.
-    const double marginTop = 0.1 * dpi;
-    // Find the sleeve's top and bottom along the middle of the list column 3.
-    const int xMid = int(0.1 * dpi + (27 + 33 + 97) / 96.0 * dpi);
-    const QVector<double> rowsAcross = darkRunsAlongColumn(page, xMid);
-    QVERIFY(rowsAcross.size() >= 4);
-    const double top = rowsAcross.first();   // object 6, the top flap's edge
-    const double bottom = rowsAcross.last(); // the foot of the back panel
-    // From row 1 + 241/256 to the bottom of row 55: 15099 - 240 twips.
-    QVERIFY2(qAbs((bottom - top) / dpi * MmPerInch - (15099 - 240) / 1440.0 * MmPerInch) < 0.4,
-             qPrintable(QString::number((bottom - top) / dpi * MmPerInch)));
-    // Centred vertically: the print area (15354 twips) lies in the middle of the printable height.
-    const double areaTop = marginTop + ((11 - 0.2) * dpi - 15354 / 1440.0 * dpi) / 2;
-    QVERIFY(qAbs(top - (areaTop + 240 / 1440.0 * dpi)) < 3);
-
-    const int yFront = int(areaTop + (255 + 1008 + 576 + 10 * 255) / 1440.0 * dpi);
-    const QVector<double> across = darkRunsAlongRow(page, yFront);
-    QVERIFY(across.size() >= 2);
-    const double width = (across.last() - across.first()) / dpi * MmPerInch;
-    QVERIFY2(qAbs(width - 138.6) < 0.3, qPrintable(QString::number(width)));
-    // Flush with the left margin, not centred across the page: column 1 is 27 px wide.
-    QVERIFY(qAbs(across.first() - (0.1 * dpi + 27 / 96.0 * dpi)) < 3);
+    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
+    QVERIFY(m.ok);
+    // A Letter page at 300 dpi.
+    QCOMPARE(m.pageSize, QSize(2550, 3300));
+    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.3, qPrintable(QString::number(m.flapsWidthMm)));
+    // From the top flap's edge (row 1 + 241/256) to the foot of the back panel (row 55).
+    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.4, qPrintable(QString::number(m.heightMm)));
+    // Flush with the left margin of 0.1 inch: column 1 is 27 px at 96 dpi.
+    QVERIFY(qAbs(m.flapsLeftMm - (0.1 + 27 / 96.0) * 25.4) < 0.3);
+    // Centred vertically in the printable height.
+    const double areaTopMm = (0.1 + ((11 - 0.2) - 15354 / 1440.0) / 2) * 25.4;
+    QVERIFY(qAbs(m.topMm - (areaTopMm + 240 / 1440.0 * 25.4)) < 0.3);
 }
 
 void TestBatch::pngHasThePrintAreaSize()

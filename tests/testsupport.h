@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,16 @@ void isolateSettings();
 
 // Path of a file in tests/data.
 QString testData(const QString &name);
+
+// The drawn sleeve found on the first page of a PDF, rendered at 300 dpi:
+// the distance between the side flaps' outer edges (columns 2 to 6) across
+// the front panel, and from the top flap's edge to the foot of the back panel.
+struct SleeveMeasure {
+    bool ok = false;
+    QSize pageSize;
+    double flapsWidthMm = 0;
+    double flapsLeftMm = 0;
+    double heightMm = 0;
+    double topMm = 0;
+};
+SleeveMeasure measureSleevePdf(const QString &pdf, const QString &workDir);
