@@ -6,6 +6,7 @@
 #include "sheetprinter.h"
 #include "sleevecommands.h"
 #include "inifile.h"
+#include "registrystore.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
@@ -370,7 +371,12 @@ bool TTarnisol::eventFilter(QObject *watched, QEvent *event)
 
 // --- commands ---
 
-void TTarnisol::ToolButton2Click() {}
+void TTarnisol::ToolButton2Click()
+{
+    if (!confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?")))
+        return;
+    runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+}
 void TTarnisol::ToolButton1Click() {}
 void TTarnisol::ToolButton3Click() {}
 void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
@@ -400,8 +406,23 @@ void TTarnisol::masClick()
     runCommand([this] { SleeveCommands::setViewScaleFromText(m_sleeve, mas->currentText()); });
 }
 
-void TTarnisol::rowsExit() {}
-void TTarnisol::UpDown1Click() {}
+void TTarnisol::rowsExit()
+{
+    // Leaving `rows` happens again inside this handler (the focus moves to the
+    // sheet, a message box takes it): the row count change runs once.
+    if (m_inRowsExit)
+        return;
+    m_inRowsExit = true;
+    runCommand([this] { SleeveCommands::rowCountInput(m_sleeve, [this] { F1Book1->setFocus(); }); });
+    m_inRowsExit = false;
+}
+
+void TTarnisol::UpDown1Click()
+{
+    runCommand([this] {
+        SleeveCommands::upDownClicked(m_sleeve, UpDown1->position(), [this] { F1Book1->setFocus(); });
+    });
+}
 
 void TTarnisol::wyr2Click()
 {

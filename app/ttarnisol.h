@@ -98,6 +98,7 @@ private:
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
+    bool m_inRowsExit = false;
 
     QToolBar *menu = nullptr;
     F1Book *F1Book1 = nullptr;

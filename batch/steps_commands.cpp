@@ -1,6 +1,8 @@
-// Steps of the main window's commands: clear, setca, wyr2, align, font, print.
+// Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
+// align, font, print.
 #include "batchsteps.h"
 #include "conversion.h"
+#include "registrystore.h"
 #include "sheetprinter.h"
 #include "sleevecommands.h"
 
@@ -9,6 +11,28 @@ namespace {
 bool onOff(const QString &word)
 {
     return word == QLatin1String("on");
+}
+
+void runNew(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::newSleeve(c.sleeve, RegistryStore().templatePath());
+}
+
+void runRows(BatchContext &c, const QStringList &args)
+{
+    c.sleeve.setRowsText(args[0]);
+    SleeveCommands::rowCountInput(c.sleeve);
+}
+
+// An arrow at its end does nothing, which is no failure.
+void runUp(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::stepUpDown(c.sleeve, 1);
+}
+
+void runDown(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::stepUpDown(c.sleeve, -1);
 }
 
 void runClear(BatchContext &c, const QStringList &)
@@ -71,6 +95,10 @@ void runPrint(BatchContext &c, const QStringList &args)
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};
 
+BatchStepRegistrar newStep({QStringLiteral("new"), BatchArgs::fixed(0), runNew});
+BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
+BatchStepRegistrar upStep({QStringLiteral("up"), BatchArgs::fixed(0), runUp});
+BatchStepRegistrar downStep({QStringLiteral("down"), BatchArgs::fixed(0), runDown});
 BatchStepRegistrar clearStep({QStringLiteral("clear"), BatchArgs::fixed(0), runClear});
 BatchStepRegistrar setcaStep({QStringLiteral("setca"), BatchArgs::words(OnOff), runSetca});
 BatchStepRegistrar wyr2Step({QStringLiteral("wyr2"), BatchArgs::words(OnOff), runWyr2});

@@ -3,6 +3,7 @@
 #include "celltypes.h"
 
 #include <QString>
+#include <functional>
 
 class Sleeve;
 
@@ -26,5 +27,24 @@ struct CellFormat {
 CellFormat activeCellFormat(const Sleeve &sleeve);
 // Applies font and alignment to every selected cell.
 void applyFormat(Sleeve &sleeve, const CellFormat &format);
+
+// The row count input, on leaving `rows` or on Enter: a count below 25 becomes
+// 25, the arrows follow, the focus goes to the sheet (`focusSheet`, may be
+// empty) and the sleeve is laid out for the count. A text that is no integer,
+// or a count above 104, throws SleeveError and `rows` shows again the count the
+// sheet is laid out for.
+void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet = {});
+
+// A click on the arrows that moved them to `position`.
+void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &focusSheet = {});
+// One step of the arrows; false when they stand at their end and nothing happens.
+bool stepUpDown(Sleeve &sleeve, int delta);
+
+// The toolbar's New, once the user has confirmed: laid out for 25 rows, every
+// text emptied, the list area "Arial" 11 centred, then the template document
+// when one is set. Returns false when the template could not be opened.
+bool newSleeve(Sleeve &sleeve, const QString &templatePath);
+
+QString rowCountRangeMessage(const QString &typed);
 
 } // namespace SleeveCommands

@@ -1,7 +1,12 @@
 // The main window's commands, driven through its controls.
+#include "f1book.h"
 #include "formatdialog.h"
+#include "documentfile.h"
+#include "registrystore.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
+#include "sleevejson.h"
+#include "updown.h"
 #include "testsupport.h"
 #include "ttarnisol.h"
 
@@ -17,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCommands : public QObject
@@ -32,6 +38,15 @@ private slots:
     void formatDialogCancelChangesNothing();
     void menuNewClearsTextsOnly();
     void printWithoutPrinterSaysSo();
+    void rowCountTyped_data();
+    void rowCountTyped();
+    void enterRunsTheChangeHarmlesslyTwice();
+    void leavingRowsRunsTheChange();
+    void arrowsStopAtTheirEnds();
+    void toolbarNew_data();
+    void toolbarNew();
+    void toolbarNewOpensTheTemplateNotTheArgument();
+    void menuNewClearsEveryRowOfALongSleeve();
 
 private:
     template <typename T> T *child(TTarnisol &w, const char *name)
@@ -208,6 +223,224 @@ void TestCommands::printWithoutPrinterSaysSo()
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
     child<QAction>(w, "N8")->trigger(); // no dialog opens either
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
+}
+
+void TestCommands::rowCountTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("laidOutFor");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("30") << "30" << "30" << 30 << false;
+    QTest::newRow("below 25") << "10" << "25" << 25 << false;
+    QTest::newRow("104") << "104" << "104" << 104 << false;
+    QTest::newRow("hex") << "$20" << "$20" << 32 << false;
+    QTest::newRow("above 104") << "105" << "27" << 27 << true;
+    QTest::newRow("letters") << "abc" << "27" << 27 << true;
+    QTest::newRow("empty") << "" << "27" << 27 << true;
+}
+
+void TestCommands::rowCountTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, laidOutFor);
+    QFETCH(bool, message);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = child<QLineEdit>(w, "rows");
+    // Start from a sleeve of 27 rows, the count that a refused text falls back to.
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "27");
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeve.previousRowCount(), 27);
+
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, typed);
+    if (typed.isEmpty())
+        QTest::keyClick(rows, Qt::Key_Backspace);
+    QString asked;
+    if (message)
+        answerNextMessageBox(QMessageBox::Ok, &asked);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(rows->text(), shown);
+    QCOMPARE(sleeve.previousRowCount(), laidOutFor);
+    QCOMPARE(sleeve.sheet().MaxRow(), 2 * laidOutFor + 9);
+    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), std::min(laidOutFor, 100));
+    QCOMPARE(asked.isEmpty(), !message);
+    if (message)
+        QVERIFY(asked.contains(QStringLiteral("от 25 до 104")));
+    else
+        QVERIFY(w.sheetView()->hasFocus());
+    QVERIFY(sleeve.sheet().EnableProtection());
+    QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{3, 3, 3, 3}));
+}
+
+void TestCommands::enterRunsTheChangeHarmlesslyTwice()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    sleeve.sheet().SetCellText(40, 5, QStringLiteral("entry"));
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "31");
+    QTest::keyClick(rows, Qt::Key_Return);
+    const QJsonObject once = sleeveToJson(sleeve);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeveToJson(sleeve), once);
+    QCOMPARE(sleeve.sheet().CellText(40, 5), QStringLiteral("entry"));
+}
+
+void TestCommands::leavingRowsRunsTheChange()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "26");
+    w.sheetView()->setFocus();
+    QCOMPARE(sleeve.previousRowCount(), 26);
+    QCOMPARE(sleeve.sheet().MaxRow(), 61);
+}
+
+void TestCommands::arrowsStopAtTheirEnds()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *upDown = child<UpDown>(w, "UpDown1");
+    QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QCOMPARE(sleeve.sheet().MaxRow(), 59);
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("26"));
+    QCOMPARE(sleeve.previousRowCount(), 26);
+    QVERIFY(w.sheetView()->hasFocus());
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "99");
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("100"));
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("100"));
+    QCOMPARE(sleeve.previousRowCount(), 100);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestCommands::toolbarNew_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("ok") << true;
+}
+
+void TestCommands::toolbarNew()
+{
+    QFETCH(bool, confirmed);
+    RegistryStore().setTemplatePath(QString());
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Sheet &sheet = sleeve.sheet();
+    sleeve.setRowsText(QStringLiteral("30"));
+    SleeveCommands::rowCountInput(sleeve);
+    sheet.SetCellText(3, 3, QStringLiteral("Disc"));
+    sheet.SetCellText(65, 5, QStringLiteral("last"));
+    SelectRange(sheet, 3, 10, 3, 10);
+    sheet.SetCellFont(QStringLiteral("Courier New"), 9, true, false, false, false, 0, false, false);
+    const QJsonObject before = sleeveToJson(sleeve);
+
+    QString asked;
+    answerNextMessageBox(confirmed ? QMessageBox::Ok : QMessageBox::Cancel, &asked);
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    if (!confirmed) {
+        QCOMPARE(sleeveToJson(sleeve), before);
+        return;
+    }
+    QCOMPARE(child<QLineEdit>(w, "rows")->text(), QStringLiteral("25"));
+    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), 25);
+    // Laid out for the 25 rows it shows.
+    QCOMPARE(sleeve.previousRowCount(), 25);
+    QCOMPARE(sheet.MaxRow(), 59);
+    for (int r = 1; r <= 59; ++r)
+        for (int c = 1; c <= 8; ++c)
+            QVERIFY(sheet.CellText(r, c).isEmpty());
+    for (int r = 4; r <= 55; ++r) {
+        for (int c = 3; c <= 5; ++c) {
+            QCOMPARE(sheet.cell(r, c).font.name, QStringLiteral("Arial"));
+            QCOMPARE(int(sheet.cell(r, c).font.size), 220);
+            QVERIFY(!sheet.cell(r, c).font.bold);
+            QCOMPARE(sheet.cell(r, c).align, (CellAlignment{3, false, 2, 0}));
+        }
+    }
+    QCOMPARE(sheet.cell(3, 3).font.name, QStringLiteral("Times New Roman"));
+    QCOMPARE(sheet.selectedRange(), (CellRange{3, 3, 3, 3}));
+
+    // Ctrl+N is the toolbar's New too.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    asked.clear();
+    answerNextMessageBox(QMessageBox::Cancel, &asked);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+}
+
+void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
+{
+    QTemporaryDir dir;
+    struct Yes : DocumentQuestions {
+        QString path;
+        QString chooseSaveFile(const QString &) override { return path; }
+        bool confirmOverwrite(const QString &) override { return true; }
+        bool confirmLosingCharacters(int) override { return true; }
+    };
+    auto makeDocument = [&](const QString &name, const QString &header) {
+        Sleeve s;
+        s.sheet().SetCellText(3, 3, header);
+        Yes yes;
+        yes.path = dir.filePath(name);
+        QVERIFY(writeDocument(s, yes.path, yes));
+    };
+    makeDocument("template.tnl", "From the template");
+    makeDocument("argument.tnl", "From the argument");
+    RegistryStore().setTemplatePath(dir.filePath("template.tnl"));
+    Sleeve sleeve;
+    TTarnisol w(sleeve, dir.filePath("argument.tnl"));
+    answerNextMessageBox(QMessageBox::Ok);
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("From the template"));
+    RegistryStore().setTemplatePath(QString());
+}
+
+void TestCommands::menuNewClearsEveryRowOfALongSleeve()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    sleeve.setRowsText(QStringLiteral("40"));
+    SleeveCommands::rowCountInput(sleeve);
+    Sheet &sheet = sleeve.sheet();
+    for (int r = 1; r <= sheet.MaxRow(); ++r)
+        sheet.SetCellText(r, 5, QStringLiteral("x"));
+    child<QAction>(w, "N9")->trigger();
+    for (int r = 1; r <= sheet.MaxRow(); ++r)
+        QVERIFY2(sheet.CellText(r, 5).isEmpty(), qPrintable(QString::number(r)));
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("40"));
 }
 
 QTEST_MAIN(TestCommands)

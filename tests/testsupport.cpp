@@ -45,7 +45,7 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
         if (triesLeft > 0)
             QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
     };
-    QTimer::singleShot(0, [attempt] { (*attempt)(500); });
+    QTimer::singleShot(0, [attempt] { (*attempt)(200); });
 }
 
 void isolateSettings()

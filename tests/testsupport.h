@@ -14,8 +14,9 @@ struct BatchResult {
 };
 BatchResult runBatch(const QStringList &args, const QString &workingDir = QString());
 
-// Answers the next message box or dialog that opens modally, as a user would
-// click its button. `button` is a standard button of a QMessageBox.
+// Answers the next message box that opens modally within two seconds, as a user
+// would click its button. `button` is a standard button of a QMessageBox; the
+// box's text goes to `text`, which must outlive the answer.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr);
 
 // Every test program keeps settings and config files in a temporary folder.
