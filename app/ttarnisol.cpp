@@ -1,5 +1,6 @@
 #include "ttarnisol.h"
 
+#include "documentfile.h"
 #include "f1book.h"
 #include "formatdialog.h"
 #include "sheetexport.h"
@@ -495,10 +496,7 @@ void TTarnisol::PrintPreviewClick()
 
 QString TTarnisol::proposedFileName() const
 {
-    const Sheet &sheet = m_sleeve.sheet();
-    const QString h1 = sheet.CellText(3, 3);
-    const QString h2 = sheet.CellText(3, 5);
-    QString name = h1.isEmpty() ? h2 : h2.isEmpty() ? h1 : h1 + QStringLiteral(" - ") + h2;
+    QString name = proposedDocumentName(m_sleeve.sheet());
     // Characters no file name may hold on any desktop.
     for (QChar &c : name)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
