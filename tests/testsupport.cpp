@@ -28,24 +28,51 @@ BatchResult runBatch(const QStringList &args, const QString &workingDir)
     return r;
 }
 
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
+namespace {
+
+// Looks for the modal message box every few milliseconds and answers it once.
+class MessageBoxAnswerer : public QObject
 {
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [button, text, attempt](int triesLeft) {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box) {
-            if (text)
-                *text = box->text();
-            if (QAbstractButton *b = box->button(button))
+public:
+    MessageBoxAnswerer(QMessageBox::StandardButton button, QString *text)
+        : QObject(qApp), m_button(button), m_text(text)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+        m_timer.start(10);
+    }
+
+private:
+    void poll()
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (m_text)
+                *m_text = box->text();
+            if (QAbstractButton *b = box->button(m_button))
                 b->click();
             else
                 box->reject();
-            return;
+            finish();
+        } else if (--m_triesLeft <= 0) {
+            finish();
         }
-        if (triesLeft > 0)
-            QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(200); });
+    }
+    void finish()
+    {
+        m_timer.stop();
+        deleteLater();
+    }
+
+    QTimer m_timer;
+    QMessageBox::StandardButton m_button;
+    QString *m_text;
+    int m_triesLeft = 200;
+};
+
+} // namespace
+
+void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
+{
+    new MessageBoxAnswerer(button, text);
 }
 
 void isolateSettings()
