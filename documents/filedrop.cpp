@@ -14,8 +14,8 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths)
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    const int slotCount = SlotOrder::count(n);
     SlotOrder::checkOnSheet(sheet, n);
+    const int slotCount = SlotOrder::count(n);
 
     // A single space counts as filled: only an empty text is a free slot.
     int next = slotCount;

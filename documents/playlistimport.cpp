@@ -83,8 +83,8 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     if (lines.first() != Header)
         throw PlaylistHeaderError();
     const int n = sleeve.rowCount();
-    const QVector<PlaylistTrack> tracks = readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName());
     SlotOrder::checkOnSheet(sheet, n);
+    const QVector<PlaylistTrack> tracks = readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName());
     for (int i = 0; i < tracks.size(); ++i) {
         const SlotOrder::Slot slot = SlotOrder::at(n, i);
         sheet.SetCellText(slot.row, slot.col, trackSlotText(tracks[i]));

@@ -20,7 +20,8 @@ Slot at(int n, int index)
 
 void checkOnSheet(const Sheet &sheet, int n)
 {
-    if (count(n) > 0 && !sheet.isValidCell(SleeveMap::lastSlotRow(n), SleeveMap::Header2Col))
+    // Compared without working out 2N+5, which a wild row count would overflow.
+    if (n >= 1 && (n > (sheet.MaxRow() - 5) / 2 || sheet.MaxCol() < SleeveMap::Header2Col))
         throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.")
                               .arg(n));
 }

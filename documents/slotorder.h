@@ -16,8 +16,8 @@ struct Slot {
 int count(int n);
 // The slot at `index`, counted from 0 in slot order.
 Slot at(int n, int index);
-// Throws SleeveError when the sheet is not laid out far enough for N rows,
-// before anything is written (the text of `rows` was changed but not applied).
+// Throws SleeveError when the sheet is not laid out far enough for N rows (the
+// text of `rows` was changed but not applied). Call it before count() and at().
 void checkOnSheet(const Sheet &sheet, int n);
 
 } // namespace SlotOrder

@@ -422,6 +422,8 @@ void TestImport::unusableRowCount_data()
     QTest::newRow("not a number") << "abc" << "'abc' is not a valid integer value";
     QTest::newRow("typed, not applied")
         << "40" << "Лист не размечен под количество строк 40: сначала примените его.";
+    QTest::newRow("far too large")
+        << "2147483647" << "Лист не размечен под количество строк 2147483647: сначала примените его.";
 }
 
 void TestImport::unusableRowCount()
