@@ -36,11 +36,11 @@ struct SlotText {
     QString text;
 };
 
-QVector<SlotText> parseSlots(const QStringList &specs)
+QVector<SlotText> parseSlots(const QStringList &descriptions)
 {
     QVector<SlotText> result;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+    for (const QString &description : descriptions) {
+        const QStringList parts = description.split(QLatin1Char(':'));
         result.append({parts[0].toInt(), parts[1].toInt(), parts.mid(2).join(QLatin1Char(':'))});
     }
     return result;
