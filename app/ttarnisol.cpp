@@ -2,11 +2,13 @@
 
 #include "documentfile.h"
 #include "f1book.h"
+#include "filedrop.h"
 #include "formatdialog.h"
 #include "sheetexport.h"
 #include "sheetprinter.h"
 #include "sleevecommands.h"
 #include "inifile.h"
+#include "playlistimport.h"
 #include "registrystore.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
@@ -20,12 +22,15 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -449,7 +454,24 @@ void TTarnisol::N9Click()
 
 void TTarnisol::N10Click() {}
 void TTarnisol::N5Click() {}
-void TTarnisol::Playlistm3u1Click() {}
+void TTarnisol::Playlistm3u1Click()
+{
+    QFileDialog OpenDialog1(this);
+    OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1.setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
+    if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().value(0).isEmpty())
+        return;
+    const QString path = OpenDialog1.selectedFiles().value(0);
+    runCommand([this, &path] {
+        try {
+            // A file that cannot be opened is passed over without a word.
+            importPlaylist(m_sleeve, path);
+        } catch (const PlaylistHeaderError &e) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
+        }
+    });
+}
 
 void TTarnisol::N8Click()
 {
@@ -538,3 +560,31 @@ void TTarnisol::N6Click()
 
 void TTarnisol::N16Click() {}
 void TTarnisol::F1Book1RClick() {}
+
+// --- files dropped from the file manager, anywhere on the window ---
+
+static QStringList droppedLocalPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+    return paths;
+}
+
+void TTarnisol::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TTarnisol::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedLocalPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    runCommand([this, &paths] { dropFiles(m_sleeve, paths); });
+}
