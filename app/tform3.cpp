@@ -29,6 +29,12 @@ TForm3::TForm3(TTarnisol &mainWindow)
     Label2 = ui->Label2;
     Label5 = ui->Label5;
     OK = ui->OK;
+    // The form's font where it exists, else one of the same measure, so
+    // that the captions fit their controls.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
     setWindowIcon(mainWindow.windowIcon());
 
     QFont link(QStringLiteral("Times New Roman"));

@@ -34,6 +34,12 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
     RadioButton1 = ui->RadioButton1;
     RadioButton2 = ui->RadioButton2;
     Edit1 = ui->Edit1;
+    // The form's font where it exists, else one of the same measure, so
+    // that the captions fit their controls.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
     setWindowIcon(mainWindow.windowIcon());
 
     // The path is only shown, never typed: black as any text, though disabled.
