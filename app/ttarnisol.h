@@ -76,11 +76,18 @@ public slots:
     void N6Click();
     void N16Click();
     void F1Book1RClick();
+    void PrintPreviewClick();
+    void ExportPdfClick();
+
+    // Prints the print area, on the default printer or after the print dialog.
+    void PrintSheet(bool withDialog);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -89,6 +96,7 @@ private:
     void buildToolbar();
     void buildMenu();
     void showSleeveControls();
+    QString proposedFileName() const;
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
                                void (TTarnisol::*handler)());
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
@@ -97,6 +105,7 @@ private:
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
+    bool m_inRowsExit = false;
 
     QToolBar *menu = nullptr;
     F1Book *F1Book1 = nullptr;
