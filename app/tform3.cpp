@@ -26,9 +26,6 @@ TForm3::TForm3(TTarnisol &mainWindow)
       m_main(mainWindow)
 {
     ui->setupUi(this);
-    Label2 = ui->Label2;
-    Label5 = ui->Label5;
-    OK = ui->OK;
     // The form's font where it exists, else one of the same measure, so
     // that the captions fit their controls.
     QFont formFont = font();
@@ -41,14 +38,14 @@ TForm3::TForm3(TTarnisol &mainWindow)
     link.setPixelSize(13);
     link.setBold(true);
     link.setUnderline(true);
-    for (QLabel *label : {Label2, Label5}) {
+    for (QLabel *label : {ui->Label2, ui->Label5}) {
         label->setFont(link);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
         label->setPalette(palette);
         label->installEventFilter(this);
     }
-    connect(OK, &QPushButton::clicked, this, &TForm3::OKClick);
+    connect(ui->OK, &QPushButton::clicked, this, &TForm3::OKClick);
 }
 
 TForm3::~TForm3() = default;
@@ -56,11 +53,11 @@ TForm3::~TForm3() = default;
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
 {
     // A label is clicked when the left button goes up over it, as a button is.
-    if ((watched == Label2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == ui->Label2 || watched == ui->Label5) && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *label = static_cast<QLabel *>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
-            if (watched == Label2)
+            if (watched == ui->Label2)
                 Button1Click();
             else
                 Button2Click();

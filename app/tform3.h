@@ -8,8 +8,6 @@
 namespace Ui {
 class TForm3;
 }
-class QLabel;
-class QPushButton;
 class TTarnisol;
 
 // "О программе": the notice and the two links, one to the program's web page
@@ -43,7 +41,4 @@ private:
 
     std::unique_ptr<Ui::TForm3> ui;
     TTarnisol &m_main;
-    QLabel *Label2;
-    QLabel *Label5;
-    QPushButton *OK;
 };

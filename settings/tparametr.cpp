@@ -25,15 +25,6 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
       })
 {
     ui->setupUi(this);
-    tnl = ui->tnl;
-    Button1 = ui->Button1;
-    Button2 = ui->Button2;
-    Button3 = ui->Button3;
-    Button4 = ui->Button4;
-    ok = ui->ok;
-    RadioButton1 = ui->RadioButton1;
-    RadioButton2 = ui->RadioButton2;
-    Edit1 = ui->Edit1;
     // The form's font where it exists, else one of the same measure, so
     // that the captions fit their controls.
     QFont formFont = font();
@@ -43,21 +34,21 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
     setWindowIcon(mainWindow.windowIcon());
 
     // The path is only shown, never typed: black as any text, though disabled.
-    QPalette palette = Edit1->palette();
+    QPalette palette = ui->Edit1->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    Edit1->setPalette(palette);
+    ui->Edit1->setPalette(palette);
 
-    connect(Button1, &QPushButton::clicked, this, &Tparametr::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tparametr::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Tparametr::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &Tparametr::Button4Click);
-    connect(ok, &QPushButton::clicked, this, &Tparametr::okClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &Tparametr::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &Tparametr::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &Tparametr::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &Tparametr::Button4Click);
+    connect(ui->ok, &QPushButton::clicked, this, &Tparametr::okClick);
     // A radio button's handler runs when it becomes checked, by a click or from code.
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             RadioButton1Click();
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             RadioButton2Click();
     });
@@ -83,11 +74,11 @@ void Tparametr::FormCreate()
     // the user left them.
     QString path;
     m_main.runCommand([&] { path = m_store.templatePath(); });
-    Edit1->setText(path);
-    if (Edit1->text().isEmpty())
-        RadioButton1->setChecked(true);
+    ui->Edit1->setText(path);
+    if (ui->Edit1->text().isEmpty())
+        ui->RadioButton1->setChecked(true);
     else
-        RadioButton2->setChecked(true);
+        ui->RadioButton2->setChecked(true);
 }
 
 void Tparametr::showEvent(QShowEvent *event)
@@ -112,7 +103,7 @@ void Tparametr::FormShow()
 
 void Tparametr::FormActivate()
 {
-    Button1->setEnabled(true);
+    ui->Button1->setEnabled(true);
 }
 
 void Tparametr::closeEvent(QCloseEvent *event)
@@ -134,25 +125,25 @@ void Tparametr::leave()
 
 void Tparametr::RadioButton1Click()
 {
-    Button4->setEnabled(false);
-    Edit1->clear();
+    ui->Button4->setEnabled(false);
+    ui->Edit1->clear();
 }
 
 void Tparametr::RadioButton2Click()
 {
-    Button4->setEnabled(true);
+    ui->Button4->setEnabled(true);
 }
 
 void Tparametr::Button4Click()
 {
     const QString path = m_chooseFile(this, QStringLiteral("Tnl (*.tnl)"));
     if (!path.isEmpty())
-        Edit1->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        ui->Edit1->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 void Tparametr::okClick()
 {
-    if (!attempt([this] { m_store.setTemplatePath(Edit1->text()); }))
+    if (!attempt([this] { m_store.setTemplatePath(ui->Edit1->text()); }))
         return;
     leave();
 }
@@ -167,19 +158,19 @@ void Tparametr::Button1Click()
     const QString program = QCoreApplication::applicationFilePath();
     const bool registered = attempt([&] {
         m_store.setInstallDir(QDir::toNativeSeparators(QFileInfo(program).absolutePath() + QLatin1Char('/')));
-        if (tnl->isChecked())
+        if (ui->tnl->isChecked())
             m_association.registerProgram(program, QStringLiteral(":/icons/tarnisol.svg"));
     });
     if (!registered)
         return;
-    Button1->setEnabled(false);
-    Button2->setEnabled(true);
+    ui->Button1->setEnabled(false);
+    ui->Button2->setEnabled(true);
 }
 
 void Tparametr::Button2Click()
 {
     if (!attempt([this] { m_association.unregisterProgram(); }))
         return;
-    Button1->setEnabled(true);
-    Button2->setEnabled(false);
+    ui->Button1->setEnabled(true);
+    ui->Button2->setEnabled(false);
 }

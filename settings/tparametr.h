@@ -10,10 +10,6 @@
 namespace Ui {
 class Tparametr;
 }
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class TTarnisol;
 
 // "Параметры": the template document that the program loads at start and on
@@ -62,14 +58,4 @@ private:
     RegistryStore m_store;
     FileAssociation m_association;
     FileChooser m_chooseFile;
-
-    QCheckBox *tnl;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    QPushButton *Button4;
-    QPushButton *ok;
-    QRadioButton *RadioButton1;
-    QRadioButton *RadioButton2;
-    QLineEdit *Edit1;
 };

@@ -469,19 +469,24 @@ void SettingsTest::registeredProgramIsTheDesktopsDefault()
 void SettingsTest::unregisterRemovesExactlyWhatWasWritten_data()
 {
     QTest::addColumn<QByteArray>("before"); // mimeapps.list; empty: no such file
-    QTest::newRow("no mimeapps.list") << QByteArray();
+    QTest::addColumn<QByteArray>("entry");  // the line of the type once registered
+    const QByteArray ours("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;");
+    QTest::newRow("no mimeapps.list") << QByteArray() << ours;
     QTest::newRow("other groups only")
-        << QByteArray("# my choices\n[Added Associations]\ntext/plain=gedit.desktop;\n");
+        << QByteArray("# my choices\n[Added Associations]\ntext/plain=gedit.desktop;\n") << ours;
     QTest::newRow("other defaults")
-        << QByteArray("[Default Applications]\ntext/plain=gedit.desktop;\n\n[Added Associations]\nimage/png=eog.desktop;\n");
+        << QByteArray("[Default Applications]\ntext/plain=gedit.desktop;\n\n[Added Associations]\nimage/png=eog.desktop;\n")
+        << ours;
     QTest::newRow("another program was the default")
-        << QByteArray("[Default Applications]\napplication/x-tarnisol-sleeve = other.desktop\ntext/plain=gedit.desktop;\n");
-    QTest::newRow("CRLF, no final line end") << QByteArray("[Default Applications]\r\ntext/plain=gedit.desktop;");
+        << QByteArray("[Default Applications]\napplication/x-tarnisol-sleeve = other.desktop\ntext/plain=gedit.desktop;\n")
+        << QByteArray("application/x-tarnisol-sleeve =tarnisol-tnlfile.desktop; other.desktop");
+    QTest::newRow("CRLF, no final line end") << QByteArray("[Default Applications]\r\ntext/plain=gedit.desktop;") << ours;
 }
 
 void SettingsTest::unregisterRemovesExactlyWhatWasWritten()
 {
     QFETCH(QByteArray, before);
+    QFETCH(QByteArray, entry);
     if (!before.isEmpty())
         writeAll(mimeappsList(), before);
     m_program = std::make_unique<Program>();
@@ -489,9 +494,7 @@ void SettingsTest::unregisterRemovesExactlyWhatWasWritten()
     p.openSettings();
 
     p.click("Button1");
-    const QByteArray registered = readAll(mimeappsList());
-    QVERIFY(registered.contains("\napplication/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;")
-            || registered.contains("\napplication/x-tarnisol-sleeve =tarnisol-tnlfile.desktop; other.desktop\n"));
+    QVERIFY(readAll(mimeappsList()).split('\n').contains(entry));
     QVERIFY(QFileInfo::exists(desktopEntry()));
 
     p.click("Button2");
