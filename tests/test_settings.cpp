@@ -375,9 +375,10 @@ void SettingsTest::storedTemplateOfWrongType()
     auto watch = std::make_unique<MessageWatch>();
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
-    QCOMPARE(watch->texts().size(), 1);
-    QVERIFY2(watch->texts().first().contains(RegistryStore::TemplateKey), qPrintable(watch->texts().first()));
+    // The start-up reading of the main window may say so too.
+    const QStringList texts = watch->texts();
     watch.reset();
+    QVERIFY2(!texts.filter(RegistryStore::TemplateKey).isEmpty(), qPrintable(texts.join('\n')));
     // The window is there all the same, as at a first start.
     p.openSettings();
     QVERIFY(p.window().isVisible());
