@@ -4,6 +4,7 @@
 #include "f1book.h"
 #include "filedrop.h"
 #include "formatdialog.h"
+#include "helppage.h"
 #include "sheetexport.h"
 #include "sheetprinter.h"
 #include "sleevecommands.h"
@@ -13,6 +14,8 @@
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
+#include "tform3.h"
+#include "tparametr.h"
 #include "updown.h"
 
 #include <QAction>
@@ -83,6 +86,9 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
 
 TTarnisol::~TTarnisol()
 {
+    // The other windows go first, in the reverse order of their creation.
+    parametr.reset();
+    Form3.reset();
     FormDestroy();
 }
 
@@ -296,6 +302,8 @@ void TTarnisol::returnFromSecondaryWindow()
 void TTarnisol::createSecondaryWindows()
 {
     // In this order: about window, settings window, scanner, list editor, clear dialog.
+    Form3 = std::make_unique<TForm3>(*this);
+    parametr = std::make_unique<Tparametr>(*this);
 }
 
 void TTarnisol::FormCreate()
@@ -548,17 +556,31 @@ void TTarnisol::N15Click()
     close();
 }
 
-void TTarnisol::N4Click() {}
+void TTarnisol::N4Click()
+{
+    if (!parametr)
+        return;
+    setEnabled(false);
+    parametr->show();
+    parametr->raise();
+    parametr->activateWindow();
+}
 
 void TTarnisol::N6Click()
 {
-    // The help page ships beside the program; nothing is said when it is missing.
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help/help.html"));
-    if (QFileInfo::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // Nothing is said when the page is missing.
+    HelpPage::open();
 }
 
-void TTarnisol::N16Click() {}
+void TTarnisol::N16Click()
+{
+    // The about window disables the main window itself as it comes up.
+    if (!Form3)
+        return;
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
 void TTarnisol::F1Book1RClick() {}
 
 // --- files dropped from the file manager, anywhere on the window ---
