@@ -270,13 +270,16 @@ void TTarnisol::showSleeveControls()
 
 bool TTarnisol::runCommand(const std::function<void()> &command)
 {
+    // While a secondary window is open the main window is disabled, and so
+    // would be a box that belongs to it.
+    QWidget *owner = isEnabled() ? this : QApplication::activeWindow();
     try {
         command();
         return true;
     } catch (const SleeveError &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), e.message());
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), e.message());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
