@@ -177,14 +177,14 @@ void TTarnisol::buildToolbar()
 
     wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
     wyr2->setObjectName(QStringLiteral("wyr2"));
-    wyr2->setFixedSize(129, 22);
+    wyr2->setMinimumSize(129, 22); // wider where the font needs it
     connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
     menu->addWidget(wyr2);
     menu->addSeparator();
 
     setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
     setca->setObjectName(QStringLiteral("setca"));
-    setca->setFixedSize(119, 22);
+    setca->setMinimumSize(119, 22);
     connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
     menu->addWidget(setca);
 
