@@ -276,29 +276,30 @@ void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
         QSKIP("mounting a small tmpfs needs root");
     QTemporaryDir dir;
     const QString mountPoint = dir.filePath("small");
+    const QByteArray old = document(25);
     QDir().mkpath(mountPoint);
     if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
         QSKIP("cannot mount a tmpfs here");
     const QString path = mountPoint + "/disc.tnl";
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(document(25));
+    f.write(old);
     f.close();
-    const QByteArray old = document(25);
     // A sleeve of 104 rows of long texts needs far more than the disk has left.
-    QFile list(dir.filePath("list.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 422; ++i)
-        list.write(QByteArray(200, 'x') + "\n");
-    list.close();
-    const BatchResult r = runBatch({"rows", "104", "edit", list.fileName(), "save", path});
+    QByteArray big = document(104);
+    big.replace("Name ", QByteArray(200, 'x'));
+    QFile source(dir.filePath("big.tnl"));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(big);
+    source.close();
+    const BatchResult r = runBatch({"open", source.fileName(), "save", path});
     QFile back(path);
     QVERIFY(back.open(QIODevice::ReadOnly));
     const QByteArray after = back.readAll();
     back.close();
     QProcess::execute("umount", {mountPoint});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("step 3 (save)"), r.err.constData());
+    QVERIFY2(r.err.contains("step 2 (save)"), r.err.constData());
     QVERIFY(after == old);
 }
 
