@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class F1Book;
 class QAction;
@@ -12,6 +13,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class Sleeve;
+class TForm3;
+class Tparametr;
 class UpDown;
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
@@ -42,6 +45,8 @@ public:
 
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
+    TForm3 *aboutWindow() const { return Form3.get(); }
+    Tparametr *settingsWindow() const { return parametr.get(); }
 
 public slots:
     void FormActivate();
@@ -71,11 +76,18 @@ public slots:
     void N6Click();
     void N16Click();
     void F1Book1RClick();
+    void PrintPreviewClick();
+    void ExportPdfClick();
+
+    // Prints the print area, on the default printer or after the print dialog.
+    void PrintSheet(bool withDialog);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -84,6 +96,7 @@ private:
     void buildToolbar();
     void buildMenu();
     void showSleeveControls();
+    QString proposedFileName() const;
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
                                void (TTarnisol::*handler)());
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
@@ -96,6 +109,7 @@ private:
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
+    bool m_inRowsExit = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
 
     QToolBar *menu = nullptr;
@@ -106,4 +120,7 @@ private:
     QCheckBox *wyr2 = nullptr;
     QCheckBox *setca = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<Tparametr> parametr;
 };

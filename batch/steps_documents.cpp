@@ -1,7 +1,6 @@
-// Steps on documents and the row count: open, open-dialog, save, rows.
+// Steps on documents: open, open-dialog, save.
 #include "batchsteps.h"
 #include "documentfile.h"
-#include "rowcountchange.h"
 #include "sleeveerror.h"
 
 #include <QDir>
@@ -57,16 +56,8 @@ void runSave(BatchContext &c, const QStringList &args)
         c.sleeve.setDocumentModified(0);
 }
 
-void runRows(BatchContext &c, const QStringList &args)
-{
-    c.sleeve.setRowsText(args[0]);
-    c.sleeve.setUpDownPosition(checkedRowCount(c.sleeve));
-    ChangeRowCount(c.sleeve);
-}
-
 BatchStepRegistrar openStep({QStringLiteral("open"), BatchArgs::fixed(1), runOpen});
 BatchStepRegistrar openDialogStep({QStringLiteral("open-dialog"), BatchArgs::fixed(1), runOpenDialog});
 BatchStepRegistrar saveStep({QStringLiteral("save"), BatchArgs::fixed(1), runSave});
-BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
 
 } // namespace

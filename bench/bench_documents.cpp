@@ -1,5 +1,6 @@
 // Times the row count change 25 -> 104 and back, and opening and saving a full
 // 104-row document. Prints the median of several runs of each; asserts nothing.
+#include "benchutil.h"
 #include "documentfile.h"
 #include "rowcountchange.h"
 #include "sheet.h"
@@ -10,11 +11,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -47,18 +46,17 @@ void changeTo(Sleeve &sleeve, int n)
 }
 
 // `prepare` runs untimed before each run of `work`.
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+QVector<double> timings(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
-    std::vector<double> times;
+    QVector<double> ms;
     for (int i = 0; i < runs; ++i) {
         prepare();
         QElapsedTimer timer;
         timer.start();
         work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ms.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return ms;
 }
 
 } // namespace
@@ -81,19 +79,13 @@ int main(int argc, char **argv)
         fill(*sleeve, 104);
     };
 
-    const double grow = medianMs(runs, fresh25, [&] { changeTo(*sleeve, 104); });
-    const double shrink = medianMs(runs, full104, [&] { changeTo(*sleeve, 25); });
-    const double save = medianMs(runs, full104, [&] {
-        SaveAs answer(file);
-        SaveDocument(*sleeve, answer);
-    });
-    const double open = medianMs(runs, [&] { sleeve = std::make_unique<Sleeve>(); },
-                                 [&] { OpenDocument(*sleeve, file); });
-
-    std::printf("runs per measure: %d (median, milliseconds)\n", runs);
-    std::printf("row count change 25 -> 104:   %8.2f\n", grow);
-    std::printf("row count change 104 -> 25:   %8.2f\n", shrink);
-    std::printf("save 104-row document:        %8.2f\n", save);
-    std::printf("open 104-row document:        %8.2f\n", open);
+    report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeTo(*sleeve, 104); }));
+    report("row count change 104 -> 25", timings(runs, full104, [&] { changeTo(*sleeve, 25); }));
+    report("save a full 104-row document", timings(runs, full104, [&] {
+               SaveAs answer(file);
+               SaveDocument(*sleeve, answer);
+           }));
+    report("open a full 104-row document",
+           timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] { OpenDocument(*sleeve, file); }));
     return 0;
 }

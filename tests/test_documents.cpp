@@ -533,7 +533,8 @@ void TestDocuments::rowCountConvertedBeforeAnything()
     const QString existing = path("kept.tnl");
     writeFile(existing, "old");
     Sleeve sleeve;
-    for (const QString &rows : {QStringLiteral("2x"), QStringLiteral("105")}) {
+    // "30" is typed but not applied: the sheet is laid out for 25 rows.
+    for (const QString &rows : {QStringLiteral("2x"), QStringLiteral("105"), QStringLiteral("30")}) {
         sleeve.setRowsText(rows);
         Answers answers;
         answers.files << existing << path("never");
@@ -819,8 +820,6 @@ void TestDocuments::batchFailures_data()
         << "tarnisol-batch: step 1 (open-dialog): Имя «/music/DISC.TNL» не оканчивается на «tnl»: документ не открыт.\n";
     QTest::newRow("open, missing") << QStringList{"open", "/no/such.tnl"}
                                    << "tarnisol-batch: step 1 (open): Не удалось открыть файл «/no/such.tnl».\n";
-    QTest::newRow("rows, no integer") << QStringList{"rows", "30", "rows", "x"}
-                                      << "tarnisol-batch: step 2 (rows): 'x' is not a valid integer value\n";
     QTest::newRow("save, folder missing")
         << QStringList{"save", "/no/such/dir/x"}
         << "tarnisol-batch: step 1 (save): Не удалось сохранить документ «/no/such/dir/x.tnl»: ";
