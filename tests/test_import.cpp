@@ -101,21 +101,6 @@ QString numberedSlot(int i)
     return QStringLiteral("Track %1 - %2:%3").arg(i).arg(i / 60).arg(i % 60);
 }
 
-// Runs `handle` on the next modal window as soon as it is open.
-void onNextModal(std::function<void(QWidget *)> handle)
-{
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [handle, attempt](int triesLeft) {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            handle(modal);
-            return;
-        }
-        if (triesLeft > 0)
-            QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(500); });
-}
-
 QJsonArray dumpedCells(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).object().value(QStringLiteral("cells")).toArray();

@@ -30,49 +30,54 @@ BatchResult runBatch(const QStringList &args, const QString &workingDir)
 
 namespace {
 
-// Looks for the modal message box every few milliseconds and answers it once.
-class MessageBoxAnswerer : public QObject
+// Looks for a modal window every few milliseconds, for two seconds, and hands
+// the first one it finds over once.
+class ModalWatcher : public QObject
 {
 public:
-    MessageBoxAnswerer(QMessageBox::StandardButton button, QString *text)
-        : QObject(qApp), m_button(button), m_text(text)
+    explicit ModalWatcher(std::function<void(QWidget *)> handle) : QObject(qApp), m_handle(std::move(handle))
     {
-        connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+        connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
         m_timer.start(10);
     }
 
 private:
     void poll()
     {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            if (m_text)
-                *m_text = box->text();
-            if (QAbstractButton *b = box->button(m_button))
-                b->click();
-            else
-                box->reject();
-            finish();
-        } else if (--m_triesLeft <= 0) {
-            finish();
-        }
-    }
-    void finish()
-    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && --m_triesLeft > 0)
+            return;
         m_timer.stop();
         deleteLater();
+        if (modal)
+            m_handle(modal);
     }
 
     QTimer m_timer;
-    QMessageBox::StandardButton m_button;
-    QString *m_text;
+    std::function<void(QWidget *)> m_handle;
     int m_triesLeft = 200;
 };
 
 } // namespace
 
+void onNextModal(std::function<void(QWidget *)> handle)
+{
+    new ModalWatcher(std::move(handle));
+}
+
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
 {
-    new MessageBoxAnswerer(button, text);
+    onNextModal([button, text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        if (text)
+            *text = box->text();
+        if (QAbstractButton *b = box->button(button))
+            b->click();
+        else
+            box->reject();
+    });
 }
 
 void isolateSettings()

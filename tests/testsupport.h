@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QWidget;
 
 // What a run of tarnisol-batch gave.
 struct BatchResult {
@@ -18,6 +21,9 @@ BatchResult runBatch(const QStringList &args, const QString &workingDir = QStrin
 // would click its button. `button` is a standard button of a QMessageBox; the
 // box's text goes to `text`, which must outlive the answer.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr);
+
+// Runs `handle` on the next modal window, as soon as it is open (within two seconds).
+void onNextModal(std::function<void(QWidget *)> handle);
 
 // Every test program keeps settings and config files in a temporary folder.
 void isolateSettings();
