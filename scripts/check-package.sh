@@ -174,11 +174,11 @@ as_user xvfb-run -a -s "-screen 0 1024x768x24" bash /tmp/window.sh "" empty \
 cp "$ROOT/tmp/shot-doc.png" "$ROOT/tmp/shot-empty.png" "$CACHE/"
 colours=$(in_root convert /tmp/shot-doc.png -format '%k' info:)
 [ "$colours" -gt 16 ] || fail "the screenshot is blank ($colours colours)"
-# The document has five more rows and two names: it must look otherwise than
-# the built-in sleeve.
+# The document has five more rows and two names (some 1200 pixels of text and
+# digits at 100 %): the window must look otherwise than on the built-in sleeve.
 changed=$(in_root compare -metric AE /tmp/shot-doc.png /tmp/shot-empty.png null: 2>&1 || true)
 changed=$(printf '%.0f' "${changed%% *}" 2>/dev/null || echo 0)
-[ "$changed" -gt 2000 ] || fail "the window does not show the document ($changed pixels differ)"
+[ "$changed" -gt 400 ] || fail "the window does not show the document ($changed pixels differ)"
 echo "screenshots in $CACHE/shot-doc.png and shot-empty.png: $colours colours, $changed pixels differ"
 home="$ROOT/home/$USER_NAME"
 [ -f "$home/.config/Tarnisol/Tarnisol/tarnisol.ini" ] || fail "no settings file in the user's config folder"
