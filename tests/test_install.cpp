@@ -323,6 +323,15 @@ void TestInstall::settingsFileOfTheInstalledWindow()
             + args;
     QProcessEnvironment env = childEnvironment(home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // In the sanitizer build: the session bus library that a window on X
+    // loads keeps a buffer it never frees, which is none of the program's.
+    QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
+    QVERIFY(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write("leak:libdbus-1.so\n");
+    suppressions.close();
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                   + QStringLiteral("suppressions=") + suppressions.fileName());
     const Run r = run(asRoot ? QStringLiteral("setpriv") : args.takeFirst(), args, env, 180000);
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
