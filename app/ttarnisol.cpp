@@ -4,6 +4,7 @@
 #include "f1book.h"
 #include "filedrop.h"
 #include "formatdialog.h"
+#include "helppage.h"
 #include "sheetexport.h"
 #include "sheetprinter.h"
 #include "sleevecommands.h"
@@ -13,6 +14,8 @@
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
+#include "tform3.h"
+#include "tparametr.h"
 #include "updown.h"
 
 #include <QAction>
@@ -55,6 +58,66 @@ QIcon icon(const QString &name)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
+const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
+const QString SaveDialogFilter = QStringLiteral("Файл конверта (*.tnl);;Все файлы (*.*)");
+
+// A file dialog as the sleeve's commands use it: no extension of its own and no
+// overwrite question of its own. Returns the chosen name, empty when cancelled.
+QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
+                   const QString &fileName)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilter(filter);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!fileName.isEmpty()) {
+        const QFileInfo info(fileName);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+// The main window answers a save's questions with its dialogs.
+class WindowDocumentQuestions : public DocumentQuestions
+{
+public:
+    WindowDocumentQuestions(TTarnisol &window, QString &dialogName) : m_window(window), m_dialogName(dialogName) {}
+
+    QString chooseSaveFile(const QString &proposedName) override
+    {
+        if (!proposedName.isEmpty()) {
+            // A header such as "AC/DC" is a file name, not a folder.
+            QString name = proposedName;
+            name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+            const QFileInfo last(m_dialogName);
+            m_dialogName = m_dialogName.isEmpty() ? name : last.dir().filePath(name);
+        }
+        const QString chosen = chooseFile(&m_window, QStringLiteral("SaveDialog1"), QFileDialog::AcceptSave,
+                                          SaveDialogFilter, m_dialogName);
+        if (!chosen.isEmpty())
+            m_dialogName = chosen;
+        return chosen;
+    }
+    bool confirmOverwrite(const QString &) override
+    {
+        return m_window.confirm(QStringLiteral("Такой файл уже существует. Перезаписать?"),
+                                QStringLiteral("Предупреждение"));
+    }
+    bool confirmLosingCharacters(int textCount) override
+    {
+        return m_window.confirm(lostCharactersQuestion(textCount), QStringLiteral("Предупреждение"));
+    }
+
+private:
+    TTarnisol &m_window;
+    QString &m_dialogName;
+};
+
 } // namespace
 
 TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
@@ -83,6 +146,9 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
 
 TTarnisol::~TTarnisol()
 {
+    // The other windows go first, in the reverse order of their creation.
+    parametr.reset();
+    Form3.reset();
     FormDestroy();
 }
 
@@ -171,14 +237,14 @@ void TTarnisol::buildToolbar()
 
     wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
     wyr2->setObjectName(QStringLiteral("wyr2"));
-    wyr2->setFixedSize(129, 22);
+    wyr2->setMinimumSize(129, 22); // wider where the font needs it
     connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
     menu->addWidget(wyr2);
     menu->addSeparator();
 
     setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
     setca->setObjectName(QStringLiteral("setca"));
-    setca->setFixedSize(119, 22);
+    setca->setMinimumSize(119, 22);
     connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
     menu->addWidget(setca);
 
@@ -232,6 +298,16 @@ void TTarnisol::buildMenu()
     n7->setObjectName(QStringLiteral("N7"));
     addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
                 &TTarnisol::Playlistm3u1Click);
+    // The old version's export, kept in the menu but never shown.
+    QAction *oldVersion = n7->addAction(QStringLiteral("  Tarnisol v2.x (*.tnl)"));
+    oldVersion->setObjectName(QStringLiteral("Tarnisolv2xtnl1"));
+    oldVersion->setVisible(false);
+    connect(oldVersion, &QAction::triggered, this, [this] {
+        runCommand([this] {
+            touchOldVersionDocument(chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                                               OpenDialogFilter, QString()));
+        });
+    });
     addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
                 &TTarnisol::ExportPdfClick);
     addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
@@ -264,13 +340,16 @@ void TTarnisol::showSleeveControls()
 
 bool TTarnisol::runCommand(const std::function<void()> &command)
 {
+    // While a secondary window is open the main window is disabled, and so
+    // would be a box that belongs to it.
+    QWidget *owner = isEnabled() ? this : QApplication::activeWindow();
     try {
         command();
         return true;
     } catch (const SleeveError &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), e.message());
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), e.message());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -296,6 +375,8 @@ void TTarnisol::returnFromSecondaryWindow()
 void TTarnisol::createSecondaryWindows()
 {
     // In this order: about window, settings window, scanner, list editor, clear dialog.
+    Form3 = std::make_unique<TForm3>(*this);
+    parametr = std::make_unique<Tparametr>(*this);
 }
 
 void TTarnisol::FormCreate()
@@ -330,6 +411,9 @@ void TTarnisol::showEvent(QShowEvent *event)
 
 void TTarnisol::FormShow()
 {
+    // The start document is read once: later activations must not throw away
+    // what the list editor has written since.
+    runCommand([this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
 }
 
 void TTarnisol::FormActivate()
@@ -383,8 +467,8 @@ void TTarnisol::ToolButton2Click()
         return;
     runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
 }
-void TTarnisol::ToolButton1Click() {}
-void TTarnisol::ToolButton3Click() {}
+void TTarnisol::ToolButton1Click() { openWithDialog(); }
+void TTarnisol::ToolButton3Click() { saveWithDialog(); }
 void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
 
 void TTarnisol::ToolButton5Click()
@@ -452,8 +536,31 @@ void TTarnisol::N9Click()
     runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
-void TTarnisol::N10Click() {}
-void TTarnisol::N5Click() {}
+void TTarnisol::N10Click() { openWithDialog(); }
+void TTarnisol::N5Click() { saveWithDialog(); }
+
+void TTarnisol::openWithDialog()
+{
+    runCommand([this] {
+        const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                                        OpenDialogFilter, QString());
+        if (isDocumentName(name))
+            OpenDocument(m_sleeve, name);
+    });
+}
+
+void TTarnisol::saveWithDialog()
+{
+    runCommand([this] {
+        WindowDocumentQuestions questions(*this, m_saveDialogName);
+        const bool saved = SaveDocument(m_sleeve, questions);
+        F1Book1->setFocus();
+        // Only a save that happened makes the sleeve unmodified.
+        if (saved)
+            m_sleeve.setDocumentModified(0);
+    });
+}
+
 void TTarnisol::Playlistm3u1Click()
 {
     QFileDialog OpenDialog1(this);
@@ -548,17 +655,31 @@ void TTarnisol::N15Click()
     close();
 }
 
-void TTarnisol::N4Click() {}
+void TTarnisol::N4Click()
+{
+    if (!parametr)
+        return;
+    setEnabled(false);
+    parametr->show();
+    parametr->raise();
+    parametr->activateWindow();
+}
 
 void TTarnisol::N6Click()
 {
-    // The help page ships beside the program; nothing is said when it is missing.
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help/help.html"));
-    if (QFileInfo::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // Nothing is said when the page is missing.
+    HelpPage::open();
 }
 
-void TTarnisol::N16Click() {}
+void TTarnisol::N16Click()
+{
+    // The about window disables the main window itself as it comes up.
+    if (!Form3)
+        return;
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
 void TTarnisol::F1Book1RClick() {}
 
 // --- files dropped from the file manager, anywhere on the window ---

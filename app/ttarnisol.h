@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class F1Book;
 class QAction;
@@ -12,6 +13,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class Sleeve;
+class TForm3;
+class Tparametr;
 class UpDown;
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
@@ -42,6 +45,8 @@ public:
 
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
+    TForm3 *aboutWindow() const { return Form3.get(); }
+    Tparametr *settingsWindow() const { return parametr.get(); }
 
 public slots:
     void FormActivate();
@@ -97,10 +102,15 @@ private:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
                          void (TTarnisol::*handler)());
 
+    // Open and Save through their dialogs; menu and toolbar share them.
+    void openWithDialog();
+    void saveWithDialog();
+
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
     bool m_inRowsExit = false;
+    QString m_saveDialogName; // the save dialog keeps the last name used
 
     QToolBar *menu = nullptr;
     F1Book *F1Book1 = nullptr;
@@ -110,4 +120,7 @@ private:
     QCheckBox *wyr2 = nullptr;
     QCheckBox *setca = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<Tparametr> parametr;
 };

@@ -39,16 +39,14 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in usr/bin/tarnisol usr/bin/tarnisol-batch \
     "usr/share/applications/$APP_ID.desktop" "usr/share/metainfo/$APP_ID.metainfo.xml" \
     "usr/share/mime/packages/$APP_ID.xml" "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
-    usr/share/man/man1/tarnisol.1 usr/share/man/man1/tarnisol-batch.1 usr/share/doc/tarnisol/copyright; do
+    usr/share/man/man1/tarnisol.1 usr/share/man/man1/tarnisol-batch.1 usr/share/doc/tarnisol/copyright \
+    usr/share/tarnisol/Help/help.html; do
     grep -qx "\./$file" <<<"$contents" || fail "the package lacks /$file"
 done
 for size in 16 22 24 32 48 64 128 256; do
     grep -qx "\./usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png" <<<"$contents" \
         || fail "the package lacks the ${size}x$size icon"
 done
-if [ -f "$TOP/resources/help/help.html" ]; then
-    grep -qx '\./usr/share/tarnisol/Help/help.html' <<<"$contents" || fail "the package lacks the help page"
-fi
 [ "$(dpkg-deb -f "$deb" Package)" = tarnisol ] || fail "the package is not called tarnisol"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Tarnisol developers <tarnisol@example.org>" ] || fail "wrong maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -14,3 +14,6 @@ build_into "$ASAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DTARNISOL_SANITIZE=ON -DTARNISO
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$ASAN_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800)
+
+# The readers under libFuzzer, a bounded time each (FUZZ_SECONDS, 60 by default).
+bash "$TOP/scripts/fuzz.sh"

@@ -136,8 +136,7 @@ void TestInstall::installedFiles_data()
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         QTest::addRow("icon %d", size) << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId)
                                        << size;
-    if (QFileInfo::exists(QStringLiteral(TARNISOL_SOURCE_DIR "/resources/help/help.html")))
-        QTest::newRow("help page") << QStringLiteral("share/tarnisol/Help/help.html") << 0;
+    QTest::newRow("help page") << QStringLiteral("share/tarnisol/Help/help.html") << 0;
 }
 
 void TestInstall::installedFiles()
