@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -331,7 +330,8 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
                    + QStringLiteral("suppressions=") + suppressions.fileName());
-    const Run r = run(asRoot ? QStringLiteral("setpriv") : args.takeFirst(), args, env, 180000);
+    const QString program = asRoot ? QStringLiteral("setpriv") : args.takeFirst();
+    const Run r = run(program, args, env, 180000);
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
     const QString inConfig = home.filePath(QStringLiteral(".config/Tarnisol/Tarnisol/tarnisol.ini"));
