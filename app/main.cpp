@@ -9,6 +9,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tarnisol"));
     QApplication::setOrganizationName(QStringLiteral("Tarnisol"));
     QApplication::setApplicationVersion(QStringLiteral(TARNISOL_VERSION));
+    // Lets the desktop find the menu entry and icon of the running window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNISOL_APP_ID));
 
     const QStringList args = QApplication::arguments();
     Sleeve sleeve;
