@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
+#include <QtTest>
 
 BatchResult runBatch(const QStringList &args, const QString &workingDir)
 {
@@ -30,22 +32,35 @@ BatchResult runBatch(const QStringList &args, const QString &workingDir)
 
 namespace {
 
-// Looks for a modal window every few milliseconds, for two seconds, and hands
-// the first one it finds over once.
+// Looks for a modal window every few milliseconds, for ten seconds, and hands
+// the first one it finds over once (not one already open when it started). A watcher ends with the test that started
+// it, so that it never answers another test's window with stale references.
 class ModalWatcher : public QObject
 {
 public:
-    explicit ModalWatcher(std::function<void(QWidget *)> handle) : QObject(qApp), m_handle(std::move(handle))
+    explicit ModalWatcher(std::function<void(QWidget *)> handle)
+        : QObject(qApp), m_handle(std::move(handle)), m_test(currentTest()),
+          m_alreadyOpen(QApplication::activeModalWidget())
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
         m_timer.start(10);
     }
 
 private:
+    static QByteArray currentTest()
+    {
+        return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+    }
+
     void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && --m_triesLeft > 0)
+        // A watcher started from inside a dialog waits for the next one.
+        if (modal && modal == m_alreadyOpen)
+            modal = nullptr;
+        if (currentTest() != m_test)
+            modal = nullptr, m_triesLeft = 0;
+        else if (!modal && --m_triesLeft > 0)
             return;
         m_timer.stop();
         deleteLater();
@@ -55,7 +70,9 @@ private:
 
     QTimer m_timer;
     std::function<void(QWidget *)> m_handle;
-    int m_triesLeft = 200;
+    QByteArray m_test;
+    QPointer<QWidget> m_alreadyOpen;
+    int m_triesLeft = 1000;
 };
 
 } // namespace

@@ -17,12 +17,12 @@ struct BatchResult {
 };
 BatchResult runBatch(const QStringList &args, const QString &workingDir = QString());
 
-// Answers the next message box that opens modally within two seconds, as a user
+// Answers the next message box that opens modally within ten seconds, as a user
 // would click its button. `button` is a standard button of a QMessageBox; the
 // box's text goes to `text`, which must outlive the answer.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr);
 
-// Runs `handle` on the next modal window, as soon as it is open (within two seconds).
+// Runs `handle` on the next modal window, as soon as it is open (within ten seconds).
 void onNextModal(std::function<void(QWidget *)> handle);
 
 // Every test program keeps settings and config files in a temporary folder.
