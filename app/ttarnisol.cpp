@@ -5,6 +5,9 @@
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
+#include "tform2.h"
+#include "tokbottomdlg.h"
+#include "tscanform.h"
 #include "updown.h"
 
 #include <QAction>
@@ -277,6 +280,12 @@ void TTarnisol::returnFromSecondaryWindow()
 void TTarnisol::createSecondaryWindows()
 {
     // In this order: about window, settings window, scanner, list editor, clear dialog.
+    if (!scanform)
+        scanform = std::make_unique<Tscanform>(*this);
+    if (!Form2)
+        Form2 = std::make_unique<TForm2>(*this);
+    if (!OKBottomDlg)
+        OKBottomDlg = std::make_unique<TOKBottomDlg>(*this);
 }
 
 void TTarnisol::FormCreate()
@@ -395,4 +404,8 @@ void TTarnisol::N6Click()
 }
 
 void TTarnisol::N16Click() {}
-void TTarnisol::F1Book1RClick() {}
+void TTarnisol::F1Book1RClick()
+{
+    if (Form2)
+        runCommand([this] { Form2->OpenListEditor(); });
+}

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class F1Book;
 class QAction;
@@ -12,6 +13,9 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class Sleeve;
+class TForm2;
+class TOKBottomDlg;
+class Tscanform;
 class UpDown;
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
@@ -42,6 +46,9 @@ public:
 
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
+    Tscanform *scanner() const { return scanform.get(); }
+    TForm2 *listEditor() const { return Form2.get(); }
+    TOKBottomDlg *clearDialog() const { return OKBottomDlg.get(); }
 
 public slots:
     void FormActivate();
@@ -101,4 +108,10 @@ private:
     QCheckBox *wyr2 = nullptr;
     QCheckBox *setca = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+
+    // Windows of their own, not children: disabling the main window must not
+    // disable them. Destroyed in the reverse order of their creation.
+    std::unique_ptr<Tscanform> scanform;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TOKBottomDlg> OKBottomDlg;
 };
