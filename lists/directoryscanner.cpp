@@ -4,8 +4,76 @@
 #include "scanmask.h"
 
 #include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#else
 #include <QDirIterator>
 #include <QFileInfo>
+#endif
+
+#include <algorithm>
+
+namespace {
+
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // a link to a folder counts as a folder
+    bool isLink = false;
+};
+
+// Visits every entry of a folder but "." and "..", in the order the file
+// system lists them, until `visit` returns false. Nothing is visited when the
+// folder cannot be opened.
+template <typename Visit> void listFolder(const QString &folder, Visit visit)
+{
+#ifdef Q_OS_UNIX
+    // The entry types come with the listing itself: no call per file, so a
+    // large tree lists as fast as the file system can.
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        FolderEntry e;
+        e.name = QFile::decodeName(raw);
+        e.isFolder = entry->d_type == DT_DIR;
+        e.isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN || e.isLink) {
+            const QByteArray full = path + raw;
+            struct stat st;
+            if (entry->d_type == DT_UNKNOWN && ::lstat(full.constData(), &st) == 0) {
+                e.isLink = S_ISLNK(st.st_mode);
+                e.isFolder = S_ISDIR(st.st_mode);
+            }
+            if (e.isLink)
+                e.isFolder = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!visit(e))
+            break;
+    }
+    ::closedir(dir);
+#else
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        FolderEntry e;
+        e.name = info.fileName();
+        e.isFolder = info.isDir();
+        e.isLink = info.isSymLink() || info.isJunction();
+        if (!visit(e))
+            break;
+    }
+#endif
+}
+
+} // namespace
 
 bool DirectoryScanner::start(const ScanParameters &parameters)
 {
@@ -31,23 +99,22 @@ QString DirectoryScanner::folderPath(const QString &path)
 void DirectoryScanner::FindFile(const QString &folder, quint8 level)
 {
     progress();
-    // Hidden, system and broken entries alike; no sorting, the file system's own order.
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QString prefix = QStringLiteral("--").repeated(std::max(int(level) - 1, 0));
-    while (!m_stopped && it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString line = prefix + info.fileName();
-        if (info.isDir()) {
+    listFolder(folder, [&](const FolderEntry &entry) {
+        if (m_stopped)
+            return false;
+        const QString line = prefix + entry.name;
+        if (entry.isFolder) {
             if (m_levelLimit != 0)
                 emitLine(line);
-            if (m_levelLimit > level && !info.isSymLink() && !info.isJunction())
-                FindFile(folder + info.fileName() + QLatin1Char('/'), quint8(level + 1));
+            if (m_levelLimit > level && !entry.isLink)
+                FindFile(folder + entry.name + QLatin1Char('/'), quint8(level + 1));
         } else {
-            for (int n = ScanMask::acceptances(m_mask, info.fileName()); n > 0; --n) {
+            for (int n = ScanMask::acceptances(m_mask, entry.name); n > 0; --n) {
                 emitLine(line);
                 progress();
             }
         }
-    }
+        return !m_stopped;
+    });
 }
