@@ -1,12 +1,23 @@
 #include "ttarnisol.h"
 
+#include "documentfile.h"
 #include "f1book.h"
+#include "filedrop.h"
+#include "formatdialog.h"
+#include "helppage.h"
+#include "sheetexport.h"
+#include "sheetprinter.h"
+#include "sleevecommands.h"
 #include "inifile.h"
+#include "playlistimport.h"
+#include "registrystore.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
 #include "tform2.h"
+#include "tform3.h"
 #include "tokbottomdlg.h"
+#include "tparametr.h"
 #include "tscanform.h"
 #include "updown.h"
 
@@ -17,12 +28,19 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -71,6 +89,12 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
 
 TTarnisol::~TTarnisol()
 {
+    // The other windows go first, in the reverse order of their creation.
+    OKBottomDlg.reset();
+    Form2.reset();
+    scanform.reset();
+    parametr.reset();
+    Form3.reset();
     FormDestroy();
 }
 
@@ -159,14 +183,14 @@ void TTarnisol::buildToolbar()
 
     wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
     wyr2->setObjectName(QStringLiteral("wyr2"));
-    wyr2->setFixedSize(129, 22);
+    wyr2->setMinimumSize(129, 22); // wider where the font needs it
     connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
     menu->addWidget(wyr2);
     menu->addSeparator();
 
     setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
     setca->setObjectName(QStringLiteral("setca"));
-    setca->setFixedSize(119, 22);
+    setca->setMinimumSize(119, 22);
     connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
     menu->addWidget(setca);
 
@@ -220,6 +244,10 @@ void TTarnisol::buildMenu()
     n7->setObjectName(QStringLiteral("N7"));
     addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
                 &TTarnisol::Playlistm3u1Click);
+    addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
+                &TTarnisol::ExportPdfClick);
+    addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
+                QStringLiteral("preview"), &TTarnisol::PrintPreviewClick);
     addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &TTarnisol::N8Click)
         ->setShortcut(QKeySequence::Print);
     addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &TTarnisol::N14Click);
@@ -248,13 +276,16 @@ void TTarnisol::showSleeveControls()
 
 bool TTarnisol::runCommand(const std::function<void()> &command)
 {
+    // While a secondary window is open the main window is disabled, and so
+    // would be a box that belongs to it.
+    QWidget *owner = isEnabled() ? this : QApplication::activeWindow();
     try {
         command();
         return true;
     } catch (const SleeveError &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), e.message());
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), e.message());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -280,12 +311,11 @@ void TTarnisol::returnFromSecondaryWindow()
 void TTarnisol::createSecondaryWindows()
 {
     // In this order: about window, settings window, scanner, list editor, clear dialog.
-    if (!scanform)
-        scanform = std::make_unique<Tscanform>(*this);
-    if (!Form2)
-        Form2 = std::make_unique<TForm2>(*this);
-    if (!OKBottomDlg)
-        OKBottomDlg = std::make_unique<TOKBottomDlg>(*this);
+    Form3 = std::make_unique<TForm3>(*this);
+    parametr = std::make_unique<Tparametr>(*this);
+    scanform = std::make_unique<Tscanform>(*this);
+    Form2 = std::make_unique<TForm2>(*this);
+    OKBottomDlg = std::make_unique<TOKBottomDlg>(*this);
 }
 
 void TTarnisol::FormCreate()
@@ -367,25 +397,170 @@ bool TTarnisol::eventFilter(QObject *watched, QEvent *event)
 
 // --- commands ---
 
-void TTarnisol::ToolButton2Click() {}
+void TTarnisol::ToolButton2Click()
+{
+    if (!confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?")))
+        return;
+    runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+}
 void TTarnisol::ToolButton1Click() {}
 void TTarnisol::ToolButton3Click() {}
 void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
-void TTarnisol::ToolButton5Click() {}
-void TTarnisol::ToolButton6Click() {}
-void TTarnisol::ToolButton7Click() {}
-void TTarnisol::ToolButton8Click() {}
-void TTarnisol::masClick() {}
-void TTarnisol::rowsExit() {}
-void TTarnisol::UpDown1Click() {}
-void TTarnisol::wyr2Click() {}
-void TTarnisol::setcaClick() {}
-void TTarnisol::Button2Click() {}
-void TTarnisol::N9Click() {}
+
+void TTarnisol::ToolButton5Click()
+{
+    PrintSheet(false);
+}
+
+void TTarnisol::ToolButton6Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 2); });
+}
+
+void TTarnisol::ToolButton7Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 3); });
+}
+
+void TTarnisol::ToolButton8Click()
+{
+    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+}
+
+void TTarnisol::masClick()
+{
+    runCommand([this] { SleeveCommands::setViewScaleFromText(m_sleeve, mas->currentText()); });
+}
+
+void TTarnisol::rowsExit()
+{
+    // Leaving `rows` happens again inside this handler (the focus moves to the
+    // sheet, a message box takes it): the row count change runs once.
+    if (m_inRowsExit)
+        return;
+    m_inRowsExit = true;
+    runCommand([this] { SleeveCommands::rowCountInput(m_sleeve, [this] { F1Book1->setFocus(); }); });
+    m_inRowsExit = false;
+}
+
+void TTarnisol::UpDown1Click()
+{
+    runCommand([this] {
+        SleeveCommands::upDownClicked(m_sleeve, UpDown1->position(), [this] { F1Book1->setFocus(); });
+    });
+}
+
+void TTarnisol::wyr2Click()
+{
+    runCommand([this] { m_sleeve.setWyr2(wyr2->isChecked()); });
+}
+
+void TTarnisol::setcaClick()
+{
+    runCommand([this] { m_sleeve.setSetca(setca->isChecked()); });
+}
+
+void TTarnisol::Button2Click()
+{
+    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    if (dialog.exec() == QDialog::Accepted)
+        runCommand([&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+}
+
+void TTarnisol::N9Click()
+{
+    runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
+}
+
 void TTarnisol::N10Click() {}
 void TTarnisol::N5Click() {}
-void TTarnisol::Playlistm3u1Click() {}
-void TTarnisol::N8Click() {}
+void TTarnisol::Playlistm3u1Click()
+{
+    QFileDialog OpenDialog1(this);
+    OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1.setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
+    if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().value(0).isEmpty())
+        return;
+    const QString path = OpenDialog1.selectedFiles().value(0);
+    runCommand([this, &path] {
+        try {
+            // A file that cannot be opened is passed over without a word.
+            importPlaylist(m_sleeve, path);
+        } catch (const PlaylistHeaderError &e) {
+            QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
+        }
+    });
+}
+
+void TTarnisol::N8Click()
+{
+    PrintSheet(true);
+}
+
+void TTarnisol::PrintSheet(bool withDialog)
+{
+    if (!SheetPrinter::anyPrinter()) {
+        statusBar()->showMessage(QStringLiteral("Принтер не найден: печать невозможна."), 15000);
+        return;
+    }
+    // Errors while printing are dropped: a printer that fails says so itself.
+    try {
+        if (!withDialog) {
+            SheetPrinter::printOn(m_sleeve.sheet());
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            SheetPrinter::applySettings(printer);
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+        }
+        statusBar()->showMessage(QStringLiteral("Конверт отправлен на печать."), 10000);
+    } catch (...) {
+    }
+}
+
+void TTarnisol::PrintPreviewClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SheetPrinter::applySettings(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        try {
+            SheetPrinter::printOn(m_sleeve.sheet(), *target);
+        } catch (...) {
+        }
+    });
+    preview.exec();
+}
+
+QString TTarnisol::proposedFileName() const
+{
+    QString name = proposedDocumentName(m_sleeve.sheet());
+    // Characters no file name may hold on any desktop.
+    for (QChar &c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return name.trimmed();
+}
+
+void TTarnisol::ExportPdfClick()
+{
+    QString name = proposedFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("Конверт");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), name + QStringLiteral(".pdf"),
+                                                QStringLiteral("Документ PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (runCommand([&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+        statusBar()->showMessage(QStringLiteral("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
+}
+
 void TTarnisol::N14Click() { F1Book1RClick(); }
 
 void TTarnisol::N15Click()
@@ -393,19 +568,61 @@ void TTarnisol::N15Click()
     close();
 }
 
-void TTarnisol::N4Click() {}
+void TTarnisol::N4Click()
+{
+    if (!parametr)
+        return;
+    setEnabled(false);
+    parametr->show();
+    parametr->raise();
+    parametr->activateWindow();
+}
 
 void TTarnisol::N6Click()
 {
-    // The help page ships beside the program; nothing is said when it is missing.
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help/help.html"));
-    if (QFileInfo::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // Nothing is said when the page is missing.
+    HelpPage::open();
 }
 
-void TTarnisol::N16Click() {}
+void TTarnisol::N16Click()
+{
+    // The about window disables the main window itself as it comes up.
+    if (!Form3)
+        return;
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
 void TTarnisol::F1Book1RClick()
 {
     if (Form2)
         runCommand([this] { Form2->OpenListEditor(); });
+}
+
+// --- files dropped from the file manager, anywhere on the window ---
+
+static QStringList droppedLocalPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+    return paths;
+}
+
+void TTarnisol::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TTarnisol::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedLocalPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    runCommand([this, &paths] { dropFiles(m_sleeve, paths); });
 }

@@ -14,7 +14,9 @@ class QToolBar;
 class QToolButton;
 class Sleeve;
 class TForm2;
+class TForm3;
 class TOKBottomDlg;
+class Tparametr;
 class Tscanform;
 class UpDown;
 
@@ -46,6 +48,8 @@ public:
 
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
+    TForm3 *aboutWindow() const { return Form3.get(); }
+    Tparametr *settingsWindow() const { return parametr.get(); }
     Tscanform *scanner() const { return scanform.get(); }
     TForm2 *listEditor() const { return Form2.get(); }
     TOKBottomDlg *clearDialog() const { return OKBottomDlg.get(); }
@@ -78,11 +82,18 @@ public slots:
     void N6Click();
     void N16Click();
     void F1Book1RClick();
+    void PrintPreviewClick();
+    void ExportPdfClick();
+
+    // Prints the print area, on the default printer or after the print dialog.
+    void PrintSheet(bool withDialog);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -91,6 +102,7 @@ private:
     void buildToolbar();
     void buildMenu();
     void showSleeveControls();
+    QString proposedFileName() const;
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
                                void (TTarnisol::*handler)());
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
@@ -99,6 +111,7 @@ private:
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
+    bool m_inRowsExit = false;
 
     QToolBar *menu = nullptr;
     F1Book *F1Book1 = nullptr;
@@ -111,6 +124,8 @@ private:
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<Tparametr> parametr;
     std::unique_ptr<Tscanform> scanform;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TOKBottomDlg> OKBottomDlg;

@@ -19,7 +19,34 @@ void printError(const QString &line)
 
 const char *usageText =
     "usage: tarnisol-batch [--keep-going] STEP [ARG...] [STEP [ARG...]]...\n"
-    "Steps run in order on one sleeve; see tarnisol-batch(1) for each step.\n";
+    "       tarnisol-batch --help\n";
+
+const char *helpText =
+    "Runs the steps in order on one sleeve, as the Tarnisol window would.\n"
+    "\n"
+    "  open FILE                 open a document, whatever its extension\n"
+    "  open-dialog FILE          open a document chosen in the open dialog (name ends in tnl)\n"
+    "  save FILE                 save as FILE (.tnl added when it has no extension)\n"
+    "  rows TEXT                 type TEXT as the row count and press Enter\n"
+    "  up | down                 one click on an arrow beside the row count\n"
+    "  new                       the toolbar's New, answered OK\n"
+    "  clear                     the menu's New: every text emptied\n"
+    "  setca on|off              show or hide the list's grid lines\n"
+    "  wyr2 on|off               hide or show the cut-out\n"
+    "  select C1 R1 C2 R2        select a rectangle (each number taken modulo 256)\n"
+    "  align left|center|right   align the selected cells\n"
+    "  font NAME SIZE [bold] [italic] [underline] [strike]\n"
+    "                            the format dialog confirmed with that font\n"
+    "  m3u FILE                  import a playlist\n"
+    "  drop COUNT PATH...        drop files or folders on the main window\n"
+    "  edit FILE                 replace headers and entries from a UTF-8 text file\n"
+    "  scan DIR MASK LEVEL MODE  scan a folder into the list (MODE: replace, append,\n"
+    "                            replace-both, append-both)\n"
+    "  render FILE [DPI]         draw the print area to a PDF or PNG\n"
+    "  print [PRINTER]           print on the default or the named printer\n"
+    "  dump [FILE]               write the sleeve's state as JSON\n"
+    "\n"
+    "Exit status: 0 success, 1 a step failed (--keep-going runs the rest), 2 usage error.\n";
 
 // Qt's own notes (font and platform warnings) would break the promise that
 // standard error holds only the tool's lines; TARNISOL_DEBUG shows them.
@@ -44,10 +71,7 @@ int main(int argc, char **argv)
     bool keepGoing = false;
     if (!tokens.isEmpty() && (tokens.first() == "--help" || tokens.first() == "-h")) {
         std::fputs(usageText, stdout);
-        std::fputs("steps:", stdout);
-        for (const BatchStep &s : batchSteps())
-            std::fputs((" " + s.name).toUtf8().constData(), stdout);
-        std::fputs("\n", stdout);
+        std::fputs(helpText, stdout);
         return 0;
     }
     if (!tokens.isEmpty() && tokens.first() == "--keep-going") {

@@ -7,6 +7,7 @@
 //
 // --every-line adds one run of the window showing every line as it is found,
 // as it did before the repaint was bounded.
+#include "benchutil.h"
 #include "directoryscanner.h"
 #include "sleeve.h"
 #include "tform2.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,13 +53,6 @@ void makeTree(const QString &root)
             fill(sub);
         }
     }
-}
-
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const int n = int(v.size());
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double timeFind(const QString &root)
@@ -142,10 +135,11 @@ int main(int argc, char **argv)
         window.append(timeWindow(scanner, i % 2 ? root : root + QLatin1Char('/'), windowLines));
 
     const double f = median(find);
-    std::printf("runs: %d, lines listed: walk %d, window %d\n", runs, walkLines, windowLines);
-    std::printf("find DIR            median %8.1f ms\n", f);
-    std::printf("scan walk, level 99 median %8.1f ms   ratio to find %.2f\n", median(walk), median(walk) / f);
-    std::printf("scanner window      median %8.1f ms   ratio to find %.2f\n", median(window), median(window) / f);
+    std::printf("lines listed: walk %d, window %d\n", walkLines, windowLines);
+    report("find DIR", find);
+    report("scan walk, level 99", walk);
+    report("scanner window, level 99", window);
+    std::printf("ratio to find: walk %.2f, window %.2f\n", median(walk) / f, median(window) / f);
     if (everyLine) {
         scanner->setRepaintInterval(0);
         const double ms = timeWindow(scanner, root + QStringLiteral("/."), windowLines);

@@ -94,7 +94,3 @@ private:
     QString m_header1;
     QString m_header2;
 };
-
-// The name a dropped file or folder adds to the list: what follows the last
-// "/" of its path (the whole path when it has none, nothing for the root).
-QString droppedName(const QString &path);

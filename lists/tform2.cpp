@@ -1,10 +1,12 @@
 #include "tform2.h"
 #include "ui_tform2.h"
 
+#include "filedrop.h"
 #include "inifile.h"
 #include "tokbottomdlg.h"
 #include "tscanform.h"
 #include "ttarnisol.h"
+#include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -30,7 +32,7 @@ QStringList droppedPaths(const QMimeData *data)
         return paths;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
     return paths;
 }
 
@@ -38,20 +40,22 @@ QStringList droppedPaths(const QMimeData *data)
 
 TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
 {
-    Q_INIT_RESOURCE(lists);
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     // The editor never keeps the program running once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    // The form's font where it exists, else one of the same measure.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setWindowIcon(mainWindow.windowIcon());
 
     ui->files->setModel(&m_model);
-    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/lists/icons/move-up.svg")));
-    ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/lists/icons/move-down.svg")));
-    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/lists/icons/shift-up.svg")));
-    ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/lists/icons/shift-down.svg")));
+    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
+    ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/down.svg")));
+    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));
+    ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/icons/all-down.svg")));
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui->cancel, &QPushButton::clicked, this, &TForm2::cancelClick);

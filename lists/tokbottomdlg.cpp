@@ -9,17 +9,19 @@
 
 TOKBottomDlg::TOKBottomDlg(TTarnisol &mainWindow) : ui(new Ui::TOKBottomDlg), m_main(mainWindow)
 {
-    Q_INIT_RESOURCE(lists);
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    // The form's font where it exists, else one of the same measure.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setWindowIcon(mainWindow.windowIcon());
     setFixedSize(286, 74);
-    ui->Image1->setPixmap(QIcon(QStringLiteral(":/lists/icons/clear-list.svg")).pixmap(32, 32));
+    ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/clear.svg")).pixmap(32, 32));
     ui->OKBtn2->setDefault(true);
 
     connect(ui->OKBtn2, &QPushButton::clicked, this, &TOKBottomDlg::OKBtn2Click);

@@ -17,9 +17,12 @@ Tscanform::Tscanform(TTarnisol &mainWindow) : ui(new Ui::Tscanform), m_main(main
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    // The form's font where it exists, else one of the same measure.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setWindowIcon(mainWindow.windowIcon());
     setFixedSize(480, 600);
     move(293, 97);
 

@@ -24,8 +24,14 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into $BUILD_DIR; extra arguments go to cmake.
+# Configures and builds into the folder $1; further arguments go to cmake.
+build_into() {
+    local dir="$1"
+    shift
+    cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}
+
 build_project() {
-    cmake -S "$TOP" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    build_into "$BUILD_DIR" "$@"
 }

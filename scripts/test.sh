@@ -6,5 +6,14 @@ TEST_PACKAGES=(poppler-utils cups cups-bsd printer-driver-cups-pdf xdg-utils sha
     desktop-file-utils xvfb xauth)
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project
-cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+
+# The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_DIR="${TARNISOL_ASAN_BUILD_DIR:-$TOP/build-asan}"
+build_into "$ASAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DTARNISOL_SANITIZE=ON -DTARNISOL_BUILD_BENCH=OFF
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$ASAN_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800)
+
+# The readers under libFuzzer, a bounded time each (FUZZ_SECONDS, 60 by default).
+bash "$TOP/scripts/fuzz.sh"

@@ -463,6 +463,7 @@ void ListsTest::droppedNames_data()
     QTest::newRow("file") << "/home/ира/Музыка/01 Песня.mp3" << "01 Песня.mp3";
     QTest::newRow("folder") << "/home/ира/Музыка" << "Музыка";
     QTest::newRow("root") << "/" << "";
+    QTest::newRow("folder given with a closing slash") << "/home/ира/Музыка/" << "Музыка";
 }
 
 void ListsTest::droppedNames()

@@ -475,6 +475,14 @@ void ScannerTest::windowCounterMend()
     QVERIFY(scanner()->isVisible());
     QCOMPARE(editor()->model().entryAt(0), QString());
 
+    // Nor does a scan count on from such a text: it does not start.
+    setLevel(0);
+    answerNextMessageBox(QMessageBox::Ok, &message);
+    message.clear();
+    click("go");
+    QVERIFY(message.contains(QStringLiteral("«шесть»")));
+    QCOMPARE(filelist()->count(), 6);
+
     // A count above the lines found passes them all.
     setText("kol", "1000");
     setChecked("two", true);

@@ -1,0 +1,111 @@
+// Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
+// align, font, print.
+#include "batchsteps.h"
+#include "conversion.h"
+#include "registrystore.h"
+#include "sheetprinter.h"
+#include "sleevecommands.h"
+
+namespace {
+
+bool onOff(const QString &word)
+{
+    return word == QLatin1String("on");
+}
+
+void runNew(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::newSleeve(c.sleeve, RegistryStore().templatePath());
+}
+
+void runRows(BatchContext &c, const QStringList &args)
+{
+    c.sleeve.setRowsText(args[0]);
+    SleeveCommands::rowCountInput(c.sleeve);
+}
+
+// An arrow at its end does nothing, which is no failure.
+void runUp(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::stepUpDown(c.sleeve, 1);
+}
+
+void runDown(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::stepUpDown(c.sleeve, -1);
+}
+
+void runClear(BatchContext &c, const QStringList &)
+{
+    SleeveCommands::clearTexts(c.sleeve);
+}
+
+void runSetca(BatchContext &c, const QStringList &args)
+{
+    c.sleeve.setSetca(onOff(args[0]));
+}
+
+void runWyr2(BatchContext &c, const QStringList &args)
+{
+    c.sleeve.setWyr2(onOff(args[0]));
+}
+
+void runAlign(BatchContext &c, const QStringList &args)
+{
+    const qint16 code = args[0] == QLatin1String("left") ? 2 : args[0] == QLatin1String("center") ? 3 : 4;
+    SleeveCommands::alignSelection(c.sleeve, code);
+}
+
+const QStringList FontFlags{QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("underline"),
+                            QStringLiteral("strike")};
+
+QString readFont(const QStringList &tokens, int &pos, QStringList &args)
+{
+    QString problem = BatchArgs::fixed(2)(tokens, pos, args);
+    if (!problem.isEmpty())
+        return problem;
+    if (args[0].trimmed().isEmpty())
+        return QStringLiteral("the font name is empty");
+    problem = BatchArgs::integerError(args[1], 1, 409);
+    if (!problem.isEmpty())
+        return problem;
+    while (pos < tokens.size() && FontFlags.contains(tokens[pos]))
+        args.append(tokens[pos++]);
+    return {};
+}
+
+void runFont(BatchContext &c, const QStringList &args)
+{
+    // The format dialog opens with the active cell's values; only the font is changed.
+    SleeveCommands::CellFormat format = SleeveCommands::activeCellFormat(c.sleeve);
+    format.font.name = args[0];
+    format.font.size = qint16(StrToInt(args[1]) * 20);
+    const QStringList flags = args.mid(2);
+    format.font.bold = flags.contains(QLatin1String("bold"));
+    format.font.italic = flags.contains(QLatin1String("italic"));
+    format.font.underline = flags.contains(QLatin1String("underline"));
+    format.font.strikeOut = flags.contains(QLatin1String("strike"));
+    SleeveCommands::applyFormat(c.sleeve, format);
+}
+
+void runPrint(BatchContext &c, const QStringList &args)
+{
+    SheetPrinter::printOn(c.sleeve.sheet(), args.isEmpty() ? QString() : args[0]);
+}
+
+const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};
+
+BatchStepRegistrar newStep({QStringLiteral("new"), BatchArgs::fixed(0), runNew});
+BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
+BatchStepRegistrar upStep({QStringLiteral("up"), BatchArgs::fixed(0), runUp});
+BatchStepRegistrar downStep({QStringLiteral("down"), BatchArgs::fixed(0), runDown});
+BatchStepRegistrar clearStep({QStringLiteral("clear"), BatchArgs::fixed(0), runClear});
+BatchStepRegistrar setcaStep({QStringLiteral("setca"), BatchArgs::words(OnOff), runSetca});
+BatchStepRegistrar wyr2Step({QStringLiteral("wyr2"), BatchArgs::words(OnOff), runWyr2});
+BatchStepRegistrar alignStep({QStringLiteral("align"),
+                              BatchArgs::words({QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}),
+                              runAlign});
+BatchStepRegistrar fontStep({QStringLiteral("font"), readFont, runFont});
+BatchStepRegistrar printStep({QStringLiteral("print"), BatchArgs::optional(), runPrint});
+
+} // namespace

@@ -1,0 +1,44 @@
+// Steps that bring names into the list from outside: a playlist, a drop.
+#include "batchsteps.h"
+#include "conversion.h"
+#include "filedrop.h"
+#include "playlistimport.h"
+#include "sleeveerror.h"
+
+#include <limits>
+
+namespace {
+
+void runM3u(BatchContext &c, const QStringList &args)
+{
+    // The window passes over a file it cannot open; here the step fails.
+    if (!importPlaylist(c.sleeve, args[0]))
+        throw SleeveError(QStringLiteral("Не удалось открыть плейлист «%1».").arg(args[0]));
+}
+
+// COUNT, then exactly COUNT paths, whatever words they are.
+QString readDrop(const QStringList &tokens, int &pos, QStringList &args)
+{
+    if (pos >= tokens.size())
+        return QStringLiteral("missing argument");
+    const QString problem = BatchArgs::integerError(tokens[pos], 0, std::numeric_limits<int>::max());
+    if (!problem.isEmpty())
+        return problem;
+    const int count = StrToInt(tokens[pos]);
+    if (count > tokens.size() - pos - 1)
+        return QStringLiteral("%1 paths announced, %2 given").arg(count).arg(tokens.size() - pos - 1);
+    args = tokens.mid(pos + 1, count);
+    pos += count + 1;
+    return {};
+}
+
+void runDrop(BatchContext &c, const QStringList &args)
+{
+    // A full list simply takes nothing.
+    dropFiles(c.sleeve, args);
+}
+
+BatchStepRegistrar m3uStep({QStringLiteral("m3u"), BatchArgs::fixed(1), runM3u});
+BatchStepRegistrar dropStep({QStringLiteral("drop"), readDrop, runDrop});
+
+} // namespace

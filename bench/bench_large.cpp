@@ -1,0 +1,70 @@
+// Large inputs: a playlist of 100,000 entries, a document of 10,000 lines, and
+// (with the scanner) a deep folder tree. Each must finish promptly.
+//   bench_large [RUNS]
+#include "benchutil.h"
+#include "documentfile.h"
+#include "playlistimport.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+template <typename F> QVector<double> timeRuns(int runs, F f)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+
+    QByteArray playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 100000; ++i)
+        playlist += "#EXTINF:" + QByteArray::number(100 + i % 500) + ",Artist - Track " + QByteArray::number(i)
+            + "\r\nmusic/track" + QByteArray::number(i) + ".mp3\r\n";
+    const QString m3u = dir.filePath("big.m3u");
+    writeFile(m3u, playlist);
+    report("import a playlist of 100,000 entries", timeRuns(runs, [&] {
+               Sleeve sleeve;
+               importPlaylist(sleeve, m3u);
+           }));
+
+    // 10,000 lines: a 104-row document (425 lines) followed by lines it never reads.
+    const QByteArray record = "*\\Arial\\220\\0\\0\\0\\0\\0\\0\\0\\3\\0\\2\\0\\\r\n";
+    QByteArray doc = "#104\r\nHeader 1" + record + "Header 2" + record;
+    for (int i = 0; i < 2 * 210; ++i)
+        doc += "Entry " + QByteArray::number(i) + record;
+    doc += "1_1\r\n\r\n";
+    while (doc.count('\n') < 10000)
+        doc += "Extra line" + record;
+    const QString tnl = dir.filePath("big.tnl");
+    writeFile(tnl, doc);
+    report("open a document of 10,000 lines (104 rows)", timeRuns(runs, [&] {
+               Sleeve sleeve;
+               OpenDocument(sleeve, tnl);
+           }));
+    return 0;
+}

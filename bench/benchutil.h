@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+
+// Median of a set of timings, in milliseconds.
+inline double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline void report(const char *what, const QVector<double> &ms)
+{
+    std::printf("%-48s median %9.2f ms  (min %.2f, max %.2f, %d runs)\n", what, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+                int(ms.size()));
+    std::fflush(stdout);
+}

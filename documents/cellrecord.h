@@ -1,0 +1,48 @@
+#pragma once
+
+#include "celltypes.h"
+
+#include <QString>
+
+class Sheet;
+
+// A cell as one line of text: the cell text, "*\", then thirteen font and
+// alignment fields each closed by "\", as in "Track01.mp3*\Arial\220\0\0\0\0\0\0\0\3\0\2\0\".
+// Records stay QString in memory; only the document file reduces them to
+// code page 1251.
+
+// What a record tells the cell it is applied to.
+struct CellRecordValue {
+    // A record of exactly three characters (a document's flags line) changes nothing.
+    bool changesCell = true;
+    bool hasText = false; // the text is only set when the record holds a "*"
+    QString text;
+    QString fontName;     // empty when the record closes no field at all
+    int sizePoints = 12;  // whole points, as SetCellFont takes them
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    quint32 color = 0;
+    bool outline = false;
+    bool shadow = false;
+    qint16 horizontal = 2;
+    bool wrap = false;
+    qint16 vertical = 3;
+    qint16 orientation = 0;
+};
+
+// The record of cell (row, col) carrying `text` instead of the cell's own text.
+// Leaves (row, col) the active cell.
+QString BuildCellRecord(Sheet &sheet, const QString &text, int row, int col);
+// The same record from values, for cells the sheet does not hold.
+QString formatCellRecord(const QString &text, const CellFont &font, const CellAlignment &alignment);
+
+// Reads a record without touching any sheet. Throws SleeveError with the
+// conversion error when a number field does not convert.
+CellRecordValue parseCellRecord(const QString &record);
+
+// Writes a parsed record into cell (row, col), which is left the active cell.
+void applyCellRecordValue(Sheet &sheet, const CellRecordValue &value, int row, int col);
+// Parses and writes; on a conversion error the cell stays as it was.
+void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col);

@@ -1,0 +1,320 @@
+#include "documentfile.h"
+
+#include "cellrecord.h"
+#include "conversion.h"
+#include "protectionguard.h"
+#include "registrystore.h"
+#include "rowcountchange.h"
+#include "sheet.h"
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+using namespace SleeveMap;
+
+const QString Extension = QStringLiteral(".tnl");
+constexpr char EndOfData = 26; // Ctrl-Z
+constexpr char16_t LostCharacter = u'?';
+
+// Documents are code page 1251 on disk. A character it lacks, and a line break
+// or Ctrl-Z inside a text (either would cut the document apart on reading),
+// cannot be stored and becomes "?".
+class CodePage1251
+{
+public:
+    static const CodePage1251 &instance()
+    {
+        static const CodePage1251 codePage;
+        return codePage;
+    }
+
+    // `lost` is set when a character had to be replaced.
+    QByteArray encode(const QString &line, bool &lost) const
+    {
+        QString stored;
+        stored.reserve(line.size());
+        lost = false;
+        for (QChar ch : line) {
+            const char16_t u = ch.unicode();
+            if (u == u'\r' || u == u'\n' || u == EndOfData || !m_storable.contains(u)) {
+                stored += LostCharacter;
+                lost = true;
+            } else {
+                stored += ch;
+            }
+        }
+        QStringEncoder encoder("windows-1251");
+        return encoder.encode(stored);
+    }
+
+    QString decode(const QByteArray &line) const
+    {
+        QStringDecoder decoder("windows-1251");
+        return decoder.decode(line);
+    }
+
+private:
+    CodePage1251()
+    {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        const QString chars = decode(all);
+        for (QChar ch : chars)
+            if (ch != QChar::ReplacementCharacter)
+                m_storable.insert(ch.unicode(), true);
+    }
+
+    QHash<char16_t, bool> m_storable;
+};
+
+QString fileLabel(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+SleeveError documentError(const QString &path, int lineNumber, const QString &reason)
+{
+    return SleeveError(QStringLiteral("Документ «%1» не открыт, ошибка в строке %2: %3.")
+                           .arg(fileLabel(path))
+                           .arg(lineNumber)
+                           .arg(reason));
+}
+
+// A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
+QStringList documentLines(QByteArray data)
+{
+    const qsizetype end = data.indexOf(EndOfData);
+    if (end >= 0)
+        data.truncate(end);
+    data.replace('\r', QByteArray());
+    QStringList lines;
+    const CodePage1251 &codePage = CodePage1251::instance();
+    for (const QByteArray &line : data.split('\n'))
+        lines.append(codePage.decode(line));
+    return lines;
+}
+
+// A whole document, checked before anything of the sleeve changes.
+struct DocumentContents {
+    QString rowsText;
+    int rowCount = StartRowCount;
+    CellRecordValue header1;
+    CellRecordValue header2;
+    QVector<CellRecordValue> columns[2]; // columns 3 and 5
+    QString flags;
+};
+
+DocumentContents readContents(const QString &path, const QStringList &lines)
+{
+    int next = 0;
+    // Reading past the end of the data gives empty lines.
+    auto nextLine = [&] { return lines.value(next++); };
+    auto nextRecord = [&] {
+        const QString line = nextLine();
+        try {
+            return parseCellRecord(line);
+        } catch (const SleeveError &e) {
+            throw documentError(path, next, e.message());
+        }
+    };
+
+    DocumentContents doc;
+    const QString first = lines.value(0);
+    if (first.startsWith(QLatin1Char('#'))) {
+        nextLine();
+        doc.rowsText = first.mid(1);
+        if (!tryStrToInt(doc.rowsText, doc.rowCount))
+            throw documentError(path, 1, conversionErrorText(doc.rowsText));
+        if (doc.rowCount < MinRowCount || doc.rowCount > MaxRowCount)
+            throw documentError(path, 1,
+                                QStringLiteral("число строк %1 вне допустимых пределов от %2 до %3")
+                                    .arg(doc.rowCount)
+                                    .arg(MinRowCount)
+                                    .arg(MaxRowCount));
+    } else {
+        // An old document: no row count line, always 25 rows.
+        doc.rowsText = QString::number(StartRowCount);
+    }
+    doc.header1 = nextRecord();
+    doc.header2 = nextRecord();
+    for (QVector<CellRecordValue> &column : doc.columns) {
+        column.reserve(slotsPerColumn(doc.rowCount));
+        for (int k = 1; k <= slotsPerColumn(doc.rowCount); ++k)
+            column.append(nextRecord());
+    }
+    doc.flags = nextLine().left(3);
+    return doc;
+}
+
+void applyContents(Sleeve &sleeve, const DocumentContents &doc)
+{
+    sleeve.setRowsText(doc.rowsText);
+    sleeve.setUpDownPosition(doc.rowCount);
+    ChangeRowCount(sleeve);
+
+    Sheet &sheet = sleeve.sheet();
+    ProtectionGuard guard(sheet);
+    applyCellRecordValue(sheet, doc.header1, HeaderRow, Header1Col);
+    applyCellRecordValue(sheet, doc.header2, HeaderRow, Header2Col);
+    for (int i = 0; i < 2; ++i)
+        for (int k = 1; k <= doc.columns[i].size(); ++k)
+            applyCellRecordValue(sheet, doc.columns[i][k - 1], slotRow(k), slotColumn(i + 1));
+
+    if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
+        const QChar grid = doc.flags[0];
+        const QChar cutout = doc.flags[2];
+        const auto isSwitch = [](QChar ch) { return ch == QLatin1Char('0') || ch == QLatin1Char('1'); };
+        if (isSwitch(grid) && isSwitch(cutout)) {
+            sleeve.setSetca(grid == QLatin1Char('1'));
+            sleeve.setWyr2(cutout == QLatin1Char('1'));
+        }
+    }
+}
+
+// The record of a slot; rows the sheet is not laid out for read as blank cells.
+QString slotRecord(Sheet &sheet, int row, int col)
+{
+    if (row > sheet.MaxRow()) {
+        const Cell blank = Sheet::defaultCell();
+        return formatCellRecord(QString(), blank.font, blank.align);
+    }
+    sheet.SetActiveCell(row, col);
+    return BuildCellRecord(sheet, sheet.Text(), row, col);
+}
+
+QStringList documentRecords(Sleeve &sleeve, int n)
+{
+    Sheet &sheet = sleeve.sheet();
+    QStringList lines;
+    lines.reserve(4 * n + 9);
+    lines.append(QStringLiteral("#%1").arg(n));
+    lines.append(slotRecord(sheet, HeaderRow, Header1Col));
+    lines.append(slotRecord(sheet, HeaderRow, Header2Col));
+    for (int i = 1; i <= 2; ++i)
+        for (int k = 1; k <= slotsPerColumn(n); ++k)
+            lines.append(slotRecord(sheet, slotRow(k), slotColumn(i)));
+    lines.append(QStringLiteral("%1_%2").arg(sleeve.setca() ? 1 : 0).arg(sleeve.wyr2() ? 1 : 0));
+    lines.append(QString());
+    return lines;
+}
+
+} // namespace
+
+bool OpenDocument(Sleeve &sleeve, const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SleeveError(QStringLiteral("Не удалось прочитать документ «%1»: %2.")
+                              .arg(fileLabel(path), file.errorString()));
+    file.close();
+    applyContents(sleeve, readContents(path, documentLines(data)));
+    return true;
+}
+
+bool isDocumentName(const QString &chosenName)
+{
+    return chosenName.endsWith(QLatin1String("tnl"), Qt::CaseSensitive);
+}
+
+QString startDocumentPath(const QString &argument, const RegistryStore &store)
+{
+    return argument.isEmpty() ? store.templatePath() : argument;
+}
+
+QString proposedDocumentName(const Sheet &sheet)
+{
+    const QString header1 = sheet.CellText(HeaderRow, Header1Col);
+    const QString header2 = sheet.CellText(HeaderRow, Header2Col);
+    if (!header1.isEmpty() && !header2.isEmpty())
+        return header1 + QStringLiteral(" - ") + header2;
+    return header1.isEmpty() ? header2 : header1;
+}
+
+QString withDocumentExtension(const QString &chosenName)
+{
+    // Only the file's own name counts: a dot in a folder name is no extension.
+    const QString name = QFileInfo(chosenName).fileName();
+    const qsizetype dot = std::max<qsizetype>(name.size() - 3, 1) - 1;
+    if (name.isEmpty() || name.at(dot) != QLatin1Char('.'))
+        return chosenName + Extension;
+    return chosenName;
+}
+
+QString lostCharactersQuestion(int textCount)
+{
+    return QStringLiteral("Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» "
+                          "(текстов с такими знаками: %1). Сохранить файл?")
+        .arg(textCount);
+}
+
+bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions)
+{
+    const int n = checkedRowCount(sleeve);
+    const QStringList lines = documentRecords(sleeve, n);
+
+    const CodePage1251 &codePage = CodePage1251::instance();
+    QByteArray data;
+    int lostTexts = 0;
+    for (const QString &line : lines) {
+        bool lost = false;
+        data += codePage.encode(line, lost);
+        data += "\r\n";
+        lostTexts += lost ? 1 : 0;
+    }
+    sleeve.sheet().SetEnableProtection(true);
+    if (lostTexts > 0 && !questions.confirmLosingCharacters(lostTexts))
+        return false;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.")
+                              .arg(fileLabel(path), file.errorString()));
+    return true;
+}
+
+bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
+{
+    // A row count the document cannot carry is refused before any dialog or file.
+    checkedRowCount(sleeve);
+    for (;;) {
+        const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet()));
+        if (chosen.isEmpty())
+            return false;
+        const QString path = withDocumentExtension(chosen);
+        if (QFileInfo::exists(path) && !questions.confirmOverwrite(path))
+            continue;
+        return writeDocument(sleeve, path, questions);
+    }
+}
+
+void touchOldVersionDocument(const QString &chosenName)
+{
+    if (chosenName.isEmpty() || !isDocumentName(chosenName))
+        return;
+    // The old version's files are only opened and closed again: nothing in them
+    // is read and the sleeve stays as it is.
+    QFile file(chosenName);
+    if (QFileInfo(chosenName).isDir() || !file.open(QIODevice::ReadOnly))
+        throw SleeveError(QFileInfo::exists(chosenName) ? QStringLiteral("File access denied")
+                                                        : QStringLiteral("File not found"));
+    file.close();
+}

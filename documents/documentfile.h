@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+class RegistryStore;
+class Sheet;
+class Sleeve;
+
+// A ".tnl" document: "#" and the row count, the two header records, 2N+2 slot
+// records of column 3 and of column 5, the flags line "setca_wyr2" and an empty
+// line; code page 1251, CRLF. Old documents lack the row count line (N is 25).
+
+// The questions a save asks. The window answers them with dialogs, the batch
+// tool answers them itself.
+class DocumentQuestions
+{
+public:
+    virtual ~DocumentQuestions() = default;
+    // The save dialog. An empty `proposedName` keeps the name the dialog holds.
+    // Returns the chosen name, empty when the user cancels.
+    virtual QString chooseSaveFile(const QString &proposedName) = 0;
+    virtual bool confirmOverwrite(const QString &path) = 0;
+    // `textCount` texts hold characters code page 1251 cannot keep.
+    virtual bool confirmLosingCharacters(int textCount) = 0;
+};
+
+// Reads the document at `path`, whatever its extension, into the sleeve: row
+// count, layout, headers, slots and switches. Returns false, changing nothing,
+// when the file cannot be opened. Unusable contents throw SleeveError naming
+// the file and the line, before anything has changed.
+bool OpenDocument(Sleeve &sleeve, const QString &path);
+
+// The open dialog's test of a chosen name: its last three characters are "tnl".
+bool isDocumentName(const QString &chosenName);
+
+// The document opened at start: the command-line argument when given, else the template.
+QString startDocumentPath(const QString &argument, const RegistryStore &store);
+
+// Save with the dialog: proposes a name from the headers, adds the extension,
+// asks before replacing a file (Cancel goes back to the dialog) and before
+// losing characters. Returns true when the document was written; false when
+// the user cancelled. Throws SleeveError when the file cannot be written, the
+// old file then stays as it was.
+bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions);
+
+// Writes the document to exactly `path`, asking only about lost characters.
+bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions);
+
+// The save dialog's proposal: header 1, header 2, or both joined by " - ";
+// empty when both headers are empty.
+QString proposedDocumentName(const Sheet &sheet);
+// A chosen name without a dot three places before its end gets ".tnl".
+QString withDocumentExtension(const QString &chosenName);
+
+// The old export item: opens a "tnl" file of the old version and closes it
+// again, reading nothing. Throws SleeveError when the file cannot be opened.
+void touchOldVersionDocument(const QString &chosenName);
+
+// The question asked before a save loses characters.
+QString lostCharactersQuestion(int textCount);

@@ -1,0 +1,37 @@
+#include "filedrop.h"
+
+#include "protectionguard.h"
+#include "sleeve.h"
+#include "slotorder.h"
+
+QString droppedName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+int dropFiles(Sleeve &sleeve, const QStringList &paths)
+{
+    Sheet &sheet = sleeve.sheet();
+    ProtectionGuard guard(sheet);
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sheet, n);
+    const int slotCount = SlotOrder::count(n);
+
+    // A single space counts as filled: only an empty text is a free slot.
+    int next = slotCount;
+    while (next > 0) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1);
+        if (!sheet.CellText(slot.row, slot.col).isEmpty())
+            break;
+        --next;
+    }
+    int added = 0;
+    for (const QString &path : paths) {
+        if (next >= slotCount)
+            break;
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        sheet.SetCellText(slot.row, slot.col, droppedName(path));
+        ++added;
+    }
+    return added;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Sleeve;
+
+// The name a dropped file or folder takes in the list: what follows the last
+// "/" of its path, so a root "/" gives an empty name (which still takes a slot).
+QString droppedName(const QString &path);
+
+// Files and folders dropped on the main window: their names go, in the order
+// given, into the slots after the last filled one (empty slots before it stay
+// empty). Names beyond the last slot are left out; a full list takes none.
+// Returns how many names went in.
+int dropFiles(Sleeve &sleeve, const QStringList &paths);

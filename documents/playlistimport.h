@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sleeveerror.h"
+
+#include <QString>
+
+class Sleeve;
+
+// One "#EXTINF:" entry of an extended m3u playlist.
+struct PlaylistTrack {
+    int length = 0; // seconds; -1 for streams
+    QString title;
+};
+
+// What a slot shows for a track: the title, " - ", minutes ":" seconds, with no
+// leading zeros (245 seconds give 4:5).
+QString trackSlotText(const PlaylistTrack &track);
+
+// The first line is not exactly "#EXTM3U". The window shows this one in a
+// warning box of its own, captioned "Ошибка".
+class PlaylistHeaderError : public SleeveError
+{
+public:
+    PlaylistHeaderError() : SleeveError(QStringLiteral("Заголовок файла не соответствует playlisty Winampa")) {}
+};
+
+// "Playlist (*.m3u)": the tracks fill the slots from the first on, over what
+// they held; slots after the last track keep their texts, tracks after the
+// last slot are not read. ".m3u8" files are UTF-8 (a byte-order mark is
+// skipped), all others code page 1251, where a byte-order mark fails the header.
+// Everything is checked before the first slot changes: a refused header throws
+// PlaylistHeaderError, an entry without a number for its length or without a
+// comma after it a SleeveError naming its line. Returns false, changing
+// nothing, when the file cannot be opened.
+bool importPlaylist(Sleeve &sleeve, const QString &path);

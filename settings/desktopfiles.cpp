@@ -1,0 +1,247 @@
+#include "desktopfiles.h"
+
+#include <QByteArrayList>
+
+namespace DesktopFiles {
+
+namespace {
+
+const QByteArray DefaultGroup = QByteArrayLiteral("[Default Applications]");
+
+bool needsQuoting(const QString &argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    if (argument.isEmpty())
+        return true;
+    for (const QChar c : argument) {
+        if (reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// The escapes of a string value in a desktop entry, which a reader undoes
+// before it looks at quotes and field codes.
+QString escapeString(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool isGroupLine(const QByteArray &line)
+{
+    return line.trimmed().startsWith('[');
+}
+
+bool isDefaultGroup(const QByteArray &line)
+{
+    return line.trimmed() == DefaultGroup;
+}
+
+// The key of a "key=value" line, empty for comments and other lines.
+QByteArray keyOf(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    if (t.isEmpty() || t.startsWith('#'))
+        return {};
+    const int eq = t.indexOf('=');
+    return eq < 0 ? QByteArray() : t.left(eq).trimmed();
+}
+
+struct Entry {
+    QByteArray head;  // the key and '=', as the line has them
+    QByteArray value; // everything after '=' (without a trailing CR)
+    bool cr = false;
+};
+
+Entry splitEntry(const QByteArray &line)
+{
+    Entry e;
+    QByteArray body = line;
+    if (body.endsWith('\r')) {
+        e.cr = true;
+        body.chop(1);
+    }
+    const int eq = body.indexOf('=');
+    e.head = body.left(eq + 1);
+    e.value = body.mid(eq + 1);
+    return e;
+}
+
+QByteArray joinEntry(const Entry &e)
+{
+    return e.head + e.value + (e.cr ? QByteArrayLiteral("\r") : QByteArray());
+}
+
+// The value with every `id` taken out together with its separator.
+QByteArray valueWithout(const QByteArray &value, const QByteArray &id)
+{
+    QByteArrayList kept;
+    for (const QByteArray &token : value.split(';')) {
+        if (token.trimmed() != id)
+            kept.append(token);
+    }
+    return kept.join(';');
+}
+
+QByteArray firstId(const QByteArray &value)
+{
+    for (const QByteArray &token : value.split(';')) {
+        if (!token.trimmed().isEmpty())
+            return token.trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+QString execArgument(const QString &argument)
+{
+    QString out;
+    if (needsQuoting(argument)) {
+        out += QLatin1Char('"');
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        out += QLatin1Char('"');
+    } else {
+        out = argument;
+    }
+    out.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return escapeString(out);
+}
+
+QByteArray mimePackage()
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"%1\">\n"
+               "    <comment>Tarnisol disc sleeve</comment>\n"
+               "    <comment xml:lang=\"ru\">Конверт для диска Tarnisol</comment>\n"
+               "    <sub-class-of type=\"text/plain\"/>\n"
+               "    <glob pattern=\"*.tnl\"/>\n"
+               "  </mime-type>\n"
+               "</mime-info>\n")
+        .arg(MimeType)
+        .toUtf8();
+}
+
+QByteArray desktopEntry(const QString &programPath, const QString &iconPath)
+{
+    // The entry only opens documents, as the association of the document type
+    // does; the program's own menu entry comes with its installation.
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Version=1.0\n"
+               "Name=Tarnisol\n"
+               "GenericName=Disc sleeve\n"
+               "GenericName[ru]=Конверт для диска\n"
+               "Comment=Opens Tarnisol sleeve documents\n"
+               "Comment[ru]=Открывает документы конвертов Tarnisol\n"
+               "Exec=%1 %f\n"
+               "Icon=%2\n"
+               "MimeType=%3;\n"
+               "NoDisplay=true\n"
+               "Terminal=false\n")
+        .arg(execArgument(programPath), escapeString(iconPath), MimeType)
+        .toUtf8();
+}
+
+QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
+                                  const QString &desktopId)
+{
+    const QByteArray type = mimeType.toUtf8();
+    const QByteArray id = desktopId.toUtf8();
+    const QByteArray newLine = type + '=' + id + ';';
+    if (mimeappsList.isEmpty())
+        return DefaultGroup + '\n' + newLine + '\n';
+
+    QByteArrayList lines = mimeappsList.split('\n');
+    int group = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (isDefaultGroup(lines.at(i))) {
+            group = i;
+            break;
+        }
+    }
+    if (group < 0) {
+        QByteArray out = mimeappsList;
+        if (!out.endsWith('\n'))
+            out += '\n';
+        return out + DefaultGroup + '\n' + newLine + '\n';
+    }
+    for (int i = group + 1; i < lines.size() && !isGroupLine(lines.at(i)); ++i) {
+        if (keyOf(lines.at(i)) != type)
+            continue;
+        Entry e = splitEntry(lines.at(i));
+        if (firstId(e.value) == id)
+            return mimeappsList;
+        // In front of the applications the user had, so that taking it out
+        // again gives back the line as it was.
+        e.value = id + ';' + valueWithout(e.value, id);
+        lines[i] = joinEntry(e);
+        return lines.join('\n');
+    }
+    lines.insert(group + 1, newLine);
+    return lines.join('\n');
+}
+
+QByteArray withoutDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
+                                     const QString &desktopId)
+{
+    const QByteArray type = mimeType.toUtf8();
+    const QByteArray id = desktopId.toUtf8();
+    QByteArrayList lines = mimeappsList.split('\n');
+    bool changed = false;
+    int group = -1; // header line of the default group the scan is in
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (isGroupLine(line)) {
+            group = isDefaultGroup(line) ? i : -1;
+            continue;
+        }
+        if (group < 0 || keyOf(line) != type)
+            continue;
+        Entry e = splitEntry(line);
+        const QByteArray rest = valueWithout(e.value, id);
+        if (rest == e.value)
+            continue;
+        changed = true;
+        if (firstId(rest).isEmpty()) {
+            lines.removeAt(i);
+            --i;
+            // A group left with nothing in it was added by the registration.
+            bool empty = true;
+            for (int j = group + 1; j < lines.size() && !isGroupLine(lines.at(j)); ++j)
+                empty = empty && lines.at(j).trimmed().isEmpty();
+            if (empty) {
+                lines.removeAt(group);
+                --i;
+                group = -1;
+            }
+        } else {
+            e.value = rest;
+            lines[i] = joinEntry(e);
+        }
+    }
+    if (!changed)
+        return mimeappsList;
+    const QByteArray out = lines.join('\n');
+    return out.trimmed().isEmpty() ? QByteArray() : out;
+}
+
+} // namespace DesktopFiles

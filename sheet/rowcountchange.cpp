@@ -1,0 +1,123 @@
+#include "rowcountchange.h"
+
+#include "cellrecord.h"
+#include "protectionguard.h"
+#include "sheet.h"
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+
+namespace {
+
+constexpr int ListColumns[] = {3, 5};
+// Columns 2 to 7 carry the sleeve's borders; rows enter and leave only there.
+constexpr int FirstMovedCol = 2;
+constexpr int LastMovedCol = 7;
+constexpr qint16 WholeCells = 2;
+
+struct ObjectBox {
+    int id;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+} // namespace
+
+void ShiftSlotsUp(Sheet &sheet, int n, quint8 start)
+{
+    const quint8 last = quint8(2 * n + 3);
+    const int below = 2 * n + 4;
+    for (int col : ListColumns) {
+        if (last >= start) {
+            for (int j = start; j <= last; ++j) {
+                sheet.SetCellText(j, col, sheet.CellText(j + 1, col));
+                const QString text = sheet.CellText(j, col);
+                ApplyCellRecord(sheet, BuildCellRecord(sheet, text, j + 1, col), j, col);
+            }
+        }
+        sheet.SetCellText(below, col, QString());
+        SelectRange(sheet, quint8(col), quint8(below), quint8(col), quint8(below));
+        sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
+        sheet.SetCellAlignment(3, false, 2, 0);
+    }
+}
+
+void ShiftSlotsDown(Sheet &sheet, int n, int start, int extra)
+{
+    const quint8 last = quint8(2 * n + extra);
+    const quint8 first = quint8(start);
+    if (last < first)
+        return;
+    for (int col : ListColumns) {
+        // Walking down, each cell is read before the one above overwrites it.
+        QString keptText = sheet.CellText(first, col);
+        QString keptRecord = BuildCellRecord(sheet, keptText, first, col);
+        for (int j = first; j <= last; ++j) {
+            const QString nextText = sheet.CellText(j + 1, col);
+            const QString nextRecord = BuildCellRecord(sheet, nextText, j + 1, col);
+            sheet.SetCellText(j + 1, col, keptText);
+            ApplyCellRecord(sheet, keptRecord, j + 1, col);
+            keptText = nextText;
+            keptRecord = nextRecord;
+        }
+    }
+}
+
+int checkedRowCount(const Sleeve &sleeve)
+{
+    using namespace SleeveMap;
+    const int n = sleeve.rowCount();
+    if (n < MinRowCount || n > MaxRowCount)
+        throw SleeveError(QStringLiteral("Число строк %1 вне допустимых пределов от %2 до %3.")
+                              .arg(n)
+                              .arg(MinRowCount)
+                              .arg(MaxRowCount));
+    return n;
+}
+
+void ChangeRowCount(Sleeve &sleeve)
+{
+    using namespace SleeveMap;
+    const int n = checkedRowCount(sleeve);
+    Sheet &sheet = sleeve.sheet();
+
+    // Where the fold and cut-out drawings are now; they are set from these at the end.
+    ObjectBox boxes[] = {{7}, {8}, {9}, {3}, {11}};
+    for (ObjectBox &b : boxes)
+        sheet.GetObjectPosition(b.id, b.x1, b.y1, b.x2, b.y2);
+    const int previous = sleeve.previousRowCount();
+    const int delta = n - previous;
+
+    {
+        ProtectionGuard guard(sheet);
+        // Each unit added is a whole one-unit step: its shifts work with the count
+        // the sheet has after it, so a typed count gives the same sleeve as the
+        // arrows, and the new slots take the list's style.
+        for (int c = previous; c < n; ++c) {
+            sheet.SetMaxRow(sheet.MaxRow() + 2);
+            sheet.InsertCells(c + 2, FirstMovedCol, c + 2, LastMovedCol, WholeCells);
+            ShiftSlotsUp(sheet, c + 1, quint8(c + 2));
+            sheet.InsertCells(2 * c + 4, FirstMovedCol, 2 * c + 4, LastMovedCol, WholeCells);
+            ShiftSlotsUp(sheet, c + 1, quint8(2 * c + 4));
+        }
+        for (int f = previous; f > n; --f) {
+            sheet.SetMaxRow(sheet.MaxRow() - 2);
+            ShiftSlotsDown(sheet, n, f + 1, 6);
+            sheet.DeleteCells(f + 1, FirstMovedCol, f + 1, LastMovedCol, WholeCells);
+            ShiftSlotsDown(sheet, n, 2 * f + 1, 5);
+            sheet.DeleteCells(2 * f + 1, FirstMovedCol, 2 * f + 1, LastMovedCol, WholeCells);
+            sheet.Repaint();
+        }
+
+        LayoutRowHeights(sheet, n);
+        SelectRange(sheet, 1, 1, 6, quint8(2 * n + 6));
+        sheet.PrintAreaFromSelection();
+
+        for (const ObjectBox &b : boxes) {
+            const bool fold = b.id == FoldObjects[0] || b.id == FoldObjects[1];
+            const float rows = float(fold ? delta : 2 * delta);
+            sheet.SetObjectPosition(b.id, b.x1, b.y1 + rows, b.x2, b.y2 + rows);
+        }
+        sleeve.setPreviousRowCount(n);
+    }
+    SelectRange(sheet, 3, 3, 3, 3);
+}

@@ -1,0 +1,107 @@
+#include "sleevecommands.h"
+
+#include "conversion.h"
+#include "documentfile.h"
+#include "protectionguard.h"
+#include "rowcountchange.h"
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+
+#include <algorithm>
+
+namespace SleeveCommands {
+
+void clearTexts(Sleeve &sleeve)
+{
+    Sheet &sheet = sleeve.sheet();
+    // The whole sheet, however long the sleeve has grown.
+    sheet.ClearCells(1, 1, std::max(60, sheet.MaxRow()), std::max(9, sheet.MaxCol()), 3);
+}
+
+void alignSelection(Sleeve &sleeve, qint16 horizontal)
+{
+    ProtectionGuard guard(sleeve.sheet());
+    sleeve.sheet().SetCellAlignment(horizontal, true, 2, 0);
+}
+
+void setViewScaleFromText(Sleeve &sleeve, const QString &text)
+{
+    const int percent = StrToInt(text.left(text.size() - 1));
+    sleeve.sheet().SetViewScale(qint16(percent));
+}
+
+CellFormat activeCellFormat(const Sleeve &sleeve)
+{
+    return CellFormat{sleeve.sheet().GetCellFont(), sleeve.sheet().GetCellAlignment()};
+}
+
+void applyFormat(Sleeve &sleeve, const CellFormat &format)
+{
+    Sheet &sheet = sleeve.sheet();
+    ProtectionGuard guard(sheet);
+    sheet.setSelectionFont(format.font);
+    sheet.SetCellAlignment(format.align.horizontal, format.align.wrap, format.align.vertical,
+                           format.align.orientation);
+}
+
+QString rowCountRangeMessage(const QString &typed)
+{
+    return QStringLiteral("Количество строк должно быть целым числом от %1 до %2, а не «%3».")
+        .arg(SleeveMap::StartRowCount)
+        .arg(SleeveMap::MaxRowCount)
+        .arg(typed);
+}
+
+void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet)
+{
+    const QString typed = sleeve.rowsText();
+    int n = 0;
+    if (!tryStrToInt(typed, n) || n > SleeveMap::MaxRowCount) {
+        sleeve.setRowsText(QString::number(sleeve.previousRowCount()));
+        throw SleeveError(rowCountRangeMessage(typed));
+    }
+    if (n < SleeveMap::StartRowCount)
+        sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
+    sleeve.setUpDownPosition(sleeve.rowCount());
+    if (focusSheet)
+        focusSheet();
+    ChangeRowCount(sleeve);
+}
+
+void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &focusSheet)
+{
+    sleeve.setUpDownPosition(position);
+    sleeve.setRowsText(QString::number(sleeve.upDownPosition()));
+    if (focusSheet)
+        focusSheet();
+    ChangeRowCount(sleeve);
+}
+
+bool stepUpDown(Sleeve &sleeve, int delta)
+{
+    const int next = std::clamp(sleeve.upDownPosition() + delta, int(Sleeve::UpDownMin), int(Sleeve::UpDownMax));
+    if (next == sleeve.upDownPosition())
+        return false;
+    upDownClicked(sleeve, next);
+    return true;
+}
+
+bool newSleeve(Sleeve &sleeve, const QString &templatePath)
+{
+    Sheet &sheet = sleeve.sheet();
+    sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
+    sleeve.setUpDownPosition(SleeveMap::StartRowCount);
+    // Laid out for the 25 rows that `rows` now shows before the texts go.
+    ChangeRowCount(sleeve);
+    clearTexts(sleeve);
+    SelectRange(sheet, 3, 4, 5, 55);
+    sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
+    sheet.SetCellAlignment(3, false, 2, 0);
+    SelectRange(sheet, 3, 3, 3, 3);
+    if (templatePath.isEmpty())
+        return true;
+    return OpenDocument(sleeve, templatePath);
+}
+
+} // namespace SleeveCommands

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "celltypes.h"
+
+#include <QString>
+#include <functional>
+
+class Sleeve;
+
+// The main window's commands on the sleeve, for the window and the batch tool alike.
+namespace SleeveCommands {
+
+// Menu "Новый": every text of the sleeve emptied, formats kept, no question.
+void clearTexts(Sleeve &sleeve);
+
+// The alignment buttons: 2 left, 3 centre, 4 right, on the selected cells.
+void alignSelection(Sleeve &sleeve, qint16 horizontal);
+
+// A choice from the scale list, "75%" and the like.
+void setViewScaleFromText(Sleeve &sleeve, const QString &text);
+
+// What the format dialog shows and applies.
+struct CellFormat {
+    CellFont font;
+    CellAlignment align;
+};
+CellFormat activeCellFormat(const Sleeve &sleeve);
+// Applies font and alignment to every selected cell.
+void applyFormat(Sleeve &sleeve, const CellFormat &format);
+
+// The row count input, on leaving `rows` or on Enter: a count below 25 becomes
+// 25, the arrows follow, the focus goes to the sheet (`focusSheet`, may be
+// empty) and the sleeve is laid out for the count. A text that is no integer,
+// or a count above 104, throws SleeveError and `rows` shows again the count the
+// sheet is laid out for.
+void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet = {});
+
+// A click on the arrows that moved them to `position`.
+void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &focusSheet = {});
+// One step of the arrows; false when they stand at their end and nothing happens.
+bool stepUpDown(Sleeve &sleeve, int delta);
+
+// The toolbar's New, once the user has confirmed: laid out for 25 rows, every
+// text emptied, the list area "Arial" 11 centred, then the template document
+// when one is set. Returns false when the template could not be opened.
+bool newSleeve(Sleeve &sleeve, const QString &templatePath);
+
+QString rowCountRangeMessage(const QString &typed);
+
+} // namespace SleeveCommands

@@ -1,0 +1,235 @@
+// The about window and the help page: their place, the two links, and the main
+// window disabled while the about window is up.
+
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "testsupport.h"
+#include "tform3.h"
+#include "ttarnisol.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <memory>
+
+namespace {
+
+struct Program {
+    Sleeve sleeve;
+    TTarnisol main{sleeve};
+
+    Program()
+    {
+        main.show();
+        main.createSecondaryWindows();
+    }
+    TForm3 &window() { return *main.aboutWindow(); }
+    void trigger(const char *item) { main.findChild<QAction *>(QLatin1String(item))->trigger(); }
+    template <typename T> T *control(const char *name)
+    {
+        T *found = window().findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+};
+
+} // namespace
+
+// Stands in for the desktop: notes what it was asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class AboutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void centredOnMainWindow_data();
+    void centredOnMainWindow();
+    void closingGivesTheMainWindowBack_data();
+    void closingGivesTheMainWindowBack();
+    void linksGoToTheDesktop_data();
+    void linksGoToTheDesktop();
+
+    void helpPageIsBuiltBesideTheProgram();
+    void helpPageMissing();
+    void helpPageInstalled();
+
+private:
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<QTemporaryDir> m_data;
+    UrlCatcher m_desktop;
+};
+
+void AboutTest::initTestCase()
+{
+    isolateSettings();
+    for (const char *scheme : {"https", "mailto", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_desktop, "open");
+}
+
+void AboutTest::cleanupTestCase()
+{
+    for (const char *scheme : {"https", "mailto", "file"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+void AboutTest::init()
+{
+    // No help page installed on this machine may be found instead.
+    m_data = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_data->filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_DATA_DIRS", m_data->filePath(QStringLiteral("system")).toUtf8());
+    m_desktop.opened.clear();
+    m_program = std::make_unique<Program>();
+}
+
+void AboutTest::cleanup()
+{
+    m_program.reset();
+}
+
+void AboutTest::centredOnMainWindow_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QPoint>("expected");
+    // 100 + 385 - 183 = 302; 50 + 290 - 109.5 = 230.5 goes to the even 230.
+    QTest::newRow("top 50") << QRect(100, 50, 770, 580) << QPoint(302, 230);
+    // 51 + 290 - 109.5 = 231.5 goes to the even 232.
+    QTest::newRow("top 51") << QRect(100, 51, 770, 580) << QPoint(302, 232);
+}
+
+void AboutTest::centredOnMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QPoint, expected);
+    Program &p = *m_program;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+    const QSize frame = p.main.frameGeometry().size() - p.main.size();
+    p.main.resize(main.size() - frame);
+    p.main.move(main.topLeft());
+    QCOMPARE(p.main.frameGeometry(), main);
+
+    p.trigger("N16");
+    QVERIFY(p.window().isVisible());
+    QCOMPARE(p.window().windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(p.window().frameGeometry().size(), TForm3::OuterSize);
+    QCOMPARE(p.window().frameGeometry().topLeft(), expected);
+    QVERIFY(!p.main.isEnabled());
+}
+
+void AboutTest::closingGivesTheMainWindowBack_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("OK") << true;
+    QTest::newRow("closed by the window system") << false;
+}
+
+void AboutTest::closingGivesTheMainWindowBack()
+{
+    QFETCH(bool, byButton);
+    Program &p = *m_program;
+    p.trigger("N16");
+    QVERIFY(!p.main.isEnabled());
+    // The user had moved on in the sheet before; coming back selects header 1 again.
+    SelectRange(p.sleeve.sheet(), 5, 10, 5, 12);
+
+    if (byButton)
+        QTest::mouseClick(p.control<QPushButton>("OK"), Qt::LeftButton);
+    else
+        p.window().close();
+
+    QVERIFY(!p.window().isVisible());
+    QVERIFY(p.main.isEnabled());
+    const Sheet &sheet = p.sleeve.sheet();
+    QCOMPARE(QList<int>({sheet.SelStartCol(), sheet.SelStartRow(), sheet.SelEndCol(), sheet.SelEndRow()}),
+             QList<int>({3, 3, 3, 3}));
+
+    // And it can be opened again.
+    p.trigger("N16");
+    QVERIFY(p.window().isVisible());
+    QVERIFY(!p.main.isEnabled());
+}
+
+void AboutTest::linksGoToTheDesktop_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("web page") << "Label2" << "tarnisol.example.org" << QUrl("https://tarnisol.example.org/");
+    QTest::newRow("mail") << "Label5" << "tarnisol@example.org"
+                          << QUrl(QStringLiteral("mailto:tarnisol@example.org?subject=Tarnisol%20версия%203.1%20final"));
+}
+
+void AboutTest::linksGoToTheDesktop()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(QUrl, url);
+    Program &p = *m_program;
+    p.trigger("N16");
+    QLabel *link = p.control<QLabel>(qPrintable(label));
+    QCOMPARE(link->text(), text);
+
+    // A press alone opens nothing; the click is complete when the button goes up.
+    QTest::mousePress(link, Qt::LeftButton);
+    QCOMPARE(m_desktop.opened.size(), 0);
+    QTest::mouseRelease(link, Qt::LeftButton);
+
+    QCOMPARE(m_desktop.opened, QList<QUrl>{url});
+    QVERIFY(!p.window().isVisible());
+    QVERIFY(p.main.isEnabled());
+    if (url.scheme() == QLatin1String("mailto"))
+        QCOMPARE(QUrlQuery(m_desktop.opened.first()).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Tarnisol версия 3.1 final"));
+}
+
+void AboutTest::helpPageIsBuiltBesideTheProgram()
+{
+    QFile page(QFileInfo(QStringLiteral(TARNISOL_APP)).dir().filePath(QStringLiteral("Help/help.html")));
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY(html.contains(QLatin1String("<html lang=\"ru\">")));
+    QVERIFY(html.contains(QLatin1String("<meta charset=\"utf-8\">")));
+    QVERIFY(html.contains(QStringLiteral("Параметры")));
+}
+
+void AboutTest::helpPageMissing()
+{
+    Program &p = *m_program;
+    p.trigger("N6");
+    QCOMPARE(m_desktop.opened, QList<QUrl>());
+    QVERIFY(p.main.isEnabled());
+}
+
+void AboutTest::helpPageInstalled()
+{
+    const QString installed = m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html"));
+    QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
+    QFile page(installed);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html lang=\"ru\"></html>");
+    page.close();
+
+    m_program->trigger("N6");
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+}
+
+QTEST_MAIN(AboutTest)
+#include "test_about.moc"

@@ -1,0 +1,148 @@
+// tarnisol-batch end to end: exit statuses, error lines, dump and the drawn sleeve's true size.
+#include "testsupport.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void usageErrors_data();
+    void usageErrors();
+    void failingStepReportsAndStops();
+    void dumpOfTheStartState();
+    void selectReducesToBytes();
+    void pdfMeasuresTrueSize();
+    void pngHasThePrintAreaSize();
+};
+
+void TestBatch::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown step") << QStringList{"frobnicate"};
+    QTest::newRow("unknown option") << QStringList{"--fast"};
+    QTest::newRow("missing argument") << QStringList{"select", "1", "2", "3"};
+    QTest::newRow("not a number") << QStringList{"select", "1", "2", "x", "4"};
+    QTest::newRow("render without file") << QStringList{"render"};
+    QTest::newRow("bad dpi") << QStringList{"render", "a.png", "many"};
+}
+
+void TestBatch::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    // A usage error stops before any step: the dump below never runs.
+    const BatchResult r = runBatch(QStringList{"dump", dir.filePath("before.json")} + args, dir.path());
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(!QFile::exists(dir.filePath("before.json")));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(runBatch({}).exitCode, 2);
+}
+
+void TestBatch::failingStepReportsAndStops()
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("no/such/folder/x.pdf");
+    BatchResult r = runBatch({"render", bad, "dump", dir.filePath("after.json")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("tarnisol-batch: step 1 (render): "), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(!QFile::exists(dir.filePath("after.json")));
+
+    r = runBatch({"--keep-going", "render", bad, "dump", dir.filePath("after.json")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(QFile::exists(dir.filePath("after.json")));
+}
+
+void TestBatch::dumpOfTheStartState()
+{
+    const BatchResult r = runBatch({"dump"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(o["rows"].toString(), QStringLiteral("25"));
+    QCOMPARE(o["upDown"].toInt(), 25);
+    QCOMPARE(o["previousRowCount"].toInt(), 25);
+    QCOMPARE(o["documentModified"].toInt(), 0);
+    QCOMPARE(o["setca"].toBool(), false);
+    QCOMPARE(o["wyr2"].toBool(), false);
+    QCOMPARE(o["enableProtection"].toBool(), true);
+    QCOMPARE(o["viewScale"].toInt(), 100);
+    QCOMPARE(o["maxRow"].toInt(), 59);
+    QCOMPARE(o["maxCol"].toInt(), 8);
+    QCOMPARE(o["activeCell"].toObject(), (QJsonObject{{"row", 3}, {"col", 3}}));
+    QCOMPARE(o["selection"].toObject(), (QJsonObject{{"startCol", 3}, {"startRow", 3}, {"endCol", 3}, {"endRow", 3}}));
+    QCOMPARE(o["printArea"].toObject(), (QJsonObject{{"row1", 1}, {"col1", 1}, {"row2", 56}, {"col2", 7}}));
+    QCOMPARE(o["colWidths"].toArray(), (QJsonArray{805, 1024, 6912, 0, 9472, 1024, 2048, 2048}));
+    const QJsonArray heights = o["rowHeights"].toArray();
+    QCOMPARE(heights.size(), 59);
+    QCOMPARE(heights[1].toInt(), 1008);
+    const QJsonArray objects = o["objects"].toArray();
+    QCOMPARE(objects.size(), 11);
+    QCOMPARE(objects[2].toObject()["id"].toInt(), 3);
+    QCOMPARE(objects[2].toObject()["kind"].toString(), QStringLiteral("arc"));
+    QCOMPARE(objects[2].toObject()["y1"].toDouble(), 53 + 211 / 256.0);
+    const QJsonArray cells = o["cells"].toArray();
+    QCOMPARE(cells.size(), 59 * 8);
+    const QJsonObject header = cells[2 * 8 + 2].toObject();
+    QCOMPARE(header["row"].toInt(), 3);
+    QCOMPARE(header["col"].toInt(), 3);
+    QCOMPARE(header["font"].toObject()["name"].toString(), QStringLiteral("Times New Roman"));
+    QCOMPARE(header["font"].toObject()["size"].toInt(), 220);
+    QCOMPARE(header["align"].toObject(),
+             (QJsonObject{{"horizontal", 2}, {"wrap", true}, {"vertical", 2}, {"orientation", 0}}));
+    QCOMPARE(header["border"].toObject(), (QJsonObject{{"left", 1}, {"right", 1}, {"top", 3}, {"bottom", 1}}));
+}
+
+void TestBatch::selectReducesToBytes()
+{
+    const BatchResult r = runBatch({"select", "1", "1", "6", "256", "dump"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject sel = QJsonDocument::fromJson(r.out).object()["selection"].toObject();
+    QCOMPARE(sel, (QJsonObject{{"startCol", 1}, {"startRow", 1}, {"endCol", 6}, {"endRow", 0}}));
+}
+
+void TestBatch::pdfMeasuresTrueSize()
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sleeve.pdf");
+    const BatchResult r = runBatch({"render", pdf});
+    QCOMPARE(r.exitCode, 0);
+    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
+    QVERIFY(m.ok);
+    // A Letter page at 300 dpi.
+    QCOMPARE(m.pageSize, QSize(2550, 3300));
+    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.3, qPrintable(QString::number(m.flapsWidthMm)));
+    // From the top flap's edge (row 1 + 241/256) to the foot of the back panel (row 55).
+    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.4, qPrintable(QString::number(m.heightMm)));
+    // Flush with the left margin of 0.1 inch: column 1 is 27 px at 96 dpi.
+    QVERIFY(qAbs(m.flapsLeftMm - (0.1 + 27 / 96.0) * 25.4) < 0.3);
+    // Centred vertically in the printable height.
+    const double areaTopMm = (0.1 + ((11 - 0.2) - 15354 / 1440.0) / 2) * 25.4;
+    QVERIFY(qAbs(m.topMm - (areaTopMm + 240 / 1440.0 * 25.4)) < 0.3);
+}
+
+void TestBatch::pngHasThePrintAreaSize()
+{
+    QTemporaryDir dir;
+    const BatchResult r = runBatch({"render", dir.filePath("s.png"), "96"});
+    QCOMPARE(r.exitCode, 0);
+    QImage image(dir.filePath("s.png"));
+    // Columns 1 to 7: 612 px; rows 1 to 56: 15354 twips = 1023.6 px.
+    QCOMPARE(image.width(), 612);
+    QCOMPARE(image.height(), 1024);
+}
+
+QTEST_MAIN(TestBatch)
+#include "test_batch.moc"

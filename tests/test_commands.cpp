@@ -1,0 +1,447 @@
+// The main window's commands, driven through its controls.
+#include "f1book.h"
+#include "formatdialog.h"
+#include "documentfile.h"
+#include "registrystore.h"
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleevejson.h"
+#include "updown.h"
+#include "testsupport.h"
+#include "ttarnisol.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void alignmentButtons_data();
+    void alignmentButtons();
+    void viewScaleFromTheList();
+    void switchesThroughTheirBoxes();
+    void formatDialogAppliesToSelection();
+    void formatDialogCancelChangesNothing();
+    void menuNewClearsTextsOnly();
+    void printWithoutPrinterSaysSo();
+    void rowCountTyped_data();
+    void rowCountTyped();
+    void enterRunsTheChangeHarmlesslyTwice();
+    void leavingRowsRunsTheChange();
+    void arrowsStopAtTheirEnds();
+    void toolbarNew_data();
+    void toolbarNew();
+    void toolbarNewOpensTheTemplateNotTheArgument();
+    void menuNewClearsEveryRowOfALongSleeve();
+
+private:
+    template <typename T> T *child(TTarnisol &w, const char *name)
+    {
+        T *c = w.findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+};
+
+void TestCommands::initTestCase()
+{
+    isolateSettings();
+    // No print server: there is no printer at all.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+}
+
+void TestCommands::alignmentButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("left") << "ToolButton6" << 2;
+    QTest::newRow("centre") << "ToolButton7" << 3;
+    QTest::newRow("right") << "ToolButton8" << 4;
+}
+
+void TestCommands::alignmentButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    Sheet &sheet = sleeve.sheet();
+    SelectRange(sheet, 3, 5, 5, 6);
+    sheet.SetCellAlignment(1, false, 3, 0);
+    QTest::mouseClick(w.findChild<QToolButton *>(button), Qt::LeftButton);
+    for (int r = 5; r <= 6; ++r)
+        for (int c = 3; c <= 5; ++c)
+            QCOMPARE(sheet.cell(r, c).align, (CellAlignment{qint16(code), true, 2, 0}));
+    QCOMPARE(sheet.cell(7, 3).align, (CellAlignment{2, true, 2, 0}));
+    QVERIFY(sheet.EnableProtection());
+}
+
+void TestCommands::viewScaleFromTheList()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *mas = child<QComboBox>(w, "mas");
+    // Typed text does nothing until an entry is chosen.
+    mas->lineEdit()->selectAll();
+    QTest::keyClicks(mas->lineEdit(), "60%");
+    QCOMPARE(int(sleeve.sheet().ViewScale()), 100);
+    mas->showPopup();
+    QAbstractItemView *view = mas->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex index = view->model()->index(8, 0); // "75%"
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_COMPARE(int(sleeve.sheet().ViewScale()), 75);
+    QCOMPARE(mas->currentText(), QStringLiteral("75%"));
+}
+
+void TestCommands::switchesThroughTheirBoxes()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    Sheet &sheet = sleeve.sheet();
+    auto *setca = child<QCheckBox>(w, "setca");
+    QTest::mouseClick(setca, Qt::LeftButton, {}, QPoint(6, setca->height() / 2));
+    QVERIFY(sleeve.setca());
+    QCOMPARE(sheet.cell(10, 3).border.bottom, BorderStyle::Thin);
+    QCOMPARE(sheet.cell(28, 4).border.bottom, BorderStyle::FoldLine);
+    QVERIFY(sheet.EnableProtection());
+    QTest::mouseClick(setca, Qt::LeftButton, {}, QPoint(6, setca->height() / 2));
+    QVERIFY(!sleeve.setca());
+    QCOMPARE(sheet.cell(10, 3).border.bottom, BorderStyle::None);
+    QCOMPARE(sheet.cell(55, 3).border.bottom, BorderStyle::Thin);
+
+    auto *wyr2 = child<QCheckBox>(w, "wyr2");
+    QTest::mouseClick(wyr2, Qt::LeftButton, {}, QPoint(6, wyr2->height() / 2));
+    for (int id : {9, 3, 11})
+        QVERIFY(!sheet.object(id)->visible);
+    QTest::mouseClick(wyr2, Qt::LeftButton, {}, QPoint(6, wyr2->height() / 2));
+    for (int id : {9, 3, 11})
+        QVERIFY(sheet.object(id)->visible);
+    // A switch set from the model shows in its box.
+    sleeve.setWyr2(true);
+    QVERIFY(wyr2->isChecked());
+}
+
+void TestCommands::formatDialogAppliesToSelection()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    Sheet &sheet = sleeve.sheet();
+    SelectRange(sheet, 3, 4, 5, 5);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FormatDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen = true;
+        // It shows the active cell's values.
+        QCOMPARE(dialog->findChild<QFontComboBox *>("family")->currentText(), QStringLiteral("Times New Roman"));
+        QCOMPARE(dialog->findChild<QDoubleSpinBox *>("size")->value(), 11.0);
+        auto *size = dialog->findChild<QDoubleSpinBox *>("size");
+        size->selectAll();
+        QTest::keyClicks(size, "14");
+        QTest::mouseClick(dialog->findChild<QCheckBox *>("italic"), Qt::LeftButton, {}, QPoint(6, 6));
+        dialog->findChild<QComboBox *>("horizontal")->setCurrentIndex(3);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(seen);
+    for (int r = 4; r <= 5; ++r) {
+        for (int c = 3; c <= 5; ++c) {
+            const Cell &cell = sheet.cell(r, c);
+            QCOMPARE(cell.font.name, QStringLiteral("Times New Roman"));
+            QCOMPARE(int(cell.font.size), 280);
+            QVERIFY(cell.font.italic);
+            QCOMPARE(int(cell.align.horizontal), 4);
+        }
+    }
+    QVERIFY(!sheet.cell(6, 3).font.italic);
+    QVERIFY(sheet.EnableProtection());
+}
+
+void TestCommands::formatDialogCancelChangesNothing()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QTimer::singleShot(0, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            QTest::mouseClick(dialog->findChild<QCheckBox *>("bold"), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(!sleeve.sheet().cell(3, 3).font.bold);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestCommands::menuNewClearsTextsOnly()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    Sheet &sheet = sleeve.sheet();
+    for (int r = 1; r <= 59; ++r)
+        sheet.SetCellText(r, 3, QStringLiteral("x"));
+    SelectRange(sheet, 3, 10, 3, 10);
+    sheet.SetCellFont(QStringLiteral("Courier New"), 9, true, false, false, false, 0, false, false);
+    sleeve.setRowsText(QStringLiteral("25"));
+    child<QAction>(w, "N9")->trigger();
+    for (int r = 1; r <= 59; ++r)
+        QVERIFY(sheet.CellText(r, 3).isEmpty());
+    QCOMPARE(sheet.cell(10, 3).font.name, QStringLiteral("Courier New"));
+    QCOMPARE(sheet.selectedRange(), (CellRange{10, 3, 10, 3}));
+    QCOMPARE(sleeve.documentModified(), quint8(0));
+}
+
+void TestCommands::printWithoutPrinterSaysSo()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton5"), Qt::LeftButton);
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
+    child<QAction>(w, "N8")->trigger(); // no dialog opens either
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
+}
+
+void TestCommands::rowCountTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("laidOutFor");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("30") << "30" << "30" << 30 << false;
+    QTest::newRow("below 25") << "10" << "25" << 25 << false;
+    QTest::newRow("104") << "104" << "104" << 104 << false;
+    QTest::newRow("hex") << "$20" << "$20" << 32 << false;
+    QTest::newRow("above 104") << "105" << "27" << 27 << true;
+    QTest::newRow("letters") << "abc" << "27" << 27 << true;
+    QTest::newRow("empty") << "" << "27" << 27 << true;
+}
+
+void TestCommands::rowCountTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, laidOutFor);
+    QFETCH(bool, message);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = child<QLineEdit>(w, "rows");
+    // Start from a sleeve of 27 rows, the count that a refused text falls back to.
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "27");
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeve.previousRowCount(), 27);
+
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, typed);
+    if (typed.isEmpty())
+        QTest::keyClick(rows, Qt::Key_Backspace);
+    QString asked;
+    if (message)
+        answerNextMessageBox(QMessageBox::Ok, &asked);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(rows->text(), shown);
+    QCOMPARE(sleeve.previousRowCount(), laidOutFor);
+    QCOMPARE(sleeve.sheet().MaxRow(), 2 * laidOutFor + 9);
+    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), std::min(laidOutFor, 100));
+    QCOMPARE(asked.isEmpty(), !message);
+    if (message)
+        QVERIFY(asked.contains(QStringLiteral("от 25 до 104")));
+    else
+        QVERIFY(w.sheetView()->hasFocus());
+    QVERIFY(sleeve.sheet().EnableProtection());
+    QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{3, 3, 3, 3}));
+}
+
+void TestCommands::enterRunsTheChangeHarmlesslyTwice()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    sleeve.sheet().SetCellText(40, 5, QStringLiteral("entry"));
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "31");
+    QTest::keyClick(rows, Qt::Key_Return);
+    const QJsonObject once = sleeveToJson(sleeve);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeveToJson(sleeve), once);
+    QCOMPARE(sleeve.sheet().CellText(40, 5), QStringLiteral("entry"));
+}
+
+void TestCommands::leavingRowsRunsTheChange()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "26");
+    w.sheetView()->setFocus();
+    QCOMPARE(sleeve.previousRowCount(), 26);
+    QCOMPARE(sleeve.sheet().MaxRow(), 61);
+}
+
+void TestCommands::arrowsStopAtTheirEnds()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *upDown = child<UpDown>(w, "UpDown1");
+    QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QCOMPARE(sleeve.sheet().MaxRow(), 59);
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("26"));
+    QCOMPARE(sleeve.previousRowCount(), 26);
+    QVERIFY(w.sheetView()->hasFocus());
+    auto *rows = child<QLineEdit>(w, "rows");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "99");
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("100"));
+    QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("100"));
+    QCOMPARE(sleeve.previousRowCount(), 100);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestCommands::toolbarNew_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("ok") << true;
+}
+
+void TestCommands::toolbarNew()
+{
+    QFETCH(bool, confirmed);
+    RegistryStore().setTemplatePath(QString());
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Sheet &sheet = sleeve.sheet();
+    sleeve.setRowsText(QStringLiteral("30"));
+    SleeveCommands::rowCountInput(sleeve);
+    sheet.SetCellText(3, 3, QStringLiteral("Disc"));
+    sheet.SetCellText(65, 5, QStringLiteral("last"));
+    SelectRange(sheet, 3, 10, 3, 10);
+    sheet.SetCellFont(QStringLiteral("Courier New"), 9, true, false, false, false, 0, false, false);
+    const QJsonObject before = sleeveToJson(sleeve);
+
+    QString asked;
+    answerNextMessageBox(confirmed ? QMessageBox::Ok : QMessageBox::Cancel, &asked);
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    if (!confirmed) {
+        QCOMPARE(sleeveToJson(sleeve), before);
+        return;
+    }
+    QCOMPARE(child<QLineEdit>(w, "rows")->text(), QStringLiteral("25"));
+    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), 25);
+    // Laid out for the 25 rows it shows.
+    QCOMPARE(sleeve.previousRowCount(), 25);
+    QCOMPARE(sheet.MaxRow(), 59);
+    for (int r = 1; r <= 59; ++r)
+        for (int c = 1; c <= 8; ++c)
+            QVERIFY(sheet.CellText(r, c).isEmpty());
+    for (int r = 4; r <= 55; ++r) {
+        for (int c = 3; c <= 5; ++c) {
+            QCOMPARE(sheet.cell(r, c).font.name, QStringLiteral("Arial"));
+            QCOMPARE(int(sheet.cell(r, c).font.size), 220);
+            QVERIFY(!sheet.cell(r, c).font.bold);
+            QCOMPARE(sheet.cell(r, c).align, (CellAlignment{3, false, 2, 0}));
+        }
+    }
+    QCOMPARE(sheet.cell(3, 3).font.name, QStringLiteral("Times New Roman"));
+    QCOMPARE(sheet.selectedRange(), (CellRange{3, 3, 3, 3}));
+
+    // Ctrl+N is the toolbar's New too.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    asked.clear();
+    answerNextMessageBox(QMessageBox::Cancel, &asked);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+}
+
+void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
+{
+    QTemporaryDir dir;
+    struct Yes : DocumentQuestions {
+        QString path;
+        QString chooseSaveFile(const QString &) override { return path; }
+        bool confirmOverwrite(const QString &) override { return true; }
+        bool confirmLosingCharacters(int) override { return true; }
+    };
+    auto makeDocument = [&](const QString &name, const QString &header) {
+        Sleeve s;
+        s.sheet().SetCellText(3, 3, header);
+        Yes yes;
+        yes.path = dir.filePath(name);
+        QVERIFY(writeDocument(s, yes.path, yes));
+    };
+    makeDocument("template.tnl", "From the template");
+    makeDocument("argument.tnl", "From the argument");
+    RegistryStore().setTemplatePath(dir.filePath("template.tnl"));
+    Sleeve sleeve;
+    TTarnisol w(sleeve, dir.filePath("argument.tnl"));
+    answerNextMessageBox(QMessageBox::Ok);
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("From the template"));
+    RegistryStore().setTemplatePath(QString());
+}
+
+void TestCommands::menuNewClearsEveryRowOfALongSleeve()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    sleeve.setRowsText(QStringLiteral("40"));
+    SleeveCommands::rowCountInput(sleeve);
+    Sheet &sheet = sleeve.sheet();
+    for (int r = 1; r <= sheet.MaxRow(); ++r)
+        sheet.SetCellText(r, 5, QStringLiteral("x"));
+    child<QAction>(w, "N9")->trigger();
+    for (int r = 1; r <= sheet.MaxRow(); ++r)
+        QVERIFY2(sheet.CellText(r, 5).isEmpty(), qPrintable(QString::number(r)));
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("40"));
+}
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"

@@ -1,0 +1,635 @@
+// Playlist import and files dropped on the main window: what lands in which
+// slot, what is refused, and that nothing is half done.
+#include "f1book.h"
+#include "filedrop.h"
+#include "playlistimport.h"
+#include "sleeve.h"
+#include "testsupport.h"
+#include "ttarnisol.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// "row:col:text" names a slot and what it holds.
+struct SlotText {
+    int row;
+    int col;
+    QString text;
+};
+
+QVector<SlotText> parseSlots(const QStringList &descriptions)
+{
+    QVector<SlotText> result;
+    for (const QString &description : descriptions) {
+        const QStringList parts = description.split(QLatin1Char(':'));
+        result.append({parts[0].toInt(), parts[1].toInt(), parts.mid(2).join(QLatin1Char(':'))});
+    }
+    return result;
+}
+
+// Every slot text of both list columns for the sheet's row count, in slot order.
+QStringList slotTexts(const Sleeve &sleeve)
+{
+    QStringList texts;
+    const int n = sleeve.rowCount();
+    for (int col : {3, 5})
+        for (int row = 4; row <= 2 * n + 5; ++row)
+            texts.append(sleeve.sheet().CellText(row, col));
+    return texts;
+}
+
+void fillSlots(Sleeve &sleeve, const QVector<SlotText> &slots_)
+{
+    for (const SlotText &s : slots_)
+        sleeve.sheet().SetCellText(s.row, s.col, s.text);
+}
+
+// What the slot texts must be after `changes` are written over `before`.
+QStringList expectedTexts(const Sleeve &sleeve, QStringList before, const QVector<SlotText> &changes)
+{
+    const int n = sleeve.rowCount();
+    for (const SlotText &s : changes)
+        before[(s.col == 5 ? 2 * n + 2 : 0) + s.row - 4] = s.text;
+    return before;
+}
+
+QByteArray playlistBytes(const QStringList &lines)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// A playlist of `count` entries titled "Track 1", "Track 2", ... with lengths 1, 2, ...
+QStringList numberedPlaylist(int count)
+{
+    QStringList lines{QStringLiteral("#EXTM3U")};
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("#EXTINF:%1,Track %1").arg(i) << QStringLiteral("track%1.mp3").arg(i);
+    return lines;
+}
+
+QString numberedSlot(int i)
+{
+    return QStringLiteral("Track %1 - %2:%3").arg(i).arg(i / 60).arg(i % 60);
+}
+
+// Runs `handle` on the next modal window as soon as it is open.
+void onNextModal(std::function<void(QWidget *)> handle)
+{
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [handle, attempt](int triesLeft) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            handle(modal);
+            return;
+        }
+        if (triesLeft > 0)
+            QTimer::singleShot(10, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(500); });
+}
+
+QJsonArray dumpedCells(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object().value(QStringLiteral("cells")).toArray();
+}
+
+QString dumpedText(const QJsonArray &cells, int row, int col)
+{
+    for (const QJsonValue &v : cells) {
+        const QJsonObject c = v.toObject();
+        if (c.value(QStringLiteral("row")).toInt() == row && c.value(QStringLiteral("col")).toInt() == col)
+            return c.value(QStringLiteral("text")).toString();
+    }
+    return QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void trackText_data();
+    void trackText();
+    void sixtyEntriesAtN25();
+    void moreEntriesThanSlotsAreNotRead();
+    void otherLinesAreSkipped();
+    void headerOnlyChangesNothing();
+    void refusedHeader_data();
+    void refusedHeader();
+    void brokenEntryChangesNothing_data();
+    void brokenEntryChangesNothing();
+    void utf8Playlist_data();
+    void utf8Playlist();
+    void unopenableFileChangesNothing();
+
+    void drop_data();
+    void drop();
+    void unusableRowCount_data();
+    void unusableRowCount();
+
+    void menuImportsThroughDialog();
+    void menuShowsRefusedHeaderBox();
+    void realDropOnTheSheet();
+
+    void batchImportAndDrop();
+    void batchFailures_data();
+    void batchFailures();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestImport::initTestCase()
+{
+    isolateSettings();
+    QVERIFY(m_dir.isValid());
+}
+
+// --- playlists ---
+
+void TestImport::trackText_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("245") << "#EXTINF:245,Title" << "Title - 4:5";
+    QTest::newRow("59") << "#EXTINF:59,Title" << "Title - 0:59";
+    QTest::newRow("1234") << "#EXTINF:1234,Title" << "Title - 20:34";
+    QTest::newRow("61") << "#EXTINF:61,Title" << "Title - 1:1";
+    QTest::newRow("60") << "#EXTINF:60,Title" << "Title - 1:0";
+    QTest::newRow("3600") << "#EXTINF:3600,Title" << "Title - 60:0";
+    QTest::newRow("stream -1") << "#EXTINF:-1,Радио" << "Радио - 0:-1";
+    QTest::newRow("-61") << "#EXTINF:-61,Back" << "Back - -1:-1";
+    QTest::newRow("commas in title") << "#EXTINF:7,Bach, J. S., Suite 1" << "Bach, J. S., Suite 1 - 0:7";
+    QTest::newRow("dash in title") << "#EXTINF:123456,Кино - Звезда - live" << "Кино - Звезда - live - 2057:36";
+    QTest::newRow("percent signs") << "#EXTINF:90,100% %1 %2" << "100% %1 %2 - 1:30";
+    QTest::newRow("empty title") << "#EXTINF:5," << " - 0:5";
+    QTest::newRow("blanks before length") << "#EXTINF:  75,T" << "T - 1:15";
+    QTest::newRow("hex length") << "#EXTINF:$3C,T" << "T - 1:0";
+}
+
+void TestImport::trackText()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, slot);
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(5, 3, QStringLiteral("keep"));
+    const QString path =
+        writeFile(m_dir, QStringLiteral("one.m3u"), playlistBytes({QStringLiteral("#EXTM3U"), entry}));
+    QVERIFY(importPlaylist(sleeve, path));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), slot);
+    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("keep"));
+}
+
+void TestImport::sixtyEntriesAtN25()
+{
+    Sleeve sleeve;
+    sleeve.setDocumentModified(1);
+    sleeve.sheet().SetCellText(3, 3, QStringLiteral("Header"));
+    for (int row = 4; row <= 55; ++row)
+        sleeve.sheet().SetCellText(row, 5, QStringLiteral("old %1").arg(row));
+    const QString path = writeFile(m_dir, QStringLiteral("sixty.m3u"), playlistBytes(numberedPlaylist(60)));
+
+    QVERIFY(importPlaylist(sleeve, path));
+    for (int i = 1; i <= 52; ++i)
+        QCOMPARE(sleeve.sheet().CellText(i + 3, 3), numberedSlot(i));
+    for (int i = 53; i <= 60; ++i)
+        QCOMPARE(sleeve.sheet().CellText(i - 49, 5), numberedSlot(i));
+    for (int row = 12; row <= 55; ++row)
+        QCOMPARE(sleeve.sheet().CellText(row, 5), QStringLiteral("old %1").arg(row));
+    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Header"));
+    QVERIFY(sleeve.sheet().EnableProtection());
+    QCOMPARE(sleeve.documentModified(), quint8(1));
+}
+
+void TestImport::moreEntriesThanSlotsAreNotRead()
+{
+    // 104 slots at N = 25; entry 105 could not even be read, and need not be.
+    QStringList lines = numberedPlaylist(110);
+    lines.insert(2 * 105 - 1, QStringLiteral("#EXTINF:broken,Never read"));
+    Sleeve sleeve;
+    const QString path = writeFile(m_dir, QStringLiteral("long.m3u"), playlistBytes(lines));
+    QVERIFY(importPlaylist(sleeve, path));
+    QStringList expected;
+    for (int i = 1; i <= 104; ++i)
+        expected << numberedSlot(i);
+    QCOMPARE(slotTexts(sleeve), expected);
+    QCOMPARE(sleeve.sheet().CellText(56, 3), QString());
+    QCOMPARE(sleeve.sheet().CellText(56, 5), QString());
+}
+
+void TestImport::otherLinesAreSkipped()
+{
+    Sleeve sleeve;
+    QVERIFY(importPlaylist(sleeve, testData(QStringLiteral("import/mixed.m3u"))));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:1"));
+    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("Час тишины - 60:0"));
+    // Nothing after the Ctrl-Z.
+    QCOMPARE(sleeve.sheet().CellText(6, 3), QString());
+}
+
+void TestImport::headerOnlyChangesNothing()
+{
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+    const QStringList before = slotTexts(sleeve);
+    QVERIFY(importPlaylist(sleeve, testData(QStringLiteral("import/header-only.m3u"))));
+    QCOMPARE(slotTexts(sleeve), before);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::refusedHeader_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("trailing space") << testData(QStringLiteral("import/header-trailing-space.m3u"));
+    QTest::newRow("byte-order mark in .m3u") << testData(QStringLiteral("import/bom.m3u"));
+    QTest::newRow("lower case") << writeFile(m_dir, QStringLiteral("lower.m3u"),
+                                             playlistBytes({"#extm3u", "#EXTINF:1,T"}));
+    QTest::newRow("leading space") << writeFile(m_dir, QStringLiteral("lead.m3u"),
+                                                playlistBytes({" #EXTM3U", "#EXTINF:1,T"}));
+    QTest::newRow("plain m3u") << writeFile(m_dir, QStringLiteral("plain.m3u"), playlistBytes({"a.mp3", "b.mp3"}));
+    QTest::newRow("empty file") << writeFile(m_dir, QStringLiteral("empty.m3u"), QByteArray());
+}
+
+void TestImport::refusedHeader()
+{
+    QFETCH(QString, path);
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+    const QStringList before = slotTexts(sleeve);
+    try {
+        importPlaylist(sleeve, path);
+        QFAIL("the header was taken");
+    } catch (const PlaylistHeaderError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Заголовок файла не соответствует playlisty Winampa"));
+    }
+    QCOMPARE(slotTexts(sleeve), before);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::brokenEntryChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("length not a number")
+        << testData(QStringLiteral("import/bad-length.m3u"))
+        << "Плейлист «bad-length.m3u», строка 6: длительность трека «4 min» не является целым числом.";
+    QTest::newRow("no comma after the length")
+        << testData(QStringLiteral("import/no-comma.m3u"))
+        << "Плейлист «no-comma.m3u», строка 4: после длительности трека нет запятой.";
+    QTest::newRow("empty length")
+        << writeFile(m_dir, QStringLiteral("empty-length.m3u"), playlistBytes({"#EXTM3U", "#EXTINF:5,A", "#EXTINF:,B"}))
+        << "Плейлист «empty-length.m3u», строка 3: длительность трека «» не является целым числом.";
+    QTest::newRow("length too large")
+        << writeFile(m_dir, QStringLiteral("huge.m3u"), playlistBytes({"#EXTM3U", "#EXTINF:2147483648,A"}))
+        << "Плейлист «huge.m3u», строка 2: длительность трека «2147483648» не является целым числом.";
+}
+
+void TestImport::brokenEntryChangesNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("first slot"));
+    sleeve.sheet().SetCellText(5, 3, QStringLiteral("second slot"));
+    const QStringList before = slotTexts(sleeve);
+    try {
+        importPlaylist(sleeve, path);
+        QFAIL("the broken entry was taken");
+    } catch (const PlaylistHeaderError &) {
+        QFAIL("the header was refused");
+    } catch (const SleeveError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(slotTexts(sleeve), before);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::utf8Playlist_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("with byte-order mark") << testData(QStringLiteral("import/utf8-bom.m3u8"));
+    QTest::newRow("without byte-order mark") << testData(QStringLiteral("import/utf8.m3u8"));
+}
+
+void TestImport::utf8Playlist()
+{
+    QFETCH(QString, path);
+    Sleeve sleeve;
+    QVERIFY(importPlaylist(sleeve, path));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Ёлка — «Прованс» - 4:5"));
+    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("Zoë ♫ - 0:59"));
+}
+
+void TestImport::unopenableFileChangesNothing()
+{
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+    const QStringList before = slotTexts(sleeve);
+    QVERIFY(!importPlaylist(sleeve, m_dir.filePath(QStringLiteral("missing.m3u"))));
+    QVERIFY(!importPlaylist(sleeve, m_dir.path()));
+    QCOMPARE(slotTexts(sleeve), before);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+// --- drops ---
+
+void TestImport::drop_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("three files on an empty list")
+        << "25" << QStringList() << QStringList{"/music/a.mp3", "/music/sub/b.mp3", "c.mp3"}
+        << QStringList{"4:3:a.mp3", "5:3:b.mp3", "6:3:c.mp3"};
+    QTest::newRow("after the first slot")
+        << "25" << QStringList{"4:3:one"} << QStringList{"/x/two.mp3"} << QStringList{"5:3:two.mp3"};
+    QTest::newRow("column 3 full, on into column 5")
+        << "25" << QStringList{"55:3:last"} << QStringList{"/x/next.mp3"} << QStringList{"4:5:next.mp3"};
+    QTest::newRow("after the last filled, gaps stay")
+        << "25" << QStringList{"10:3:early", "20:5:late"} << QStringList{"/x/p.mp3", "/x/q.mp3"}
+        << QStringList{"21:5:p.mp3", "22:5:q.mp3"};
+    QTest::newRow("one slot left of three")
+        << "25" << QStringList{"54:5:almost"} << QStringList{"/x/1.mp3", "/x/2.mp3", "/x/3.mp3"}
+        << QStringList{"55:5:1.mp3"};
+    QTest::newRow("full list") << "25" << QStringList{"55:5:end"} << QStringList{"/x/none.mp3"} << QStringList();
+    QTest::newRow("a space is filled") << "25" << QStringList{"12:3: "} << QStringList{"/x/a"}
+                                       << QStringList{"13:3:a"};
+    QTest::newRow("folder and root")
+        << "25" << QStringList() << QStringList{"/home/user/Музыка", "/", "/x/after.mp3"}
+        << QStringList{"4:3:Музыка", "5:3:", "6:3:after.mp3"};
+    QTest::newRow("only the last slash counts")
+        << "25" << QStringList() << QStringList{"/tmp/back\\slash.mp3", "C:\\dir\\x.mp3"}
+        << QStringList{"4:3:back\\slash.mp3", "5:3:C:\\dir\\x.mp3"};
+    QTest::newRow("row count read from rows")
+        << "26" << QStringList{"57:3:end of column 3"} << QStringList{"/x/a"} << QStringList{"4:5:a"};
+}
+
+void TestImport::drop()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, written);
+    Sleeve sleeve;
+    sleeve.setRowsText(rows);
+    fillSlots(sleeve, parseSlots(filled));
+    const QStringList before = slotTexts(sleeve);
+
+    QCOMPARE(dropFiles(sleeve, paths), written.size());
+    QCOMPARE(slotTexts(sleeve), expectedTexts(sleeve, before, parseSlots(written)));
+    QVERIFY(sleeve.sheet().EnableProtection());
+    QCOMPARE(sleeve.documentModified(), quint8(0));
+}
+
+void TestImport::unusableRowCount_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "abc" << "'abc' is not a valid integer value";
+    QTest::newRow("typed, not applied")
+        << "40" << "Лист не размечен под количество строк 40: сначала примените его.";
+    QTest::newRow("far too large")
+        << "2147483647" << "Лист не размечен под количество строк 2147483647: сначала примените его.";
+}
+
+void TestImport::unusableRowCount()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, message);
+    const QString playlist = writeFile(m_dir, QStringLiteral("rows.m3u"), playlistBytes(numberedPlaylist(3)));
+    for (bool isDrop : {false, true}) {
+        Sleeve sleeve;
+        sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+        sleeve.setRowsText(rows);
+        try {
+            if (isDrop)
+                dropFiles(sleeve, {QStringLiteral("/x/a.mp3")});
+            else
+                importPlaylist(sleeve, playlist);
+            QFAIL("the row count was taken");
+        } catch (const SleeveError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("stays"));
+        QCOMPARE(sleeve.sheet().CellText(5, 3), QString());
+        QVERIFY(sleeve.sheet().EnableProtection());
+    }
+}
+
+// --- the main window ---
+
+void TestImport::menuImportsThroughDialog()
+{
+    Sleeve sleeve;
+    TTarnisol window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *item = window.findChild<QAction *>(QStringLiteral("Playlistm3u1"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Playlist (*.m3u)"));
+
+    // Cancelled: nothing happens.
+    bool seen = false;
+    onNextModal([&](QWidget *modal) {
+        seen = qobject_cast<QFileDialog *>(modal) != nullptr;
+        static_cast<QDialog *>(modal)->reject();
+    });
+    item->trigger();
+    QVERIFY(seen);
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QString());
+
+    QStringList filters;
+    onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        dialog->selectFile(testData(QStringLiteral("import/mixed.m3u")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    item->trigger();
+    QCOMPARE(filters, QStringList{QStringLiteral("Winamp playlist(*.m3u *.m3u8)")});
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:1"));
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::menuShowsRefusedHeaderBox()
+{
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+    TTarnisol window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        dialog->selectFile(testData(QStringLiteral("import/header-trailing-space.m3u")));
+        onNextModal([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            if (!message)
+                return;
+            caption = message->windowTitle();
+            text = message->text();
+            icon = message->icon();
+            buttons = message->standardButtons();
+            message->button(QMessageBox::Ok)->click();
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window.findChild<QAction *>(QStringLiteral("Playlistm3u1"))->trigger();
+    QCOMPARE(caption, QStringLiteral("Ошибка"));
+    QCOMPARE(text, QStringLiteral("Заголовок файла не соответствует playlisty Winampa"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("stays"));
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::realDropOnTheSheet()
+{
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("first"));
+    TTarnisol window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+    QVERIFY(handle);
+    // Through the window, as the platform delivers it: Qt finds the widget under
+    // the point (the sheet) and hands the drop to the first one that takes drops.
+    const QPoint onSheet = window.sheetView()->mapTo(&window, window.sheetView()->rect().center());
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/song.mp3"))});
+    QDragEnterEvent refused(onSheet, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &refused);
+    QVERIFY(!refused.isAccepted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(handle, &leave);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/Альбом/01 - Intro.mp3")),
+                   QUrl(QStringLiteral("https://example.com/skip.mp3")),
+                   QUrl(QStringLiteral("file:///music/Folder/")),
+                   QUrl(QStringLiteral("file:///"))});
+    QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &dropped);
+    QVERIFY(dropped.isAccepted());
+
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("first"));
+    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("01 - Intro.mp3"));
+    QCOMPARE(sleeve.sheet().CellText(6, 3), QStringLiteral("Folder"));
+    QCOMPARE(sleeve.sheet().CellText(7, 3), QString()); // the root's empty name
+    QVERIFY(sleeve.sheet().EnableProtection());
+
+    // Each drop looks for the last filled slot afresh: the root's empty slot is free again.
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/next.mp3"))});
+    QDragEnterEvent again(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &again);
+    QDropEvent droppedAgain(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &droppedAgain);
+    QCOMPARE(sleeve.sheet().CellText(7, 3), QStringLiteral("next.mp3"));
+}
+
+// --- tarnisol-batch ---
+
+void TestImport::batchImportAndDrop()
+{
+    const BatchResult r = runBatch({"m3u", testData(QStringLiteral("import/utf8.m3u8")), "drop", "3",
+                                    "/music/a.mp3", "dump", "/", "dump"});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray cells = dumpedCells(r.out);
+    QCOMPARE(dumpedText(cells, 4, 3), QStringLiteral("Ёлка — «Прованс» - 4:5"));
+    QCOMPARE(dumpedText(cells, 5, 3), QStringLiteral("Zoë ♫ - 0:59"));
+    QCOMPARE(dumpedText(cells, 6, 3), QStringLiteral("a.mp3"));
+    QCOMPARE(dumpedText(cells, 7, 3), QStringLiteral("dump")); // a path, not a step: COUNT says so
+    QCOMPARE(dumpedText(cells, 8, 3), QString());
+    QCOMPARE(dumpedText(cells, 9, 3), QString());
+    QVERIFY(QJsonDocument::fromJson(r.out).object().value(QStringLiteral("enableProtection")).toBool());
+
+    // A drop onto a full list is no failure.
+    const QString full = writeFile(m_dir, QStringLiteral("full.m3u"), playlistBytes(numberedPlaylist(104)));
+    const BatchResult f = runBatch({"m3u", full, "drop", "1", "/x/extra.mp3", "dump"});
+    QCOMPARE(f.exitCode, 0);
+    QCOMPARE(dumpedText(dumpedCells(f.out), 55, 5), numberedSlot(104));
+}
+
+void TestImport::batchFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("refused header")
+        << QStringList{"m3u", testData(QStringLiteral("import/bom.m3u"))} << 1
+        << "tarnisol-batch: step 1 (m3u): Заголовок файла не соответствует playlisty Winampa\n";
+    QTest::newRow("broken entry")
+        << QStringList{"m3u", testData(QStringLiteral("import/no-comma.m3u"))} << 1
+        << "tarnisol-batch: step 1 (m3u): Плейлист «no-comma.m3u», строка 4: после длительности трека нет запятой.\n";
+    const QString missing = m_dir.filePath(QStringLiteral("missing.m3u"));
+    QTest::newRow("cannot be opened") << QStringList{"drop", "1", "/a", "m3u", missing} << 1
+                                      << "tarnisol-batch: step 2 (m3u): Не удалось открыть плейлист «" + missing + "».\n";
+    QTest::newRow("m3u without file") << QStringList{"m3u"} << 2 << QString();
+    QTest::newRow("drop, fewer paths than COUNT") << QStringList{"drop", "3", "/a", "/b"} << 2 << QString();
+    QTest::newRow("drop, more paths than COUNT") << QStringList{"drop", "1", "/a", "/b"} << 2 << QString();
+    QTest::newRow("drop, COUNT not a number") << QStringList{"drop", "two", "/a", "/b"} << 2 << QString();
+    QTest::newRow("drop, negative COUNT") << QStringList{"drop", "-1"} << 2 << QString();
+}
+
+void TestImport::batchFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    const BatchResult r = runBatch(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, QByteArray());
+    if (!error.isEmpty())
+        QCOMPARE(QString::fromUtf8(r.err), error);
+    else
+        QVERIFY(r.err.startsWith("tarnisol-batch: "));
+}
+
+QTEST_MAIN(TestImport)
+#include "test_import.moc"

@@ -1,0 +1,215 @@
+// The main window: its controls, geometry and the close question.
+#include "f1book.h"
+#include "inifile.h"
+#include "sleeve.h"
+#include "testsupport.h"
+#include "ttarnisol.h"
+#include "updown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(); }
+    void init() { QFile::remove(IniFile::defaultPath()); }
+    void controls_data();
+    void controls();
+    void menuItems_data();
+    void menuItems();
+    void firstRunGeometry();
+    void storedGeometryIsConstrained();
+    void closeQuestion_data();
+    void closeQuestion();
+    void sheetSelectionByMouse();
+};
+
+void TestMainWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("new") << "ToolButton2" << "Новый";
+    QTest::newRow("open") << "ToolButton1" << "Открыть файл";
+    QTest::newRow("save") << "ToolButton3" << "Сохранить в файл";
+    QTest::newRow("edit") << "ToolButton4" << "Редактировать";
+    QTest::newRow("print") << "ToolButton5" << "Печать";
+    QTest::newRow("left") << "ToolButton6" << "";
+    QTest::newRow("centre") << "ToolButton7" << "";
+    QTest::newRow("right") << "ToolButton8" << "";
+}
+
+void TestMainWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tarnisol"));
+    auto *button = w.findChild<QToolButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), hint);
+    QVERIFY(!button->icon().isNull());
+
+    auto *mas = w.findChild<QComboBox *>("mas");
+    QVERIFY(mas && mas->isEditable());
+    QCOMPARE(mas->currentText(), QStringLiteral("100%"));
+    QCOMPARE(mas->count(), 14);
+    QCOMPARE(mas->itemText(0), QStringLiteral("400%"));
+    QCOMPARE(mas->itemText(13), QStringLiteral("10%"));
+    QCOMPARE(mas->toolTip(), QStringLiteral("Масштаб"));
+    QCOMPARE(w.findChild<QLineEdit *>("rows")->text(), QStringLiteral("25"));
+    auto *upDown = w.findChild<UpDown *>("UpDown1");
+    QCOMPARE(upDown->position(), 25);
+    QCOMPARE(upDown->minimum(), 25);
+    QCOMPARE(upDown->maximum(), 100);
+    auto *wyr2 = w.findChild<QCheckBox *>("wyr2");
+    QCOMPARE(wyr2->text(), QStringLiteral("НЕотображать вырез"));
+    QVERIFY(!wyr2->isChecked());
+    auto *setca = w.findChild<QCheckBox *>("setca");
+    QCOMPARE(setca->text(), QStringLiteral("Отображать сетку"));
+    QVERIFY(!setca->isChecked());
+    QCOMPARE(w.findChild<QToolButton *>("SpeedButton1")->text(), QStringLiteral("A"));
+    QVERIFY(w.findChild<F1Book *>("F1Book1"));
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("N9") << "N9" << "Новый";
+    QTest::newRow("N10") << "N10" << "Открыть";
+    QTest::newRow("N5") << "N5" << "Сохранить файл...";
+    QTest::newRow("m3u") << "Playlistm3u1" << "Playlist (*.m3u)";
+    QTest::newRow("N8") << "N8" << "Печать...";
+    QTest::newRow("N14") << "N14" << "Изменить";
+    QTest::newRow("N15") << "N15" << "Выход";
+    QTest::newRow("N4") << "N4" << "Параметры";
+    QTest::newRow("N6") << "N6" << "Помошь";
+    QTest::newRow("N16") << "N16" << "О программе";
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    auto *action = w.findChild<QAction *>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(w.findChild<QMenu *>("N1")->title(), QStringLiteral("Файл"));
+    QCOMPARE(w.findChild<QMenu *>("N7")->title(), QStringLiteral("  Экспорт"));
+    QCOMPARE(w.findChild<QMenu *>("N2")->title(), QStringLiteral("Сервис"));
+    QCOMPARE(w.findChild<QMenu *>("N3")->title(), QStringLiteral("Справка"));
+}
+
+void TestMainWindow::firstRunGeometry()
+{
+    QVERIFY(!QFile::exists(IniFile::defaultPath()));
+    {
+        Sleeve sleeve;
+        TTarnisol w(sleeve);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 20));
+        QCOMPARE(w.size(), QSize(655, 450));
+        w.resize(700, 500);
+        w.move(40, 30);
+        QApplication::processEvents();
+    }
+    // Written at the end of the run.
+    const IniFile ini(IniFile::defaultPath());
+    QCOMPARE(ini.readInteger("Size F1", "Width", 0), 700);
+    QCOMPARE(ini.readInteger("Size F1", "Height", 0), 500);
+    QCOMPARE(ini.readInteger("Position F1", "X", 0), 40);
+    QCOMPARE(ini.readInteger("Position F1", "Y", 0), 30);
+    QFile file(IniFile::defaultPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("[Size F1]\r\nWidth=700\r\n"));
+}
+
+void TestMainWindow::storedGeometryIsConstrained()
+{
+    IniFile ini(IniFile::defaultPath());
+    ini.writeInteger("Size F1", "Width", 500);
+    ini.writeInteger("Size F1", "Height", 300);
+    ini.writeInteger("Position F1", "X", 77);
+    ini.writeInteger("Position F1", "Y", 88);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(655, 450));
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(77, 88));
+    // The sheet follows the window.
+    const int before = w.sheetView()->width();
+    w.resize(900, 700);
+    QApplication::processEvents();
+    QCOMPARE(w.sheetView()->width(), before + 245);
+}
+
+void TestMainWindow::closeQuestion_data()
+{
+    QTest::addColumn<int>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("unmodified") << 0 << int(QMessageBox::NoButton) << true;
+    QTest::newRow("modified, cancel") << 1 << int(QMessageBox::Cancel) << false;
+    QTest::newRow("modified, ok") << 1 << int(QMessageBox::Ok) << true;
+}
+
+void TestMainWindow::closeQuestion()
+{
+    QFETCH(int, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    sleeve.setDocumentModified(quint8(modified));
+    QString asked;
+    if (answer != QMessageBox::NoButton)
+        answerNextMessageBox(QMessageBox::StandardButton(answer), &asked);
+    w.findChild<QAction *>("N15")->trigger();
+    QCOMPARE(w.isVisible(), !closes);
+    QCOMPARE(asked, modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
+}
+
+void TestMainWindow::sheetSelectionByMouse()
+{
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    F1Book *book = w.sheetView();
+    QWidget *vp = book->viewport();
+    const QPoint a = book->cellViewportRect(5, 3).center();
+    const QPoint b = book->cellViewportRect(7, 5).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, b, vp->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, b);
+    QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{5, 3, 7, 5}));
+    QTest::keyClick(book, Qt::Key_Down);
+    QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{6, 3, 6, 3}));
+
+    QSignalSpy spy(book, &F1Book::RClick);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, a);
+    QTest::mouseClick(vp, Qt::RightButton, {}, b);
+    QCOMPARE(spy.count(), 2);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,203 @@
+// Printing through the real print path: a CUPS daemon of the test's own with a
+// PDF queue, the main window's print button and tarnisol-batch print.
+#include "sleeve.h"
+#include "testsupport.h"
+#include "ttarnisol.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder where cups-pdf puts the jobs of the current user.
+QString pdfOutputDir()
+{
+    const passwd *pw = getpwuid(getuid());
+    return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
+}
+
+QStringList pdfsIn(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// Waits for a PDF that was not there before.
+QString waitForNewPdf(const QStringList &before, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        for (const QString &f : pdfsIn(pdfOutputDir())) {
+            if (before.contains(f))
+                continue;
+            const QString path = QDir(pdfOutputDir()).filePath(f);
+            // cups-pdf writes the file in place: wait until it stops growing.
+            const qint64 size = QFileInfo(path).size();
+            QTest::qWait(500);
+            if (size > 0 && QFileInfo(path).size() == size)
+                return path;
+        }
+        QTest::qWait(200);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void printButtonPrintsAtTrueSize();
+    void batchPrintsAtTrueSize();
+    void unknownPrinterIsAnError();
+
+private:
+    bool startCups(QString &why);
+    QTemporaryDir m_cupsDir;
+    qint64 m_cupsPid = 0;
+    QString m_skipWhy;
+};
+
+bool TestPrinting::startCups(QString &why)
+{
+    if (getuid() != 0) {
+        why = QStringLiteral("the test's own cupsd needs root");
+        return false;
+    }
+    for (const char *tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin"}) {
+        if (!QFile::exists(QString::fromLatin1(tool))) {
+            why = QStringLiteral("%1 is not installed (Debian package cups)").arg(QLatin1String(tool));
+            return false;
+        }
+    }
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    if (!QFile::exists(ppd) || !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf"))) {
+        why = QStringLiteral("cups-pdf is not installed (Debian package printer-driver-cups-pdf)");
+        return false;
+    }
+    const QString root = m_cupsDir.path();
+    for (const char *sub : {"spool", "cache", "state", "tmp", "log"})
+        QDir(root).mkpath(QLatin1String(sub));
+    const QString socket = root + QStringLiteral("/cups.sock");
+    QFile files(root + QStringLiteral("/cups-files.conf"));
+    files.open(QIODevice::WriteOnly);
+    files.write(QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nStateDir %1/state\nCacheDir %1/cache\n"
+                               "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                               "PageLog %1/log/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
+                    .arg(root)
+                    .toUtf8());
+    files.close();
+    QFile conf(root + QStringLiteral("/cupsd.conf"));
+    conf.open(QIODevice::WriteOnly);
+    conf.write(QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                   .arg(socket)
+                   .toUtf8());
+    conf.close();
+    // The daemon drops to the user lp and must reach its folders.
+    QProcess::execute(QStringLiteral("chown"), {"-R", "root:lp", root});
+    QProcess::execute(QStringLiteral("chmod"), {"-R", "g+rwX,o+x", root});
+
+    if (!QProcess::startDetached(QStringLiteral("/usr/sbin/cupsd"),
+                                 {"-f", "-c", conf.fileName(), "-s", files.fileName()}, root, &m_cupsPid)) {
+        why = QStringLiteral("cupsd did not start");
+        return false;
+    }
+    qputenv("CUPS_SERVER", socket.toUtf8());
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(socket) && t.elapsed() < 10000)
+        QTest::qWait(100);
+    if (!QFile::exists(socket)) {
+        why = QStringLiteral("cupsd started but opened no socket");
+        return false;
+    }
+    if (QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"),
+                          {"-p", "PDF", "-E", "-v", "cups-pdf:/", "-P", ppd}) != 0
+        || QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"), {"-d", "PDF"}) != 0) {
+        why = QStringLiteral("lpadmin could not add the PDF queue");
+        return false;
+    }
+    return true;
+}
+
+void TestPrinting::initTestCase()
+{
+    isolateSettings();
+    if (!startCups(m_skipWhy))
+        qWarning("printing tests will be skipped: %s", qPrintable(m_skipWhy));
+}
+
+void TestPrinting::cleanupTestCase()
+{
+    if (m_cupsPid > 0)
+        ::kill(pid_t(m_cupsPid), SIGTERM);
+}
+
+void TestPrinting::printButtonPrintsAtTrueSize()
+{
+    if (!m_skipWhy.isEmpty())
+        QSKIP(qPrintable(m_skipWhy));
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const QStringList before = pdfsIn(pdfOutputDir());
+    Sleeve sleeve;
+    TTarnisol w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Конверт отправлен на печать."));
+    const QString pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QTemporaryDir dir;
+    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
+    QVERIFY(m.ok);
+    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
+    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.6, qPrintable(QString::number(m.heightMm)));
+    QFile::remove(pdf);
+}
+
+void TestPrinting::batchPrintsAtTrueSize()
+{
+    if (!m_skipWhy.isEmpty())
+        QSKIP(qPrintable(m_skipWhy));
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const QStringList before = pdfsIn(pdfOutputDir());
+    const BatchResult r = runBatch({"print", "PDF"});
+    QCOMPARE(r.exitCode, 0);
+    const QString pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QTemporaryDir dir;
+    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
+    QVERIFY(m.ok);
+    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
+    QFile::remove(pdf);
+}
+
+void TestPrinting::unknownPrinterIsAnError()
+{
+    const BatchResult r = runBatch({"print", "NoSuchPrinter"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (print): "));
+}
+
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"
