@@ -3,6 +3,7 @@
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
+#include "slotorder.h"
 
 #include <utility>
 
@@ -43,24 +44,14 @@ void ListEditorModel::setHeader2(const QString &text)
     emit headersChanged();
 }
 
-namespace {
-
-// The sheet must hold every slot the editor reads or writes: a row count
-// typed into `rows` but not yet applied to the sheet would run past its end.
-void checkSlotsExist(const Sheet &sheet, int n)
-{
-    const int lastRow = SleeveMap::slotRow(SleeveMap::slotsPerColumn(n));
-    if (!sheet.isValidCell(lastRow, SleeveMap::slotColumn(2)))
-        throw SleeveError(QStringLiteral("Лист не размечен для %1 строк: список не помещается в нём.").arg(n));
-}
-
-} // namespace
-
 void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
 {
     Sheet &sheet = sleeve.sheet();
     const int n = sleeve.rowCount();
-    checkSlotsExist(sheet, n);
+    // A count below 1, typed into `rows` and not applied, leaves the grid no rows.
+    if (n < 1)
+        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n));
+    SlotOrder::checkOnSheet(sheet, n);
 
     sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);
     const QString header1 = sheet.Text();
@@ -88,7 +79,7 @@ void ListEditorModel::writeToSleeve(Sleeve &sleeve) const
 {
     Sheet &sheet = sleeve.sheet();
     const int n = sleeve.rowCount();
-    checkSlotsExist(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n);
     // The grid was filled for the same N: the main window stays disabled
     // while the editor is open.
     const int m = std::min(SleeveMap::slotsPerColumn(n), m_rowsPerColumn);

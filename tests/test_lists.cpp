@@ -161,6 +161,7 @@ private slots:
     void okWithoutChangeKeepsTheSheet_data();
     void okWithoutChangeKeepsTheSheet();
     void editsReachTheSheetOnlyWithOk();
+    void openingNeedsSlotsOnTheSheet_data();
     void openingNeedsSlotsOnTheSheet();
     void moveButtons_data();
     void moveButtons();
@@ -272,14 +273,25 @@ void ListsTest::editsReachTheSheetOnlyWithOk()
     QCOMPARE(m_sleeve->sheet().CellText(3, 3), QStringLiteral("Новый диск"));
 }
 
+void ListsTest::openingNeedsSlotsOnTheSheet_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("more rows than the sheet has") << "30";
+    QTest::newRow("a count below 1") << "-5";
+}
+
 void ListsTest::openingNeedsSlotsOnTheSheet()
 {
-    // `rows` says 30 but the sheet is still laid out for 25.
-    m_sleeve->setRowsText(QStringLiteral("30"));
+    // Typed into `rows` but not applied: the toolbar button leaves the focus there.
+    QFETCH(QString, rows);
+    auto *rowsEdit = m_main->findChild<QLineEdit *>(QStringLiteral("rows"));
+    rowsEdit->selectAll();
+    QTest::keyClicks(rowsEdit, rows);
+    QCOMPARE(m_sleeve->rowsText(), rows);
     QString text;
     answerNextMessageBox(QMessageBox::Ok, &text);
     openEditor();
-    QVERIFY(text.contains(QStringLiteral("30")));
+    QVERIFY(text.contains(rows));
     QVERIFY(!editor()->isVisible());
     QVERIFY(m_main->isEnabled());
 }
