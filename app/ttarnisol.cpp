@@ -61,6 +61,66 @@ QIcon icon(const QString &name)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
+const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
+const QString SaveDialogFilter = QStringLiteral("Файл конверта (*.tnl);;Все файлы (*.*)");
+
+// A file dialog as the sleeve's commands use it: no extension of its own and no
+// overwrite question of its own. Returns the chosen name, empty when cancelled.
+QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
+                   const QString &fileName)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilter(filter);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!fileName.isEmpty()) {
+        const QFileInfo info(fileName);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+// The main window answers a save's questions with its dialogs.
+class WindowDocumentQuestions : public DocumentQuestions
+{
+public:
+    WindowDocumentQuestions(TTarnisol &window, QString &dialogName) : m_window(window), m_dialogName(dialogName) {}
+
+    QString chooseSaveFile(const QString &proposedName) override
+    {
+        if (!proposedName.isEmpty()) {
+            // A header such as "AC/DC" is a file name, not a folder.
+            QString name = proposedName;
+            name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+            const QFileInfo last(m_dialogName);
+            m_dialogName = m_dialogName.isEmpty() ? name : last.dir().filePath(name);
+        }
+        const QString chosen = chooseFile(&m_window, QStringLiteral("SaveDialog1"), QFileDialog::AcceptSave,
+                                          SaveDialogFilter, m_dialogName);
+        if (!chosen.isEmpty())
+            m_dialogName = chosen;
+        return chosen;
+    }
+    bool confirmOverwrite(const QString &) override
+    {
+        return m_window.confirm(QStringLiteral("Такой файл уже существует. Перезаписать?"),
+                                QStringLiteral("Предупреждение"));
+    }
+    bool confirmLosingCharacters(int textCount) override
+    {
+        return m_window.confirm(lostCharactersQuestion(textCount), QStringLiteral("Предупреждение"));
+    }
+
+private:
+    TTarnisol &m_window;
+    QString &m_dialogName;
+};
+
 } // namespace
 
 TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
@@ -244,6 +304,16 @@ void TTarnisol::buildMenu()
     n7->setObjectName(QStringLiteral("N7"));
     addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
                 &TTarnisol::Playlistm3u1Click);
+    // The old version's export, kept in the menu but never shown.
+    QAction *oldVersion = n7->addAction(QStringLiteral("  Tarnisol v2.x (*.tnl)"));
+    oldVersion->setObjectName(QStringLiteral("Tarnisolv2xtnl1"));
+    oldVersion->setVisible(false);
+    connect(oldVersion, &QAction::triggered, this, [this] {
+        runCommand([this] {
+            touchOldVersionDocument(chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                                               OpenDialogFilter, QString()));
+        });
+    });
     addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
                 &TTarnisol::ExportPdfClick);
     addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
@@ -350,6 +420,9 @@ void TTarnisol::showEvent(QShowEvent *event)
 
 void TTarnisol::FormShow()
 {
+    // The start document is read once: later activations must not throw away
+    // what the list editor has written since.
+    runCommand([this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
 }
 
 void TTarnisol::FormActivate()
@@ -403,8 +476,8 @@ void TTarnisol::ToolButton2Click()
         return;
     runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
 }
-void TTarnisol::ToolButton1Click() {}
-void TTarnisol::ToolButton3Click() {}
+void TTarnisol::ToolButton1Click() { openWithDialog(); }
+void TTarnisol::ToolButton3Click() { saveWithDialog(); }
 void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
 
 void TTarnisol::ToolButton5Click()
@@ -472,8 +545,31 @@ void TTarnisol::N9Click()
     runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
-void TTarnisol::N10Click() {}
-void TTarnisol::N5Click() {}
+void TTarnisol::N10Click() { openWithDialog(); }
+void TTarnisol::N5Click() { saveWithDialog(); }
+
+void TTarnisol::openWithDialog()
+{
+    runCommand([this] {
+        const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                                        OpenDialogFilter, QString());
+        if (isDocumentName(name))
+            OpenDocument(m_sleeve, name);
+    });
+}
+
+void TTarnisol::saveWithDialog()
+{
+    runCommand([this] {
+        WindowDocumentQuestions questions(*this, m_saveDialogName);
+        const bool saved = SaveDocument(m_sleeve, questions);
+        F1Book1->setFocus();
+        // Only a save that happened makes the sleeve unmodified.
+        if (saved)
+            m_sleeve.setDocumentModified(0);
+    });
+}
+
 void TTarnisol::Playlistm3u1Click()
 {
     QFileDialog OpenDialog1(this);

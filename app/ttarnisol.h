@@ -108,10 +108,15 @@ private:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
                          void (TTarnisol::*handler)());
 
+    // Open and Save through their dialogs; menu and toolbar share them.
+    void openWithDialog();
+    void saveWithDialog();
+
     Sleeve &m_sleeve;
     QString m_startDocument;
     bool m_shown = false;
     bool m_inRowsExit = false;
+    QString m_saveDialogName; // the save dialog keeps the last name used
 
     QToolBar *menu = nullptr;
     F1Book *F1Book1 = nullptr;

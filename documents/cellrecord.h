@@ -35,7 +35,7 @@ struct CellRecordValue {
 // The record of cell (row, col) carrying `text` instead of the cell's own text.
 // Leaves (row, col) the active cell.
 QString BuildCellRecord(Sheet &sheet, const QString &text, int row, int col);
-// The same record from values, for cells the sheet does not hold.
+// The same record from a cell's values, without a sheet.
 QString formatCellRecord(const QString &text, const CellFont &font, const CellAlignment &alignment);
 
 // Reads a record without touching any sheet. Throws SleeveError with the

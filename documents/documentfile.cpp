@@ -185,15 +185,21 @@ void applyContents(Sleeve &sleeve, const DocumentContents &doc)
     }
 }
 
-// The record of a slot; rows the sheet is not laid out for read as blank cells.
 QString slotRecord(Sheet &sheet, int row, int col)
 {
-    if (row > sheet.MaxRow()) {
-        const Cell blank = Sheet::defaultCell();
-        return formatCellRecord(QString(), blank.font, blank.align);
-    }
     sheet.SetActiveCell(row, col);
     return BuildCellRecord(sheet, sheet.Text(), row, col);
+}
+
+// The row count a document is written for. A count typed into `rows` but not
+// yet applied would write slots the sheet is not laid out for: a smaller one
+// would drop the last entries of each column without a word.
+int documentRowCount(const Sleeve &sleeve)
+{
+    const int n = checkedRowCount(sleeve);
+    if (n != sleeve.previousRowCount())
+        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n));
+    return n;
 }
 
 QStringList documentRecords(Sleeve &sleeve, int n)
@@ -268,7 +274,7 @@ QString lostCharactersQuestion(int textCount)
 
 bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions)
 {
-    const int n = checkedRowCount(sleeve);
+    const int n = documentRowCount(sleeve);
     const QStringList lines = documentRecords(sleeve, n);
 
     const CodePage1251 &codePage = CodePage1251::instance();
@@ -285,16 +291,23 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
         return false;
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.")
-                              .arg(fileLabel(path), file.errorString()));
+    // commit() would keep a file that a short write on its final flush left
+    // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+    if (!written || !file.commit()) {
+        // A write cut short (disk full, size limit) leaves Qt without a reason.
+        QString cause = file.errorString();
+        if (cause.isEmpty() || cause == QLatin1String("Unknown error"))
+            cause = QStringLiteral("файл записан не полностью");
+        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
+    }
     return true;
 }
 
 bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
 {
     // A row count the document cannot carry is refused before any dialog or file.
-    checkedRowCount(sleeve);
+    documentRowCount(sleeve);
     for (;;) {
         const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet()));
         if (chosen.isEmpty())

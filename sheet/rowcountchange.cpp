@@ -93,9 +93,13 @@ void ChangeRowCount(Sleeve &sleeve)
         // the sheet has after it, so a typed count gives the same sleeve as the
         // arrows, and the new slots take the list's style.
         for (int c = previous; c < n; ++c) {
+            // The new front row takes the borders of the row above it; a sleeve of
+            // two rows has only the header row above its second-to-last front row,
+            // so there the row enters at the fold row instead.
+            const int front = c > 2 ? c + 2 : c + 3;
             sheet.SetMaxRow(sheet.MaxRow() + 2);
-            sheet.InsertCells(c + 2, FirstMovedCol, c + 2, LastMovedCol, WholeCells);
-            ShiftSlotsUp(sheet, c + 1, quint8(c + 2));
+            sheet.InsertCells(front, FirstMovedCol, front, LastMovedCol, WholeCells);
+            ShiftSlotsUp(sheet, c + 1, quint8(front));
             sheet.InsertCells(2 * c + 4, FirstMovedCol, 2 * c + 4, LastMovedCol, WholeCells);
             ShiftSlotsUp(sheet, c + 1, quint8(2 * c + 4));
         }
@@ -107,6 +111,10 @@ void ChangeRowCount(Sleeve &sleeve)
             sheet.DeleteCells(2 * f + 1, FirstMovedCol, 2 * f + 1, LastMovedCol, WholeCells);
             sheet.Repaint();
         }
+        // Rows go only from the sleeve's columns, so the rows it leaves below
+        // itself would keep their panel heights inside the print area.
+        if (n < previous)
+            sheet.SetRowHeight(2 * n + 6, sheet.MaxRow(), Sheet::DefaultRowHeight, false);
 
         LayoutRowHeights(sheet, n);
         SelectRange(sheet, 1, 1, 6, quint8(2 * n + 6));
