@@ -127,10 +127,8 @@ void TForm2::showEvent(QShowEvent *event)
         return;
     m_shownBefore = true;
     // Centred on the main window the first time; later where the user left it.
-    const QRect owner = m_main.frameGeometry();
-    const QSize size = frameGeometry().size();
-    move(std::max(0, owner.x() + (owner.width() - size.width()) / 2),
-                  std::max(0, owner.y() + (owner.height() - size.height()) / 2));
+    const QPoint centred = centredOn(m_main.frameGeometry(), frameGeometry().size());
+    move(std::max(0, centred.x()), std::max(0, centred.y()));
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

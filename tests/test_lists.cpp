@@ -3,6 +3,7 @@
 // files, the window's layout and geometry, and the batch step edit.
 #include "inifile.h"
 #include "listeditormodel.h"
+#include "rowcountchange.h"
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "testsupport.h"
@@ -41,12 +42,15 @@ QString slotText(int column, int k)
     return k % 7 == 0 ? QString() : QStringLiteral("Трек %1.%2").arg(column).arg(k);
 }
 
-// Lays the sheet out far enough for N without the row count change: the
-// editor needs only the slots and the text of `rows`.
+// Lays the sheet out for N, through the row count change where a sleeve can
+// have N rows; past that the sheet is only made long enough, which is all
+// the editor needs besides the text of `rows`.
 void prepareSheet(Sleeve &sleeve, int n)
 {
     sleeve.setRowsText(QString::number(n));
-    if (sleeve.sheet().MaxRow() < SleeveMap::maxRowFor(n))
+    if (n <= SleeveMap::MaxRowCount)
+        ChangeRowCount(sleeve);
+    else
         sleeve.sheet().SetMaxRow(SleeveMap::maxRowFor(n));
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("Диск 7"));
     sleeve.sheet().SetCellText(3, 5, QStringLiteral("Сборник"));
