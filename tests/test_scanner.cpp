@@ -172,7 +172,7 @@ private slots:
     void counterText();
     void windowScanAndControls();
     void windowTransferOfSelectedLines();
-    void windowCounterMend();
+    void windowCounterThatIsNoNumber();
     void stopDuringAScan_data();
     void stopDuringAScan();
     void browseForAFolder();
@@ -460,7 +460,7 @@ void ScannerTest::windowTransferOfSelectedLines()
     QCOMPARE(m_sleeve->sheet().CellText(7, 3), lines[3]);
 }
 
-void ScannerTest::windowCounterMend()
+void ScannerTest::windowCounterThatIsNoNumber()
 {
     openScanner();
     scanFolder(m_dir->path(), "*", 3);
