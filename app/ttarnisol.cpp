@@ -14,8 +14,11 @@
 #include "sheetlayout.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
+#include "tform2.h"
 #include "tform3.h"
+#include "tokbottomdlg.h"
 #include "tparametr.h"
+#include "tscanform.h"
 #include "updown.h"
 
 #include <QAction>
@@ -147,6 +150,9 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
 TTarnisol::~TTarnisol()
 {
     // The other windows go first, in the reverse order of their creation.
+    OKBottomDlg.reset();
+    Form2.reset();
+    scanform.reset();
     parametr.reset();
     Form3.reset();
     FormDestroy();
@@ -377,6 +383,9 @@ void TTarnisol::createSecondaryWindows()
     // In this order: about window, settings window, scanner, list editor, clear dialog.
     Form3 = std::make_unique<TForm3>(*this);
     parametr = std::make_unique<Tparametr>(*this);
+    scanform = std::make_unique<Tscanform>(*this);
+    Form2 = std::make_unique<TForm2>(*this);
+    OKBottomDlg = std::make_unique<TOKBottomDlg>(*this);
 }
 
 void TTarnisol::FormCreate()
@@ -680,7 +689,11 @@ void TTarnisol::N16Click()
     Form3->raise();
     Form3->activateWindow();
 }
-void TTarnisol::F1Book1RClick() {}
+void TTarnisol::F1Book1RClick()
+{
+    if (Form2)
+        runCommand([this] { Form2->OpenListEditor(); });
+}
 
 // --- files dropped from the file manager, anywhere on the window ---
 

@@ -13,8 +13,11 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class Sleeve;
+class TForm2;
 class TForm3;
+class TOKBottomDlg;
 class Tparametr;
+class Tscanform;
 class UpDown;
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
@@ -47,6 +50,9 @@ public:
     void createSecondaryWindows();
     TForm3 *aboutWindow() const { return Form3.get(); }
     Tparametr *settingsWindow() const { return parametr.get(); }
+    Tscanform *scanner() const { return scanform.get(); }
+    TForm2 *listEditor() const { return Form2.get(); }
+    TOKBottomDlg *clearDialog() const { return OKBottomDlg.get(); }
 
 public slots:
     void FormActivate();
@@ -121,6 +127,11 @@ private:
     QCheckBox *setca = nullptr;
     QToolButton *SpeedButton1 = nullptr;
 
+    // Windows of their own, not children: disabling the main window must not
+    // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<Tparametr> parametr;
+    std::unique_ptr<Tscanform> scanform;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TOKBottomDlg> OKBottomDlg;
 };

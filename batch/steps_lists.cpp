@@ -1,0 +1,93 @@
+// Steps of the list editor and the scanner: edit, scan.
+#include "batchsteps.h"
+#include "conversion.h"
+#include "directoryscanner.h"
+#include "listeditormodel.h"
+#include "scantransfer.h"
+#include "sleeveerror.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// The scanner is created once for the run and remembers the last scan it
+// started, as the window does: the same scan twice lists nothing the second time.
+DirectoryScanner &scanner()
+{
+    static DirectoryScanner theScanner;
+    return theScanner;
+}
+
+// One line a header or entry; a closing line break ends the last line.
+QStringList readEditLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError())
+        throw SleeveError(QStringLiteral("Файл «%1» записан не в кодировке UTF-8.").arg(path));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+void runEdit(BatchContext &c, const QStringList &args)
+{
+    const QStringList lines = readEditLines(args[0]);
+    ListEditorModel editor;
+    editor.loadFromSleeve(c.sleeve);
+    editor.setHeader1(lines.value(0));
+    editor.setHeader2(lines.value(1));
+    for (int place = 0; place < editor.placeCount(); ++place)
+        editor.setEntryAt(place, lines.value(place + 2));
+    const int surplus = int(lines.size()) - 2 - editor.placeCount();
+    if (surplus > 0)
+        c.warn(QStringLiteral("в списке нет места для последних строк файла: %1").arg(surplus));
+    editor.writeToSleeve(c.sleeve);
+}
+
+const QStringList ScanModes = {QStringLiteral("replace"), QStringLiteral("append"), QStringLiteral("replace-both"),
+                               QStringLiteral("append-both")};
+
+QString readScan(const QStringList &tokens, int &pos, QStringList &args)
+{
+    QString problem = BatchArgs::fixed(4)(tokens, pos, args);
+    if (problem.isEmpty())
+        problem = BatchArgs::integerError(args[2], 0, 99);
+    if (problem.isEmpty() && !ScanModes.contains(args[3]))
+        problem = QStringLiteral("'%1' is not one of %2").arg(args[3], ScanModes.join(QLatin1Char('|')));
+    return problem;
+}
+
+void runScan(BatchContext &c, const QStringList &args)
+{
+    ListEditorModel editor;
+    editor.loadFromSleeve(c.sleeve);
+
+    // The arrows show the level as a plain decimal number.
+    const QString level = QString::number(StrToInt(args[2]));
+    QStringList lines;
+    DirectoryScanner &walk = scanner();
+    walk.setLineSink([&lines](const QString &line) { lines.append(line); });
+    walk.start({args[1], args[0], level});
+    walk.setLineSink({});
+
+    ScanTransfer options;
+    options.addAll = true;
+    options.append = args[3].startsWith(QLatin1String("append"));
+    options.bothColumns = args[3].endsWith(QLatin1String("-both"));
+    transferScanLines(editor, lines, int(lines.size()), options);
+    editor.writeToSleeve(c.sleeve);
+}
+
+BatchStepRegistrar editStep({QStringLiteral("edit"), BatchArgs::fixed(1), runEdit});
+BatchStepRegistrar scanStep({QStringLiteral("scan"), readScan, runScan});
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "directoryscanner.h"
+
+#include "conversion.h"
+#include "scanmask.h"
+
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#else
+#include <QDirIterator>
+#include <QFileInfo>
+#endif
+
+#include <algorithm>
+
+namespace {
+
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // a link to a folder counts as a folder
+    bool isLink = false;
+};
+
+// Visits every entry of a folder but "." and "..", in the order the file
+// system lists them, until `visit` returns false. Nothing is visited when the
+// folder cannot be opened.
+template <typename Visit> void listFolder(const QString &folder, Visit visit)
+{
+#ifdef Q_OS_UNIX
+    // The entry types come with the listing itself: no call per file, so a
+    // large tree lists as fast as the file system can.
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        FolderEntry e;
+        e.name = QFile::decodeName(raw);
+        e.isFolder = entry->d_type == DT_DIR;
+        e.isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN || e.isLink) {
+            const QByteArray full = path + raw;
+            struct stat st;
+            if (entry->d_type == DT_UNKNOWN && ::lstat(full.constData(), &st) == 0) {
+                e.isLink = S_ISLNK(st.st_mode);
+                e.isFolder = S_ISDIR(st.st_mode);
+            }
+            if (e.isLink)
+                e.isFolder = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!visit(e))
+            break;
+    }
+    ::closedir(dir);
+#else
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        FolderEntry e;
+        e.name = info.fileName();
+        e.isFolder = info.isDir();
+        e.isLink = info.isSymLink() || info.isJunction();
+        if (!visit(e))
+            break;
+    }
+#endif
+}
+
+} // namespace
+
+bool DirectoryScanner::start(const ScanParameters &parameters)
+{
+    if (parameters == m_last)
+        return false;
+    const int limit = StrToInt(parameters.level);
+    m_last = parameters;
+    m_mask = parameters.mask;
+    m_levelLimit = limit;
+    m_stopped = false;
+    FindFile(folderPath(parameters.path), 1);
+    return true;
+}
+
+QString DirectoryScanner::folderPath(const QString &path)
+{
+    QString folder = QDir::fromNativeSeparators(path);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void DirectoryScanner::FindFile(const QString &folder, quint8 level)
+{
+    progress();
+    const QString prefix = QStringLiteral("--").repeated(std::max(int(level) - 1, 0));
+    listFolder(folder, [&](const FolderEntry &entry) {
+        if (m_stopped)
+            return false;
+        const QString line = prefix + entry.name;
+        if (entry.isFolder) {
+            if (m_levelLimit != 0)
+                emitLine(line);
+            if (m_levelLimit > level && !entry.isLink)
+                FindFile(folder + entry.name + QLatin1Char('/'), quint8(level + 1));
+        } else {
+            for (int n = ScanMask::acceptances(m_mask, entry.name); n > 0; --n) {
+                emitLine(line);
+                progress();
+            }
+        }
+        return !m_stopped;
+    });
+}

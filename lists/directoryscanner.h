@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What a scan was started with, as the scanner's fields hold it: the mask,
+// the path and the level caption.
+struct ScanParameters {
+    QString mask;
+    QString path;
+    QString level;
+    bool operator==(const ScanParameters &other) const
+    {
+        return mask == other.mask && path == other.path && level == other.level;
+    }
+};
+
+// The scanner's walk through a folder tree, apart from its window. Each line
+// found goes to the line sink; the progress callback is called where the
+// window may show what it has so far (at the start of each folder and after
+// each file line). The window, the batch tool and the benchmark share it.
+class DirectoryScanner
+{
+public:
+    using LineSink = std::function<void(const QString &line)>;
+    using Progress = std::function<void()>;
+
+    void setLineSink(LineSink sink) { m_sink = std::move(sink); }
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
+    // "Начать ...": nothing happens, and false comes back, when the parameters
+    // are those of the last scan started in this run; else they are
+    // remembered and the folder is walked from level 1. The level caption is
+    // a whole number (the arrows keep it between 0 and 99).
+    bool start(const ScanParameters &parameters);
+    const ScanParameters &lastScan() const { return m_last; }
+
+    // The walk of one folder (its path ending with "/") at `level`: a line
+    // for every entry, "--" repeated level-1 times before the name. Folders
+    // are listed unless the level limit is 0 and entered while the limit is
+    // above `level`; a link to a folder is listed as a folder but never
+    // entered, so a link loop cannot run away. Files are listed once for each
+    // mask rule that takes them. "." and ".." are skipped, every other entry
+    // is listed whatever its attributes, in the order the file system lists them.
+    void FindFile(const QString &folder, quint8 level);
+    void setMask(const QString &mask) { m_mask = mask; }
+    void setLevelLimit(int limit) { m_levelLimit = limit; }
+
+    // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next entry.
+    void stop() { m_stopped = true; }
+    bool stopped() const { return m_stopped; }
+
+    // The folder a path names, with its closing "/"; an empty path is the root.
+    static QString folderPath(const QString &path);
+
+private:
+    void emitLine(const QString &line)
+    {
+        if (m_sink)
+            m_sink(line);
+    }
+    void progress()
+    {
+        if (m_progress)
+            m_progress();
+    }
+
+    LineSink m_sink;
+    Progress m_progress;
+    ScanParameters m_last;
+    QString m_mask;
+    int m_levelLimit = 1;
+    bool m_stopped = false;
+};

@@ -1,0 +1,218 @@
+#include "listeditormodel.h"
+
+#include "sheetlayout.h"
+#include "sleeve.h"
+#include "sleeveerror.h"
+#include "slotorder.h"
+
+#include <utility>
+
+ListEditorModel::ListEditorModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_entries.resize(ColumnCount * m_rowsPerColumn);
+}
+
+void ListEditorModel::setRowsPerColumn(int rows)
+{
+    beginResetModel();
+    m_rowsPerColumn = std::max(rows, 1);
+    m_entries = QVector<QString>(ColumnCount * m_rowsPerColumn);
+    endResetModel();
+}
+
+void ListEditorModel::setEntryAt(int place, const QString &text)
+{
+    if (m_entries[place] == text)
+        return;
+    m_entries[place] = text;
+    entriesChanged(place, place);
+}
+
+void ListEditorModel::setHeader1(const QString &text)
+{
+    if (text == m_header1)
+        return;
+    m_header1 = text;
+    emit headersChanged();
+}
+
+void ListEditorModel::setHeader2(const QString &text)
+{
+    if (text == m_header2)
+        return;
+    m_header2 = text;
+    emit headersChanged();
+}
+
+void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
+{
+    Sheet &sheet = sleeve.sheet();
+    const int n = sleeve.rowCount();
+    // A count below 1, typed into `rows` and not applied, leaves the grid no rows.
+    if (n < 1)
+        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n));
+    SlotOrder::checkOnSheet(sheet, n);
+
+    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);
+    const QString header1 = sheet.Text();
+    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header2Col);
+    const QString header2 = sheet.Text();
+
+    const int m = SleeveMap::slotsPerColumn(n);
+    QVector<QString> entries(ColumnCount * m);
+    for (int c = 0; c < ColumnCount; ++c) {
+        for (int r = 0; r < m; ++r) {
+            sheet.SetActiveCell(SleeveMap::slotRow(r + 1), SleeveMap::slotColumn(c + 1));
+            entries[c * m + r] = sheet.Text();
+        }
+    }
+
+    beginResetModel();
+    m_rowsPerColumn = m;
+    m_entries = std::move(entries);
+    endResetModel();
+    setHeader1(header1);
+    setHeader2(header2);
+}
+
+void ListEditorModel::writeToSleeve(Sleeve &sleeve) const
+{
+    Sheet &sheet = sleeve.sheet();
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sheet, n);
+    // The grid was filled for the same N: the main window stays disabled
+    // while the editor is open.
+    const int m = std::min(SleeveMap::slotsPerColumn(n), m_rowsPerColumn);
+
+    sleeve.setDocumentModified(1);
+    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);
+    sheet.SetText(m_header1);
+    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header2Col);
+    sheet.SetText(m_header2);
+    for (int c = 0; c < ColumnCount; ++c) {
+        for (int r = 0; r < m; ++r) {
+            sheet.SetActiveCell(SleeveMap::slotRow(r + 1), SleeveMap::slotColumn(c + 1));
+            sheet.SetText(entry(c, r));
+        }
+    }
+}
+
+int ListEditorModel::moveUp(int place)
+{
+    if (place <= 0)
+        return NoPlace;
+    std::swap(m_entries[place], m_entries[place - 1]);
+    entriesChanged(place - 1, place);
+    return place - 1;
+}
+
+int ListEditorModel::moveDown(int place)
+{
+    if (place >= placeCount() - 1)
+        return NoPlace;
+    std::swap(m_entries[place], m_entries[place + 1]);
+    entriesChanged(place, place + 1);
+    return place + 1;
+}
+
+int ListEditorModel::shiftUp(int place)
+{
+    if (place <= 0)
+        return NoPlace;
+    const int last = placeCount() - 1;
+    for (int q = place; q <= last; ++q)
+        m_entries[q - 1] = std::move(m_entries[q]);
+    m_entries[last] = QString();
+    entriesChanged(place - 1, last);
+    return place - 1;
+}
+
+int ListEditorModel::shiftDown(int place)
+{
+    const int last = placeCount() - 1;
+    if (place >= last)
+        return NoPlace;
+    for (int q = last; q > place; --q)
+        m_entries[q] = std::move(m_entries[q - 1]);
+    m_entries[place] = QString();
+    entriesChanged(place, last);
+    return place + 1;
+}
+
+int ListEditorModel::appendStart() const
+{
+    for (int p = placeCount() - 1; p >= 0; --p) {
+        if (!m_entries[p].isEmpty())
+            return p == placeCount() - 1 ? NoPlace : p + 1;
+    }
+    return 0;
+}
+
+int ListEditorModel::appendNames(const QStringList &names)
+{
+    const int start = appendStart();
+    if (start == NoPlace || names.isEmpty())
+        return 0;
+    const int count = std::min<int>(names.size(), placeCount() - start);
+    for (int i = 0; i < count; ++i)
+        m_entries[start + i] = names[i];
+    entriesChanged(start, start + count - 1);
+    return count;
+}
+
+void ListEditorModel::clearList()
+{
+    for (QString &e : m_entries)
+        e.clear();
+    entriesChanged(0, placeCount() - 1);
+}
+
+void ListEditorModel::clearAll()
+{
+    setHeader2(QString());
+    setHeader1(QString());
+    clearList();
+}
+
+void ListEditorModel::entriesChanged(int firstPlace, int lastPlace)
+{
+    const ListPlace first = placeAt(firstPlace);
+    const ListPlace last = placeAt(lastPlace);
+    // A range that crosses into the second column touches whole columns.
+    if (first.column == last.column)
+        emit dataChanged(index(first.row, first.column), index(last.row, last.column));
+    else
+        emit dataChanged(index(0, first.column), index(m_rowsPerColumn - 1, last.column));
+}
+
+int ListEditorModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowsPerColumn;
+}
+
+int ListEditorModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ListEditorModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return entry(index.column(), index.row());
+}
+
+bool ListEditorModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    setEntry(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags ListEditorModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}

@@ -1,0 +1,45 @@
+#include "scantransfer.h"
+
+#include "conversion.h"
+#include "listeditormodel.h"
+#include "sleeveerror.h"
+
+#include <algorithm>
+
+int scanCounterValue(const QString &counterText)
+{
+    int count = 0;
+    if (!tryStrToInt(counterText, count))
+        throw SleeveError(QStringLiteral("В поле «Общее количество» должно стоять целое число, а не «%1».")
+                              .arg(counterText));
+    return count;
+}
+
+int scanTransferCount(const QString &counterText, int lineCount)
+{
+    return std::clamp(scanCounterValue(counterText), 0, lineCount);
+}
+
+bool transferScanLines(ListEditorModel &grid, const QStringList &lines, int count, const ScanTransfer &options)
+{
+    count = std::clamp<int>(count, 0, int(lines.size()));
+    if (count == 0)
+        return false;
+    int start = 0;
+    if (options.append) {
+        start = grid.appendStart();
+        if (start == ListEditorModel::NoPlace)
+            return false;
+    } else {
+        grid.clearList();
+    }
+
+    const int m = grid.rowsPerColumn();
+    // Without "both columns" the lines stay in the column where they start.
+    const int end = options.bothColumns ? grid.placeCount() : (start / m + 1) * m;
+    for (int i = 0, place = start; i < count && place < end; ++i, ++place) {
+        if (options.addAll || options.selected.contains(i))
+            grid.setEntryAt(place, lines[i]);
+    }
+    return true;
+}

@@ -1,0 +1,299 @@
+#include "tform2.h"
+#include "ui_tform2.h"
+
+#include "filedrop.h"
+#include "inifile.h"
+#include "tokbottomdlg.h"
+#include "tscanform.h"
+#include "ttarnisol.h"
+#include "windowplacement.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DesignWidth = 655;
+constexpr int DesignHeight = 500;
+
+const QString SizeSection = QStringLiteral("Size F2");
+const QString PositionSection = QStringLiteral("Position F2");
+
+// The local files and folders of a drop, in the order the drop lists them.
+QStringList droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    // The editor never keeps the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // The form's font where it exists, else one of the same measure.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setWindowIcon(mainWindow.windowIcon());
+
+    ui->files->setModel(&m_model);
+    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
+    ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/down.svg")));
+    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));
+    ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/icons/all-down.svg")));
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui->cancel, &QPushButton::clicked, this, &TForm2::cancelClick);
+    connect(ui->clear, &QPushButton::clicked, this, &TForm2::clearClick);
+    connect(ui->scan, &QPushButton::clicked, this, &TForm2::scanClick);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm2::Button5Click);
+    connect(ui->number, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader1);
+    connect(ui->title, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader2);
+    connect(&m_model, &ListEditorModel::headersChanged, this, &TForm2::showHeaders);
+
+    FormCreate();
+}
+
+TForm2::~TForm2()
+{
+    FormDestroy();
+}
+
+void TForm2::FormCreate()
+{
+    const IniFile ini(m_main.settingsFilePath());
+    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
+    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 100);
+    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 10);
+    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 10);
+    resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+    move(x, y);
+    setAcceptDrops(true);
+}
+
+void TForm2::FormDestroy()
+{
+    IniFile ini(m_main.settingsFilePath());
+    const QRect frame = frameGeometry();
+    // The main window, writing the same file after this, reports a file that cannot be written.
+    const bool written = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
+        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
+        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
+        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
+    Q_UNUSED(written);
+}
+
+void TForm2::OpenListEditor()
+{
+    m_model.loadFromSleeve(m_main.sleeve());
+    showHeaders();
+    setCurrentPlace(0);
+    m_main.setEnabled(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2::showHeaders()
+{
+    if (ui->number->text() != m_model.header1())
+        ui->number->setText(m_model.header1());
+    if (ui->title->text() != m_model.header2())
+        ui->title->setText(m_model.header2());
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore || event->spontaneous())
+        return;
+    m_shownBefore = true;
+    // Centred on the main window the first time; later where the user left it.
+    const QPoint centred = centredOn(m_main.frameGeometry(), frameGeometry().size());
+    move(std::max(0, centred.x()), std::max(0, centred.y()));
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // The scanner writes into this grid: the editor waits for it.
+    if (m_main.scanner() && m_main.scanner()->isVisible()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // FormClose
+    m_main.returnFromSecondaryWindow();
+}
+
+void TForm2::Button1Click()
+{
+    finishCellEdit();
+    if (m_main.runCommand([this] { m_model.writeToSleeve(m_main.sleeve()); }))
+        close();
+}
+
+void TForm2::cancelClick()
+{
+    close();
+}
+
+void TForm2::clearClick()
+{
+    TOKBottomDlg *dialog = m_main.clearDialog();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TForm2::scanClick()
+{
+    finishCellEdit();
+    setEnabled(false);
+    Tscanform *scanner = m_main.scanner();
+    scanner->show();
+    scanner->raise();
+    scanner->activateWindow();
+}
+
+void TForm2::Button2Click()
+{
+    moveEntry(&ListEditorModel::moveUp);
+}
+
+void TForm2::Button3Click()
+{
+    moveEntry(&ListEditorModel::moveDown);
+}
+
+void TForm2::Button4Click()
+{
+    moveEntry(&ListEditorModel::shiftUp);
+}
+
+void TForm2::Button5Click()
+{
+    moveEntry(&ListEditorModel::shiftDown);
+}
+
+void TForm2::moveEntry(int (ListEditorModel::*step)(int))
+{
+    finishCellEdit();
+    const int place = selectedPlace();
+    if (place == ListEditorModel::NoPlace)
+        return;
+    const int current = (m_model.*step)(place);
+    if (current != ListEditorModel::NoPlace)
+        setCurrentPlace(current);
+}
+
+int TForm2::selectedPlace() const
+{
+    const QItemSelection selection = ui->files->selectionModel()->selection();
+    int top = -1;
+    int left = -1;
+    for (const QItemSelectionRange &range : selection) {
+        top = top < 0 ? range.top() : std::min(top, range.top());
+        left = left < 0 ? range.left() : std::min(left, range.left());
+    }
+    if (top < 0) {
+        const QModelIndex current = ui->files->currentIndex();
+        if (!current.isValid())
+            return ListEditorModel::NoPlace;
+        top = current.row();
+        left = current.column();
+    }
+    return m_model.placeIndex(left, top);
+}
+
+void TForm2::setCurrentPlace(int place)
+{
+    const ListPlace at = m_model.placeAt(place);
+    const QModelIndex index = m_model.index(at.row, at.column);
+    ui->files->setFocus();
+    ui->files->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ui->files->scrollTo(index);
+}
+
+// A cell being typed into keeps its own copy of the text: it goes into the
+// grid before anything else changes the grid, so that it cannot overwrite
+// the change later. Moving the current cell away and back commits it.
+void TForm2::finishCellEdit()
+{
+    QItemSelectionModel *selection = ui->files->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormCanResize(width(), height());
+}
+
+// Grid and buttons follow the window's size; the design size keeps the
+// design layout, which the formulas miss by a few pixels.
+void TForm2::FormCanResize(int width, int height)
+{
+    if (width == DesignWidth && height == DesignHeight) {
+        ui->fil1->resize(521, 393);
+        ui->files->resize(511, 353);
+        ui->files->horizontalHeader()->setDefaultSectionSize(244);
+        ui->Label5->move(288, ui->Label5->y());
+        ui->Panel1->move(528, ui->Panel1->y());
+        ui->title->resize(553, ui->title->height());
+        ui->number->resize(553, ui->number->height());
+        return;
+    }
+    ui->fil1->resize(width - 133, height - 112);
+    ui->files->resize(width - 143, height - 154);
+    ui->files->horizontalHeader()->setDefaultSectionSize((ui->files->width() - 24) / 2);
+    ui->Panel1->move(width - 127, ui->Panel1->y());
+    ui->title->resize(width - 102, ui->title->height());
+    ui->number->resize(width - 102, ui->number->height());
+    ui->Label5->move(ui->files->width() / 2 + 30, ui->Label5->y());
+}
+
+void TForm2::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm2::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm2::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    // The window keeps its focus during a drag, and with it an open cell editor.
+    finishCellEdit();
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(droppedName(path));
+    m_model.appendNames(names);
+    event->acceptProposedAction();
+}

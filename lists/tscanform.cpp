@@ -1,0 +1,190 @@
+#include "tscanform.h"
+#include "ui_tscanform.h"
+
+#include "scantransfer.h"
+#include "tform2.h"
+#include "ttarnisol.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QScopeGuard>
+
+Tscanform::Tscanform(TTarnisol &mainWindow) : ui(new Ui::Tscanform), m_main(mainWindow)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // The form's font where it exists, else one of the same measure.
+    QFont formFont = font();
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setWindowIcon(mainWindow.windowIcon());
+    setFixedSize(480, 600);
+    move(293, 97);
+
+    QPalette white = ui->ur->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ui->ur->setPalette(white);
+    ui->UpDown1->setRange(0, 99);
+    ui->UpDown1->setPosition(1);
+
+    connect(ui->go, &QPushButton::clicked, this, &Tscanform::goClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &Tscanform::Button1Click);
+    connect(ui->UpDown1, &UpDown::clicked, this, &Tscanform::UpDown1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &Tscanform::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &Tscanform::Button3Click);
+    connect(ui->close2, &QPushButton::clicked, this, &Tscanform::close2Click);
+}
+
+Tscanform::~Tscanform() = default;
+
+void Tscanform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+// Each opening starts with an empty result list; options, mask, path and
+// level stay as they were.
+void Tscanform::FormActivate()
+{
+    ui->kol->setText(QStringLiteral("0"));
+    ui->filelist->clear();
+}
+
+void Tscanform::goClick()
+{
+    if (m_scanning)
+        return;
+    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text()};
+    if (parameters == m_scanner.lastScan())
+        return;
+    m_main.runCommand([&] { scan(parameters); });
+}
+
+// The walk shows what it has found every few milliseconds rather than after
+// every line, so that a large tree scans at the speed of the file system;
+// in between the window stays responsive, and Esc or "Закрыть" stops it.
+void Tscanform::scan(const ScanParameters &parameters)
+{
+    const int counted = scanCounterValue(ui->kol->text());
+    QStringList pending;
+    int found = 0;
+    auto show = [&] {
+        ui->filelist->addItems(pending);
+        pending.clear();
+        ui->kol->setText(QString::number(qint64(counted) + found));
+        QCoreApplication::processEvents();
+        m_sinceRepaint.restart();
+    };
+    m_scanner.setLineSink([&](const QString &line) {
+        pending.append(line);
+        ++found;
+    });
+    m_scanner.setProgress([&] {
+        if (m_sinceRepaint.elapsed() >= m_repaintInterval)
+            show();
+    });
+
+    m_scanning = true;
+    const auto done = qScopeGuard([this] {
+        m_scanning = false;
+        m_scanner.setLineSink({});
+        m_scanner.setProgress({});
+    });
+    m_sinceRepaint.start();
+    m_scanner.start(parameters);
+    // Whatever was found stays, a stopped scan's lines too.
+    ui->filelist->addItems(pending);
+    ui->kol->setText(QString::number(qint64(counted) + found));
+}
+
+void Tscanform::Button1Click()
+{
+    if (m_scanning)
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Укажите путь"),
+                                                             ui->path2->text(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty())
+        ui->path2->setText(QDir::toNativeSeparators(folder));
+}
+
+void Tscanform::UpDown1Click()
+{
+    ui->ur->setText(QString::number(ui->UpDown1->position()));
+}
+
+void Tscanform::Button2Click()
+{
+    if (m_scanning)
+        return;
+    ui->filelist->clear();
+    ui->kol->setText(QStringLiteral("0"));
+}
+
+void Tscanform::Button3Click()
+{
+    if (m_scanning)
+        return;
+    m_main.runCommand([this] {
+        const int count = scanTransferCount(ui->kol->text(), ui->filelist->count());
+        if (count > 0) {
+            QStringList lines;
+            lines.reserve(count);
+            for (int i = 0; i < count; ++i)
+                lines.append(ui->filelist->item(i)->text());
+            ScanTransfer options;
+            options.addAll = ui->all->isChecked();
+            options.append = ui->sort->isChecked();
+            options.bothColumns = ui->two->isChecked();
+            for (const QModelIndex &index : ui->filelist->selectionModel()->selectedIndexes())
+                options.selected.insert(index.row());
+            transferScanLines(m_main.listEditor()->model(), lines, count, options);
+        }
+        finish();
+    });
+}
+
+void Tscanform::close2Click()
+{
+    // During a scan the button stops it and keeps what was found.
+    if (m_scanning) {
+        m_scanner.stop();
+        return;
+    }
+    finish();
+}
+
+void Tscanform::finish()
+{
+    m_main.listEditor()->raise();
+    ui->filelist->clear();
+    close();
+}
+
+void Tscanform::closeEvent(QCloseEvent *event)
+{
+    if (m_scanning)
+        m_scanner.stop();
+    QWidget::closeEvent(event);
+    // FormClose
+    TForm2 *editor = m_main.listEditor();
+    editor->setEnabled(true);
+    editor->raise();
+    editor->activateWindow();
+    editor->setFocus();
+}
+
+void Tscanform::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_scanning) {
+        m_scanner.stop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
