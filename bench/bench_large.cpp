@@ -2,12 +2,14 @@
 // (with the scanner) a deep folder tree. Each must finish promptly.
 //   bench_large [RUNS]
 #include "benchutil.h"
+#include "directoryscanner.h"
 #include "documentfile.h"
 #include "playlistimport.h"
 #include "sleeve.h"
 #include "sleeveerror.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,5 +68,22 @@ int main(int argc, char **argv)
                Sleeve sleeve;
                OpenDocument(sleeve, tnl);
            }));
+    // A chain of 120 nested folders, each with ten files: the scan at level 99
+    // walks 99 of them and stops there.
+    QString deep = dir.filePath("deep");
+    for (int level = 0; level < 120; ++level) {
+        QDir().mkpath(deep);
+        for (int i = 0; i < 10; ++i)
+            writeFile(deep + QStringLiteral("/file%1.mp3").arg(i), "x");
+        deep += QStringLiteral("/level%1").arg(level);
+    }
+    int lines = 0;
+    report("scan a tree 120 folders deep at level 99", timeRuns(runs, [&] {
+               DirectoryScanner scanner;
+               lines = 0;
+               scanner.setLineSink([&](const QString &) { ++lines; });
+               scanner.start(ScanParameters{QStringLiteral("mp3"), dir.filePath("deep"), QStringLiteral("99")});
+           }));
+    std::printf("  (%d lines)\n", lines);
     return 0;
 }

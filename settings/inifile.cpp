@@ -44,7 +44,10 @@ QString IniFile::defaultPath()
     const QFileInfo dir(programDir);
     const QString beside = QDir(programDir).filePath(FileName);
     const QFileInfo besideFile(beside);
-    if (!programDir.isEmpty() && dir.isWritable() && (!besideFile.exists() || besideFile.isWritable()))
+    // An installed program (its data beside ../share) keeps settings per user,
+    // even when the one running it could write to the program's folder.
+    const bool installed = QFileInfo::exists(QDir(programDir).filePath(QStringLiteral("../share/tarnisol")));
+    if (!programDir.isEmpty() && !installed && dir.isWritable() && (!besideFile.exists() || besideFile.isWritable()))
         return beside;
     QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (config.isEmpty())
