@@ -1,4 +1,5 @@
 #include "tform3.h"
+#include "windowkeys.h"
 #include "ui_tform3.h"
 
 #include "ttarnisol.h"
@@ -25,6 +26,7 @@ TForm3::TForm3(TTarnisol &mainWindow)
       ui(std::make_unique<Ui::TForm3>()),
       m_main(mainWindow)
 {
+    new WindowKeys(this, [this] { OKClick(); }, [this] { OKClick(); });
     ui->setupUi(this);
     // The form's font where it exists, else one of the same measure, so
     // that the captions fit their controls.

@@ -1,4 +1,5 @@
 #include "tform2.h"
+#include "windowkeys.h"
 #include "ui_tform2.h"
 
 #include "filedrop.h"
@@ -40,6 +41,7 @@ QStringList droppedPaths(const QMimeData *data)
 
 TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
 {
+    new WindowKeys(this, [this] { Button1Click(); }, [this] { cancelClick(); });
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     // The editor never keeps the program running once the main window is closed.

@@ -182,8 +182,12 @@ void Tscanform::closeEvent(QCloseEvent *event)
 
 void Tscanform::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_scanning) {
-        m_scanner.stop();
+    // Esc stops a scan that runs, and otherwise closes the scanner as "Закрыть" does.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_scanning)
+            m_scanner.stop();
+        else
+            close2Click();
         return;
     }
     QWidget::keyPressEvent(event);

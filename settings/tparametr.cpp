@@ -1,4 +1,5 @@
 #include "tparametr.h"
+#include "windowkeys.h"
 #include "ui_tparametr.h"
 
 #include "sleeveerror.h"
@@ -24,6 +25,7 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
       })
 {
+    new WindowKeys(this, [this] { okClick(); }, [this] { Button3Click(); });
     ui->setupUi(this);
     // The form's font where it exists, else one of the same measure, so
     // that the captions fit their controls.

@@ -269,6 +269,7 @@ void TestInstall::settingsFileOfTheInstalledWindow_data()
 {
     QTest::addColumn<bool>("writableFolder");
     QTest::newRow("read-only program folder, as under /usr") << false;
+    // Installed, the program keeps its settings per user even where it could write beside itself.
     QTest::newRow("program folder the user may write") << true;
 }
 
@@ -335,8 +336,8 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
     const QString inConfig = home.filePath(QStringLiteral(".config/Tarnisol/Tarnisol/tarnisol.ini"));
-    const QString expected = writableFolder ? beside : inConfig;
-    const QString unexpected = writableFolder ? inConfig : beside;
+    const QString expected = inConfig;
+    const QString unexpected = beside;
     QVERIFY2(QFile::exists(expected), qPrintable(expected));
     QVERIFY2(!QFile::exists(unexpected), qPrintable(unexpected));
     const QByteArray ini = readAll(expected);

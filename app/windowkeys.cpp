@@ -1,0 +1,33 @@
+#include "windowkeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+WindowKeys::WindowKeys(QWidget *window, std::function<void()> enter, std::function<void()> escape)
+    : QObject(window), m_window(window), m_enter(std::move(enter)), m_escape(std::move(escape))
+{
+    window->installEventFilter(this);
+}
+
+bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    if (key->key() == Qt::Key_Escape && m_escape) {
+        m_escape();
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter) {
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); button && m_window->isAncestorOf(button))
+            button->click();
+        else
+            m_enter();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+// Esc and Enter for the program's secondary windows, as dialogs have them:
+// Esc runs `escape`; Enter presses the focused button, or else runs `enter`.
+// Keys that a control uses itself (Enter in an open grid cell) never arrive here.
+class WindowKeys : public QObject
+{
+public:
+    WindowKeys(QWidget *window, std::function<void()> enter, std::function<void()> escape);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_enter;
+    std::function<void()> m_escape;
+};
