@@ -23,7 +23,7 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter) {
-        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); button && m_window->isAncestorOf(button))
+        if (auto *button = qobject_cast<QAbstractButton *>(m_window->focusWidget()))
             button->click();
         else
             m_enter();
