@@ -2,6 +2,11 @@
 // (also under QT_SCALE_FACTOR for high-density screens):
 //   tarnisol-screenshots OUTDIR
 #include "sleeve.h"
+#include "tform2.h"
+#include "tform3.h"
+#include "tokbottomdlg.h"
+#include "tparametr.h"
+#include "tscanform.h"
 #include "ttarnisol.h"
 
 #include <QApplication>
@@ -21,6 +26,22 @@ int main(int argc, char **argv)
     window.createSecondaryWindows();
     QApplication::processEvents();
     window.grab().save(QDir(out).filePath(QStringLiteral("main.png")));
+
+    auto shoot = [&](QWidget *w, const char *name) {
+        w->show();
+        QApplication::processEvents();
+        w->grab().save(QDir(out).filePath(QLatin1String(name)));
+        w->hide();
+    };
+    window.listEditor()->OpenListEditor();
+    shoot(window.listEditor(), "listeditor.png");
+    window.listEditor()->show();
+    shoot(window.clearDialog(), "clear.png");
+    shoot(window.scanner(), "scanner.png");
+    window.listEditor()->hide();
+    shoot(window.settingsWindow(), "settings.png");
+    shoot(window.aboutWindow(), "about.png");
+    window.setEnabled(true);
 
     // The print preview, grabbed once it has drawn its page.
     QTimer::singleShot(300, [&] {
