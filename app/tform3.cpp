@@ -1,15 +1,14 @@
 #include "tform3.h"
+#include "formstyle.h"
 #include "windowkeys.h"
 #include "ui_tform3.h"
 
 #include "ttarnisol.h"
-#include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QShowEvent>
-#include <QWindow>
 
 QUrl TForm3::webAddress()
 {
@@ -28,12 +27,7 @@ TForm3::TForm3(TTarnisol &mainWindow)
 {
     new WindowKeys(this, [this] { OKClick(); }, [this] { OKClick(); });
     ui->setupUi(this);
-    // The form's font where it exists, else one of the same measure, so
-    // that the captions fit their controls.
-    QFont formFont = font();
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
 
     QFont link(QStringLiteral("Times New Roman"));
@@ -80,13 +74,7 @@ void TForm3::showEvent(QShowEvent *event)
 
 void TForm3::FormShow()
 {
-    // The size is that of the whole window, frame included, where the window
-    // system tells the frame.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setFixedSize(OuterSize.shrunkBy(frame));
-    if (windowHandle() && m_main.windowHandle())
-        windowHandle()->setTransientParent(m_main.windowHandle());
-    move(centredOn(m_main.frameGeometry(), frameGeometry().size()));
+    FormStyle::placeFixedCentred(this, OuterSize, m_main);
 }
 
 void TForm3::FormActivate()

@@ -1,4 +1,5 @@
 #include "tform2.h"
+#include "formstyle.h"
 #include "windowkeys.h"
 #include "ui_tform2.h"
 
@@ -46,11 +47,7 @@ TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
     setWindowFlag(Qt::Window);
     // The editor never keeps the program running once the main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // The form's font where it exists, else one of the same measure.
-    QFont formFont = font();
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
 
     ui->files->setModel(&m_model);

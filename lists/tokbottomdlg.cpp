@@ -1,4 +1,5 @@
 #include "tokbottomdlg.h"
+#include "formstyle.h"
 #include "ui_tokbottomdlg.h"
 
 #include "tform2.h"
@@ -14,11 +15,7 @@ TOKBottomDlg::TOKBottomDlg(TTarnisol &mainWindow) : ui(new Ui::TOKBottomDlg), m_
                    | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
-    // The form's font where it exists, else one of the same measure.
-    QFont formFont = font();
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
     setFixedSize(286, 74);
     ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/clear.svg")).pixmap(32, 32));

@@ -1,4 +1,5 @@
 #include "tscanform.h"
+#include "formstyle.h"
 #include "ui_tscanform.h"
 
 #include "scantransfer.h"
@@ -17,11 +18,7 @@ Tscanform::Tscanform(TTarnisol &mainWindow) : ui(new Ui::Tscanform), m_main(main
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    // The form's font where it exists, else one of the same measure.
-    QFont formFont = font();
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
     setFixedSize(480, 600);
     move(293, 97);

@@ -1,10 +1,10 @@
 #include "tparametr.h"
+#include "formstyle.h"
 #include "windowkeys.h"
 #include "ui_tparametr.h"
 
 #include "sleeveerror.h"
 #include "ttarnisol.h"
-#include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QShowEvent>
-#include <QWindow>
 
 Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -27,12 +26,7 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
 {
     new WindowKeys(this, [this] { okClick(); }, [this] { Button3Click(); });
     ui->setupUi(this);
-    // The form's font where it exists, else one of the same measure, so
-    // that the captions fit their controls.
-    QFont formFont = font();
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
 
     // The path is only shown, never typed: black as any text, though disabled.
@@ -94,13 +88,7 @@ void Tparametr::showEvent(QShowEvent *event)
 
 void Tparametr::FormShow()
 {
-    // The size is that of the whole window, frame included, where the window
-    // system tells the frame.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setFixedSize(OuterSize.shrunkBy(frame));
-    if (windowHandle() && m_main.windowHandle())
-        windowHandle()->setTransientParent(m_main.windowHandle());
-    move(centredOn(m_main.frameGeometry(), frameGeometry().size()));
+    FormStyle::placeFixedCentred(this, OuterSize, m_main);
 }
 
 void Tparametr::FormActivate()
