@@ -4,6 +4,7 @@
 #include "f1book.h"
 #include "filedrop.h"
 #include "formatdialog.h"
+#include "formstyle.h"
 #include "helppage.h"
 #include "sheetexport.h"
 #include "sheetprinter.h"
@@ -130,6 +131,7 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
     setWindowTitle(QStringLiteral("Tarnisol"));
     setWindowIcon(icon(QStringLiteral("tarnisol")));
     setMinimumSize(MinimumWidth, MinimumHeight);
+    FormStyle::useFormFont(this);
 
     F1Book1 = new F1Book(m_sleeve.sheet(), this);
     auto *central = new QWidget(this);
@@ -170,7 +172,7 @@ QToolButton *TTarnisol::addToolButton(const QString &name, const QString &hint, 
     button->setObjectName(name);
     button->setIcon(icon(iconName));
     button->setAutoRaise(true);
-    button->setFixedWidth(22 + 4);
+    button->setFixedWidth(24);
     if (!hint.isEmpty()) {
         button->setToolTip(hint);
         button->setAccessibleName(hint);
@@ -243,14 +245,14 @@ void TTarnisol::buildToolbar()
 
     wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
     wyr2->setObjectName(QStringLiteral("wyr2"));
-    wyr2->setMinimumSize(129, 22); // wider where the font needs it
+    wyr2->setMinimumSize(std::max(129, wyr2->sizeHint().width()), 22); // wider where the font needs it
     connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
     menu->addWidget(wyr2);
     menu->addSeparator();
 
     setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
     setca->setObjectName(QStringLiteral("setca"));
-    setca->setMinimumSize(119, 22);
+    setca->setMinimumSize(std::max(119, setca->sizeHint().width()), 22);
     connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
     menu->addWidget(setca);
 

@@ -1,6 +1,6 @@
 // Draws the program's windows to PNG files, to look at them as a user would
 // (also under QT_SCALE_FACTOR for high-density screens):
-//   tarnisol-screenshots OUTDIR
+//   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT]
 #include "sleeve.h"
 #include "tform2.h"
 #include "tform3.h"
@@ -21,7 +21,13 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
     Sleeve sleeve;
     TTarnisol window(sleeve);
-    window.resize(800, 700);
+    QSize size(800, 700);
+    if (argc > 2) {
+        const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (wh.size() == 2)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+    window.resize(size);
     window.show();
     window.createSecondaryWindows();
     QApplication::processEvents();
