@@ -463,8 +463,7 @@ void TestImport::menuImportsThroughDialog()
         if (!dialog)
             return;
         filters = dialog->nameFilters();
-        dialog->selectFile(testData(QStringLiteral("import/mixed.m3u")));
-        static_cast<QDialog *>(dialog)->accept();
+        chooseInFileDialog(dialog, testData(QStringLiteral("import/mixed.m3u")));
     });
     item->trigger();
     QCOMPARE(filters, QStringList{QStringLiteral("Winamp playlist(*.m3u *.m3u8)")});
@@ -487,7 +486,6 @@ void TestImport::menuShowsRefusedHeaderBox()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
-        dialog->selectFile(testData(QStringLiteral("import/header-trailing-space.m3u")));
         onNextModal([&](QWidget *box) {
             auto *message = qobject_cast<QMessageBox *>(box);
             if (!message)
@@ -498,7 +496,7 @@ void TestImport::menuShowsRefusedHeaderBox()
             buttons = message->standardButtons();
             message->button(QMessageBox::Ok)->click();
         });
-        static_cast<QDialog *>(dialog)->accept();
+        chooseInFileDialog(dialog, testData(QStringLiteral("import/header-trailing-space.m3u")));
     });
     window.findChild<QAction *>(QStringLiteral("Playlistm3u1"))->trigger();
     QCOMPARE(caption, QStringLiteral("Ошибка"));

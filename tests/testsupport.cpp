@@ -4,7 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -95,6 +100,21 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
         else
             box->reject();
     });
+}
+
+void chooseInFileDialog(QWidget *fileDialog, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(fileDialog);
+    if (!dialog)
+        return;
+    const QFileInfo chosen(path);
+    dialog->setDirectory(chosen.absolutePath());
+    for (auto *view : dialog->findChildren<QAbstractItemView *>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(chosen.fileName());
+    QMetaObject::invokeMethod(dialog, "accept"); // as the dialog's own button does
 }
 
 void isolateSettings()

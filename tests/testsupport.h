@@ -25,6 +25,11 @@ void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nu
 // Runs `handle` on the next modal window, as soon as it is open (within ten seconds).
 void onNextModal(std::function<void(QWidget *)> handle);
 
+// Chooses `path` in an open file dialog as a user does: goes to its folder,
+// types its name and accepts. A file still picked in the dialog's list would
+// otherwise win over the name.
+void chooseInFileDialog(QWidget *fileDialog, const QString &path);
+
 // Every test program keeps settings and config files in a temporary folder.
 void isolateSettings();
 
