@@ -32,6 +32,22 @@ QByteArray document(int n, const QByteArray &firstLine = QByteArray())
     return d + "0_0\r\n\r\n";
 }
 
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(content), qint64(content.size()));
+}
+
+// Root reads and writes everything: permission cases run the tool as nobody.
+BatchResult runBatchAsNobody(const QStringList &args)
+{
+    QProcess p;
+    p.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH)} + args);
+    p.waitForFinished(120000);
+    return BatchResult{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
 enum Outcome { Opens, Refused, Either };
 
 // Runs tarnisol-batch `step FILE` between two dumps.
@@ -45,16 +61,7 @@ Run dumpAround(const QString &step, const QString &file, const QString &dir, boo
 {
     const QString before = QDir(dir).filePath("before.json"), after = QDir(dir).filePath("after.json");
     QStringList args{"--keep-going", "dump", before, step, file, "dump", after};
-    BatchResult r;
-    if (asNobody) {
-        QProcess p;
-        p.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH)} + args);
-        p.waitForFinished(120000);
-        r.exitCode = p.exitCode();
-        r.err = p.readAllStandardError();
-    } else {
-        r = runBatch(args);
-    }
+    const BatchResult r = asNobody ? runBatchAsNobody(args) : runBatch(args);
     auto read = [](const QString &path) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -155,10 +162,7 @@ void TestBadInput::documents()
     QFETCH(QString, rowsAfter);
     QTemporaryDir dir;
     const QString path = dir.filePath("bad.tnl");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    f.close();
+    writeFile(path, content);
     const Run run = dumpAround("open", path, dir.path());
     checkOutcome(run, Outcome(outcome));
     if (!rowsAfter.isEmpty())
@@ -194,10 +198,7 @@ void TestBadInput::playlists()
     QFETCH(int, outcome);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    f.close();
+    writeFile(path, content);
     checkOutcome(dumpAround("m3u", path, dir.path()), Outcome(outcome));
 }
 
@@ -221,10 +222,7 @@ void TestBadInput::unreadableFiles()
     if (kind == "folder") {
         QDir(dir.path()).mkpath("x" + ext);
     } else if (kind == "no read permission") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(step == "m3u" ? "#EXTM3U\r\n#EXTINF:1,A\r\n" : document(25).constData());
-        f.close();
+        writeFile(path, step == "m3u" ? "#EXTM3U\r\n#EXTINF:1,A\r\n" : document(25).constData());
         QFile::setPermissions(path, QFile::WriteOwner);
         // Root reads everything: the run goes as nobody, in a folder nobody can enter.
         if (isRoot()) {
@@ -242,10 +240,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.tnl");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("old contents");
-    f.close();
+    writeFile(path, "old contents");
     BatchResult r;
     if (isRoot()) {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())
@@ -253,11 +248,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                               | QFile::ExeOther);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
-        QProcess p;
-        p.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH), "save", path});
-        p.waitForFinished(60000);
-        r.exitCode = p.exitCode();
-        r.err = p.readAllStandardError();
+        r = runBatchAsNobody({"save", path});
     } else {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         r = runBatch({"save", path});
@@ -281,18 +272,12 @@ void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
     if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
         QSKIP("cannot mount a tmpfs here");
     const QString path = mountPoint + "/disc.tnl";
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(old);
-    f.close();
+    writeFile(path, old);
     // A sleeve of 104 rows of long texts needs far more than the disk has left.
     QByteArray big = document(104);
     big.replace("Name ", QByteArray(200, 'x'));
-    QFile source(dir.filePath("big.tnl"));
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    source.write(big);
-    source.close();
-    const BatchResult r = runBatch({"open", source.fileName(), "save", path});
+    writeFile(dir.filePath("big.tnl"), big);
+    const BatchResult r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
     QFile back(path);
     QVERIFY(back.open(QIODevice::ReadOnly));
     const QByteArray after = back.readAll();
@@ -307,10 +292,7 @@ void TestBadInput::settingsFileWithGarbage()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("tarnisol.ini");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Size F1]\r\nWidth=abc\r\nHeight=\r\n[Position F1\r\nX=1e5\r\n\x01\x02\xff=\r\n[Position F1]\r\nY=77\r\nX=99999999999\r\n");
-    f.close();
+    writeFile(path, "[Size F1]\r\nWidth=abc\r\nHeight=\r\n[Position F1\r\nX=1e5\r\n\x01\x02\xff=\r\n[Position F1]\r\nY=77\r\nX=99999999999\r\n");
     const IniFile ini(path);
     QCOMPARE(ini.readInteger("Size F1", "Width", 630), 630);
     QCOMPARE(ini.readInteger("Size F1", "Height", 450), 450);

@@ -49,6 +49,14 @@ private slots:
     void menuNewClearsEveryRowOfALongSleeve();
 
 private:
+    // Puts `text` into `rows` as a user does: focus, select all, type.
+    static void typeIntoRows(QLineEdit *rows, const QString &text)
+    {
+        rows->setFocus();
+        rows->selectAll();
+        QTest::keyClicks(rows, text);
+    }
+
     template <typename T> T *child(TTarnisol &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
@@ -252,15 +260,11 @@ void TestCommands::rowCountTyped()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *rows = child<QLineEdit>(w, "rows");
     // Start from a sleeve of 27 rows, the count that a refused text falls back to.
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, "27");
+    typeIntoRows(rows, QStringLiteral("27"));
     QTest::keyClick(rows, Qt::Key_Return);
     QCOMPARE(sleeve.previousRowCount(), 27);
 
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, typed);
+    typeIntoRows(rows, typed);
     if (typed.isEmpty())
         QTest::keyClick(rows, Qt::Key_Backspace);
     QString asked;
@@ -288,9 +292,7 @@ void TestCommands::enterRunsTheChangeHarmlesslyTwice()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.sheet().SetCellText(40, 5, QStringLiteral("entry"));
     auto *rows = child<QLineEdit>(w, "rows");
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, "31");
+    typeIntoRows(rows, QStringLiteral("31"));
     QTest::keyClick(rows, Qt::Key_Return);
     const QJsonObject once = sleeveToJson(sleeve);
     rows->setFocus();
@@ -306,9 +308,7 @@ void TestCommands::leavingRowsRunsTheChange()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *rows = child<QLineEdit>(w, "rows");
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, "26");
+    typeIntoRows(rows, QStringLiteral("26"));
     w.sheetView()->setFocus();
     QCOMPARE(sleeve.previousRowCount(), 26);
     QCOMPARE(sleeve.sheet().MaxRow(), 61);
@@ -329,9 +329,7 @@ void TestCommands::arrowsStopAtTheirEnds()
     QCOMPARE(sleeve.previousRowCount(), 26);
     QVERIFY(w.sheetView()->hasFocus());
     auto *rows = child<QLineEdit>(w, "rows");
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, "99");
+    typeIntoRows(rows, QStringLiteral("99"));
     QTest::keyClick(rows, Qt::Key_Return);
     QTest::mouseClick(upDown->upButton(), Qt::LeftButton);
     QCOMPARE(sleeve.rowsText(), QStringLiteral("100"));
