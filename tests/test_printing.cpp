@@ -54,6 +54,19 @@ QString waitForNewPdf(const QStringList &before, int ms = 60000)
     return {};
 }
 
+// Waits for the job's PDF and measures the sleeve on it: true size across and down.
+void checkPrintedSleeve(const QStringList &before)
+{
+    const QString pdf = waitForNewPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QTemporaryDir dir;
+    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
+    QFile::remove(pdf);
+    QVERIFY(m.ok);
+    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
+    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.6, qPrintable(QString::number(m.heightMm)));
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -164,14 +177,7 @@ void TestPrinting::printButtonPrintsAtTrueSize()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Конверт отправлен на печать."));
-    const QString pdf = waitForNewPdf(before);
-    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
-    QTemporaryDir dir;
-    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
-    QVERIFY(m.ok);
-    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
-    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.6, qPrintable(QString::number(m.heightMm)));
-    QFile::remove(pdf);
+    checkPrintedSleeve(before);
 }
 
 void TestPrinting::batchPrintsAtTrueSize()
@@ -183,13 +189,7 @@ void TestPrinting::batchPrintsAtTrueSize()
     const QStringList before = pdfsIn(pdfOutputDir());
     const BatchResult r = runBatch({"print", "PDF"});
     QCOMPARE(r.exitCode, 0);
-    const QString pdf = waitForNewPdf(before);
-    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
-    QTemporaryDir dir;
-    const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
-    QVERIFY(m.ok);
-    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
-    QFile::remove(pdf);
+    checkPrintedSleeve(before);
 }
 
 void TestPrinting::unknownPrinterIsAnError()
