@@ -1,4 +1,4 @@
-#include "formatdialog.h"
+#include "app/formatdialog.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

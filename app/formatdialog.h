@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sleevecommands.h"
+#include "commands/sleevecommands.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "formstyle.h"
+#include "app/formstyle.h"
 
-#include "windowplacement.h"
+#include "settings/windowplacement.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "helppage.h"
+#include "app/helppage.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

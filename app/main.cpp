@@ -1,5 +1,5 @@
-#include "sleeve.h"
-#include "ttarnisol.h"
+#include "sheet/sleeve.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 
     const QStringList args = QApplication::arguments();
     Sleeve sleeve;
-    TTarnisol window(sleeve, args.size() > 1 ? args.at(1) : QString());
+    MainWindow window(sleeve, args.size() > 1 ? args.at(1) : QString());
     window.show();
     window.createSecondaryWindows();
     return app.exec();

@@ -1,4 +1,4 @@
-#include "windowkeys.h"
+#include "app/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

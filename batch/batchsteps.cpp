@@ -1,6 +1,6 @@
 #include "batchsteps.h"
 
-#include "conversion.h"
+#include "sheet/conversion.h"
 
 #include <cstdio>
 

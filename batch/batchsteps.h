@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sleeve.h"
+#include "sheet/sleeve.h"
 
 #include <QStringList>
 #include <functional>

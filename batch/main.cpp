@@ -1,5 +1,5 @@
 #include "batchsteps.h"
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <QGuiApplication>
 

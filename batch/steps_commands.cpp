@@ -1,10 +1,10 @@
 // Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
 // align, font, print.
 #include "batchsteps.h"
-#include "conversion.h"
-#include "registrystore.h"
-#include "sheetprinter.h"
-#include "sleevecommands.h"
+#include "sheet/conversion.h"
+#include "settings/registrystore.h"
+#include "printing/sheetprinter.h"
+#include "commands/sleevecommands.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ void runClear(BatchContext &c, const QStringList &)
 
 void runSetca(BatchContext &c, const QStringList &args)
 {
-    c.sleeve.setSetca(onOff(args[0]));
+    c.sleeve.setListGridShown(onOff(args[0]));
 }
 
 void runWyr2(BatchContext &c, const QStringList &args)
 {
-    c.sleeve.setWyr2(onOff(args[0]));
+    c.sleeve.setCutoutHidden(onOff(args[0]));
 }
 
 void runAlign(BatchContext &c, const QStringList &args)

@@ -1,7 +1,7 @@
 // Steps on documents: open, open-dialog, save.
 #include "batchsteps.h"
-#include "documentfile.h"
-#include "sleeveerror.h"
+#include "documents/documentfile.h"
+#include "sheet/sleeveerror.h"
 
 #include <QDir>
 

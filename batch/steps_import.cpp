@@ -1,9 +1,9 @@
 // Steps that bring names into the list from outside: a playlist, a drop.
 #include "batchsteps.h"
-#include "conversion.h"
-#include "filedrop.h"
-#include "playlistimport.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "documents/filedrop.h"
+#include "documents/playlistimport.h"
+#include "sheet/sleeveerror.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batchsteps.h"
-#include "conversion.h"
-#include "directoryscanner.h"
-#include "listeditormodel.h"
-#include "scantransfer.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "lists/directoryscanner.h"
+#include "lists/listeditormodel.h"
+#include "lists/scantransfer.h"
+#include "sheet/sleeveerror.h"
 
 #include <QFile>
 #include <QStringDecoder>

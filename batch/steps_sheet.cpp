@@ -1,10 +1,10 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batchsteps.h"
-#include "conversion.h"
-#include "sheetexport.h"
-#include "sheetlayout.h"
-#include "sleeveerror.h"
-#include "sleevejson.h"
+#include "sheet/conversion.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 
 #include <QJsonDocument>
 #include <QSaveFile>

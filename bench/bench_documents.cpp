@@ -1,11 +1,11 @@
 // Times the row count change 25 -> 104 and back, and opening and saving a full
 // 104-row document. Prints the median of several runs of each; asserts nothing.
 #include "benchutil.h"
-#include "documentfile.h"
-#include "rowcountchange.h"
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
+#include "documents/documentfile.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // (with the scanner) a deep folder tree. Each must finish promptly.
 //   bench_large [RUNS]
 #include "benchutil.h"
-#include "directoryscanner.h"
-#include "documentfile.h"
-#include "playlistimport.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "lists/directoryscanner.h"
+#include "documents/documentfile.h"
+#include "documents/playlistimport.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,12 +8,12 @@
 // --every-line adds one run of the window showing every line as it is found,
 // as it did before the repaint was bounded.
 #include "benchutil.h"
-#include "directoryscanner.h"
-#include "sleeve.h"
-#include "tform2.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
-#include "updown.h"
+#include "lists/directoryscanner.h"
+#include "sheet/sleeve.h"
+#include "app/listeditorwindow.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
+#include "app/updownarrows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,7 +81,7 @@ double timeWalk(const QString &root, int &lines)
 }
 
 // One scan in the window: "Очистить", a path text it has not scanned, "Начать ...".
-double timeWindow(Tscanform *window, const QString &path, int &lines)
+double timeWindow(ScannerWindow *window, const QString &path, int &lines)
 {
     window->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     window->findChild<QLineEdit *>(QStringLiteral("path2"))->setText(path);
@@ -120,15 +120,15 @@ int main(int argc, char **argv)
     }
 
     Sleeve sleeve;
-    TTarnisol mainWindow(sleeve);
+    MainWindow mainWindow(sleeve);
     mainWindow.show();
     mainWindow.createSecondaryWindows();
-    mainWindow.listEditor()->OpenListEditor();
+    mainWindow.listEditor()->openFromSleeve();
     mainWindow.listEditor()->findChild<QPushButton *>(QStringLiteral("scan"))->click();
-    Tscanform *scanner = mainWindow.scanner();
+    ScannerWindow *scanner = mainWindow.scanner();
     scanner->findChild<QLineEdit *>(QStringLiteral("mask"))->setText(QStringLiteral("*"));
     // The level caption follows the arrows; 99 is their top.
-    auto *arrows = scanner->findChild<UpDown *>(QStringLiteral("UpDown1"));
+    auto *arrows = scanner->findChild<UpDownArrows *>(QStringLiteral("UpDown1"));
     while (arrows->position() < 99)
         arrows->upButton()->click();
     for (int i = 0; i < runs; ++i)

@@ -2,10 +2,10 @@
 // sleeve to a PDF and a PNG.
 //   bench_startup [RUNS]
 #include "benchutil.h"
-#include "f1book.h"
-#include "sheetexport.h"
-#include "sleeve.h"
-#include "ttarnisol.h"
+#include "app/sheetview.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sleeve.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +23,7 @@ int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     struct PaintWatch : QObject {
         bool eventFilter(QObject *, QEvent *e) override
         {

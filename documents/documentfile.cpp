@@ -1,14 +1,14 @@
-#include "documentfile.h"
+#include "documents/documentfile.h"
 
-#include "cellrecord.h"
-#include "conversion.h"
-#include "protectionguard.h"
-#include "registrystore.h"
-#include "rowcountchange.h"
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "sheet/cellrecord.h"
+#include "sheet/conversion.h"
+#include "sheet/protectionguard.h"
+#include "settings/registrystore.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,8 +179,8 @@ void applyContents(Sleeve &sleeve, const DocumentContents &doc)
         const QChar cutout = doc.flags[2];
         const auto isSwitch = [](QChar ch) { return ch == QLatin1Char('0') || ch == QLatin1Char('1'); };
         if (isSwitch(grid) && isSwitch(cutout)) {
-            sleeve.setSetca(grid == QLatin1Char('1'));
-            sleeve.setWyr2(cutout == QLatin1Char('1'));
+            sleeve.setListGridShown(grid == QLatin1Char('1'));
+            sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
 }
@@ -213,7 +213,7 @@ QStringList documentRecords(Sleeve &sleeve, int n)
     for (int i = 1; i <= 2; ++i)
         for (int k = 1; k <= slotsPerColumn(n); ++k)
             lines.append(slotRecord(sheet, slotRow(k), slotColumn(i)));
-    lines.append(QStringLiteral("%1_%2").arg(sleeve.setca() ? 1 : 0).arg(sleeve.wyr2() ? 1 : 0));
+    lines.append(QStringLiteral("%1_%2").arg(sleeve.listGridShown() ? 1 : 0).arg(sleeve.cutoutHidden() ? 1 : 0));
     lines.append(QString());
     return lines;
 }

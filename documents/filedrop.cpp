@@ -1,8 +1,8 @@
-#include "filedrop.h"
+#include "documents/filedrop.h"
 
-#include "protectionguard.h"
-#include "sleeve.h"
-#include "slotorder.h"
+#include "sheet/protectionguard.h"
+#include "sheet/sleeve.h"
+#include "documents/slotorder.h"
 
 QString droppedName(const QString &path)
 {

@@ -1,9 +1,9 @@
-#include "playlistimport.h"
+#include "documents/playlistimport.h"
 
-#include "conversion.h"
-#include "protectionguard.h"
-#include "sleeve.h"
-#include "slotorder.h"
+#include "sheet/conversion.h"
+#include "sheet/protectionguard.h"
+#include "sheet/sleeve.h"
+#include "documents/slotorder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "slotorder.h"
+#include "documents/slotorder.h"
 
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeveerror.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeveerror.h"
 
 namespace SlotOrder {
 

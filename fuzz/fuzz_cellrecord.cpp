@@ -1,10 +1,10 @@
 // Cell records: any line parses or fails with a message, never crashes; what
 // the writer makes of a parsed record reads back to the same values.
-#include "cellrecord.h"
+#include "sheet/cellrecord.h"
 #include "fuzzsupport.h"
-#include "sheet.h"
-#include "sheettemplate.h"
-#include "sleeveerror.h"
+#include "sheet/sheet.h"
+#include "sheet/sheettemplate.h"
+#include "sheet/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

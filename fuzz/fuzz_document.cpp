@@ -1,10 +1,10 @@
 // The document reader, from bytes on disk to the sleeve: any file opens or is
 // refused with a message, and a refused file leaves the sleeve as it was.
-#include "documentfile.h"
+#include "documents/documentfile.h"
 #include "fuzzsupport.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "sleevejson.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 
 #include <QJsonObject>
 

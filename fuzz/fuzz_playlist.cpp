@@ -1,10 +1,10 @@
 // The playlist reader: any file imports or is refused with a message, and a
 // refused file changes no slot. The first byte picks ".m3u" or ".m3u8".
 #include "fuzzsupport.h"
-#include "playlistimport.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "sleevejson.h"
+#include "documents/playlistimport.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 
 #include <QJsonObject>
 

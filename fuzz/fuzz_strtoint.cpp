@@ -1,8 +1,8 @@
 // Text to integer: never crashes, and every number it writes reads back.
-#include "conversion.h"
+#include "sheet/conversion.h"
 #include "fuzzsupport.h"
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
-#include "directoryscanner.h"
+#include "lists/directoryscanner.h"
 
-#include "conversion.h"
-#include "scanmask.h"
+#include "sheet/conversion.h"
+#include "lists/scanmask.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "listeditormodel.h"
+#include "lists/listeditormodel.h"
 
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "slotorder.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "documents/slotorder.h"
 
 #include <utility>
 

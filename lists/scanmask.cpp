@@ -1,4 +1,4 @@
-#include "scanmask.h"
+#include "lists/scanmask.h"
 
 #include <algorithm>
 

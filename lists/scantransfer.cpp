@@ -1,8 +1,8 @@
-#include "scantransfer.h"
+#include "lists/scantransfer.h"
 
-#include "conversion.h"
-#include "listeditormodel.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "lists/listeditormodel.h"
+#include "sheet/sleeveerror.h"
 
 #include <algorithm>
 

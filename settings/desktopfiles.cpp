@@ -1,4 +1,4 @@
-#include "desktopfiles.h"
+#include "settings/desktopfiles.h"
 
 #include <QByteArrayList>
 

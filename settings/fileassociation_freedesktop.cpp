@@ -1,7 +1,7 @@
-#include "fileassociation.h"
+#include "settings/fileassociation.h"
 
-#include "desktopfiles.h"
-#include "sleeveerror.h"
+#include "settings/desktopfiles.h"
+#include "sheet/sleeveerror.h"
 
 #include <QDir>
 #include <QFile>

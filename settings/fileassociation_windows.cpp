@@ -1,6 +1,6 @@
-#include "fileassociation.h"
+#include "settings/fileassociation.h"
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <QDir>
 #include <QSettings>

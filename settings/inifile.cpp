@@ -1,6 +1,6 @@
-#include "inifile.h"
+#include "settings/inifile.h"
 
-#include "conversion.h"
+#include "sheet/conversion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "registrystore.h"
+#include "settings/registrystore.h"
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <QSettings>
 #include <memory>

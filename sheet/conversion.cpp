@@ -1,6 +1,6 @@
-#include "conversion.h"
+#include "sheet/conversion.h"
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet.h"
+#include "sheet/sheet.h"
 
 // Switches the sheet's protection off for a command and back on however the
 // command ends, an error included.

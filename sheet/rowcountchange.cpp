@@ -1,11 +1,11 @@
-#include "rowcountchange.h"
+#include "sheet/rowcountchange.h"
 
-#include "cellrecord.h"
-#include "protectionguard.h"
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "sheet/cellrecord.h"
+#include "sheet/protectionguard.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "sheet.h"
+#include "sheet/sheet.h"
 
-#include "sleeveerror.h"
+#include "sheet/sleeveerror.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "sheetexport.h"
+#include "sheet/sheetexport.h"
 
-#include "sheet.h"
-#include "sheetgeometry.h"
-#include "sheetpainter.h"
-#include "sleeveerror.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetpainter.h"
+#include "sheet/sleeveerror.h"
 
 #include <QFileInfo>
 #include <QImage>

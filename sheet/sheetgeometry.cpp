@@ -1,6 +1,6 @@
-#include "sheetgeometry.h"
+#include "sheet/sheetgeometry.h"
 
-#include "sheet.h"
+#include "sheet/sheet.h"
 
 #include <algorithm>
 #include <cmath>

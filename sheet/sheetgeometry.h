@@ -1,6 +1,6 @@
 #pragma once
 
-#include "celltypes.h"
+#include "sheet/celltypes.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "sheetlayout.h"
+#include "sheet/sheetlayout.h"
 
-#include "sheet.h"
+#include "sheet/sheet.h"
 
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow)
 {

@@ -1,7 +1,7 @@
-#include "sheetpainter.h"
+#include "sheet/sheetpainter.h"
 
-#include "sheet.h"
-#include "sheetgeometry.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
 
 #include <QFont>
 #include <QPageLayout>

@@ -1,7 +1,7 @@
-#include "sheettemplate.h"
+#include "sheet/sheettemplate.h"
 
-#include "sheet.h"
-#include "sheetlayout.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
 
 namespace {
 

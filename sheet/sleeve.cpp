@@ -1,9 +1,9 @@
-#include "sleeve.h"
+#include "sheet/sleeve.h"
 
-#include "conversion.h"
-#include "protectionguard.h"
-#include "sheetlayout.h"
-#include "sheettemplate.h"
+#include "sheet/conversion.h"
+#include "sheet/protectionguard.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sheettemplate.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ void Sleeve::reset()
     loadBuiltInTemplate(m_sheet);
     m_rowsText = QString::number(SleeveMap::StartRowCount);
     m_upDown = SleeveMap::StartRowCount;
-    m_setca = false;
-    m_wyr2 = false;
+    m_listGridShown = false;
+    m_cutoutHidden = false;
     m_documentModified = 0;
     m_previousRowCount = SleeveMap::StartRowCount;
     m_sheet.SetEnableProtection(true);
@@ -48,22 +48,22 @@ void Sleeve::setUpDownPosition(int position)
     emit controlsChanged();
 }
 
-void Sleeve::setSetca(bool checked)
+void Sleeve::setListGridShown(bool checked)
 {
-    if (checked == m_setca)
+    if (checked == m_listGridShown)
         return;
-    m_setca = checked;
+    m_listGridShown = checked;
     emit controlsChanged();
-    setcaClick();
+    applyListGrid();
 }
 
-void Sleeve::setWyr2(bool checked)
+void Sleeve::setCutoutHidden(bool checked)
 {
-    if (checked == m_wyr2)
+    if (checked == m_cutoutHidden)
         return;
-    m_wyr2 = checked;
+    m_cutoutHidden = checked;
     emit controlsChanged();
-    wyr2Click();
+    applyCutout();
 }
 
 void Sleeve::setDocumentModified(quint8 modified)
@@ -71,11 +71,11 @@ void Sleeve::setDocumentModified(quint8 modified)
     m_documentModified = modified ? 1 : 0;
 }
 
-void Sleeve::setcaClick()
+void Sleeve::applyListGrid()
 {
     const int n = rowCount();
     ProtectionGuard guard(m_sheet);
-    if (m_setca) {
+    if (m_listGridShown) {
         SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 5));
         m_sheet.SetCellBorder(-1, -1, -1, -1, 1, -1, 0, 0, 0, 0, 0);
     } else {
@@ -86,8 +86,8 @@ void Sleeve::setcaClick()
     m_sheet.SetCellBorder(-1, -1, -1, -1, 3, -1, 0, 0, 0, 0, 0);
 }
 
-void Sleeve::wyr2Click()
+void Sleeve::applyCutout()
 {
     for (int id : SleeveMap::CutoutObjects)
-        m_sheet.ObjectVisible(id, !m_wyr2);
+        m_sheet.ObjectVisible(id, !m_cutoutHidden);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet.h"
+#include "sheet/sheet.h"
 
 #include <QObject>
 #include <QString>
@@ -32,10 +32,10 @@ public:
 
     // "Отображать сетку" and "НЕотображать вырез". Changing a switch runs its
     // handler, as a click on the box does; setting the state it has runs nothing.
-    bool setca() const { return m_setca; }
-    void setSetca(bool checked);
-    bool wyr2() const { return m_wyr2; }
-    void setWyr2(bool checked);
+    bool listGridShown() const { return m_listGridShown; }
+    void setListGridShown(bool checked);
+    bool cutoutHidden() const { return m_cutoutHidden; }
+    void setCutoutHidden(bool checked);
 
     quint8 documentModified() const { return m_documentModified; }
     void setDocumentModified(quint8 modified);
@@ -51,14 +51,14 @@ signals:
     void controlsChanged();
 
 private:
-    void setcaClick();
-    void wyr2Click();
+    void applyListGrid();
+    void applyCutout();
 
     Sheet m_sheet;
     QString m_rowsText;
     int m_upDown = 25;
-    bool m_setca = false;
-    bool m_wyr2 = false;
+    bool m_listGridShown = false;
+    bool m_cutoutHidden = false;
     quint8 m_documentModified = 0;
     int m_previousRowCount = 25;
 };

@@ -1,6 +1,6 @@
-#include "sleevejson.h"
+#include "sheet/sleevejson.h"
 
-#include "sleeve.h"
+#include "sheet/sleeve.h"
 
 #include <QJsonArray>
 
@@ -41,8 +41,8 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
     o["upDown"] = sleeve.upDownPosition();
     o["previousRowCount"] = sleeve.previousRowCount();
     o["documentModified"] = sleeve.documentModified();
-    o["setca"] = sleeve.setca();
-    o["wyr2"] = sleeve.wyr2();
+    o["setca"] = sleeve.listGridShown();
+    o["wyr2"] = sleeve.cutoutHidden();
     o["enableProtection"] = sheet.EnableProtection();
     o["viewScale"] = sheet.ViewScale();
     o["maxRow"] = sheet.MaxRow();

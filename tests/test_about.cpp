@@ -1,11 +1,11 @@
 // The about window and the help page: their place, the two links, and the main
 // window disabled while the about window is up.
 
-#include "sheetlayout.h"
-#include "sleeve.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "tform3.h"
-#include "ttarnisol.h"
+#include "app/aboutwindow.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -20,14 +20,14 @@ namespace {
 
 struct Program {
     Sleeve sleeve;
-    TTarnisol main{sleeve};
+    MainWindow main{sleeve};
 
     Program()
     {
         main.show();
         main.createSecondaryWindows();
     }
-    TForm3 &window() { return *main.aboutWindow(); }
+    AboutWindow &window() { return *main.aboutWindow(); }
     void trigger(const char *item) { main.findChild<QAction *>(QLatin1String(item))->trigger(); }
     template <typename T> T *control(const char *name)
     {
@@ -129,7 +129,7 @@ void AboutTest::centredOnMainWindow()
     p.trigger("N16");
     QVERIFY(p.window().isVisible());
     QCOMPARE(p.window().windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(p.window().frameGeometry().size(), TForm3::OuterSize);
+    QCOMPARE(p.window().frameGeometry().size(), AboutWindow::OuterSize);
     QCOMPARE(p.window().frameGeometry().topLeft(), expected);
     QVERIFY(!p.main.isEnabled());
 }

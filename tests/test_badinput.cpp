@@ -1,8 +1,8 @@
 // Every reader against bad input: each case says what must happen, and where
 // the file is refused the sleeve, dumped before and after, is unchanged.
-#include "inifile.h"
-#include "registrystore.h"
-#include "sleeveerror.h"
+#include "settings/inifile.h"
+#include "settings/registrystore.h"
+#include "sheet/sleeveerror.h"
 #include "testsupport.h"
 
 #include <QDir>

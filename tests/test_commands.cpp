@@ -1,14 +1,14 @@
 // The main window's commands, driven through its controls.
-#include "f1book.h"
-#include "formatdialog.h"
-#include "documentfile.h"
-#include "registrystore.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleevejson.h"
-#include "updown.h"
+#include "app/sheetview.h"
+#include "app/formatdialog.h"
+#include "documents/documentfile.h"
+#include "settings/registrystore.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleevejson.h"
+#include "app/updownarrows.h"
 #include "testsupport.h"
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -57,7 +57,7 @@ private:
         QTest::keyClicks(rows, text);
     }
 
-    template <typename T> T *child(TTarnisol &w, const char *name)
+    template <typename T> T *child(MainWindow &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
         if (!c)
@@ -87,7 +87,7 @@ void TestCommands::alignmentButtons()
     QFETCH(QString, button);
     QFETCH(int, code);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     Sheet &sheet = sleeve.sheet();
     SelectRange(sheet, 3, 5, 5, 6);
@@ -103,7 +103,7 @@ void TestCommands::alignmentButtons()
 void TestCommands::viewScaleFromTheList()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *mas = child<QComboBox>(w, "mas");
@@ -124,17 +124,17 @@ void TestCommands::viewScaleFromTheList()
 void TestCommands::switchesThroughTheirBoxes()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     Sheet &sheet = sleeve.sheet();
     auto *setca = child<QCheckBox>(w, "setca");
     QTest::mouseClick(setca, Qt::LeftButton, {}, QPoint(6, setca->height() / 2));
-    QVERIFY(sleeve.setca());
+    QVERIFY(sleeve.listGridShown());
     QCOMPARE(sheet.cell(10, 3).border.bottom, BorderStyle::Thin);
     QCOMPARE(sheet.cell(28, 4).border.bottom, BorderStyle::FoldLine);
     QVERIFY(sheet.EnableProtection());
     QTest::mouseClick(setca, Qt::LeftButton, {}, QPoint(6, setca->height() / 2));
-    QVERIFY(!sleeve.setca());
+    QVERIFY(!sleeve.listGridShown());
     QCOMPARE(sheet.cell(10, 3).border.bottom, BorderStyle::None);
     QCOMPARE(sheet.cell(55, 3).border.bottom, BorderStyle::Thin);
 
@@ -146,14 +146,14 @@ void TestCommands::switchesThroughTheirBoxes()
     for (int id : {9, 3, 11})
         QVERIFY(sheet.object(id)->visible);
     // A switch set from the model shows in its box.
-    sleeve.setWyr2(true);
+    sleeve.setCutoutHidden(true);
     QVERIFY(wyr2->isChecked());
 }
 
 void TestCommands::formatDialogAppliesToSelection()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     Sheet &sheet = sleeve.sheet();
     SelectRange(sheet, 3, 4, 5, 5);
@@ -190,7 +190,7 @@ void TestCommands::formatDialogAppliesToSelection()
 void TestCommands::formatDialogCancelChangesNothing()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QTimer::singleShot(0, [] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
@@ -206,7 +206,7 @@ void TestCommands::formatDialogCancelChangesNothing()
 void TestCommands::menuNewClearsTextsOnly()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     Sheet &sheet = sleeve.sheet();
     for (int r = 1; r <= 59; ++r)
@@ -225,7 +225,7 @@ void TestCommands::menuNewClearsTextsOnly()
 void TestCommands::printWithoutPrinterSaysSo()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QTest::mouseClick(child<QToolButton>(w, "ToolButton5"), Qt::LeftButton);
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
@@ -255,7 +255,7 @@ void TestCommands::rowCountTyped()
     QFETCH(int, laidOutFor);
     QFETCH(bool, message);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *rows = child<QLineEdit>(w, "rows");
@@ -274,7 +274,7 @@ void TestCommands::rowCountTyped()
     QCOMPARE(rows->text(), shown);
     QCOMPARE(sleeve.previousRowCount(), laidOutFor);
     QCOMPARE(sleeve.sheet().MaxRow(), 2 * laidOutFor + 9);
-    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), std::min(laidOutFor, 100));
+    QCOMPARE(child<UpDownArrows>(w, "UpDown1")->position(), std::min(laidOutFor, 100));
     QCOMPARE(asked.isEmpty(), !message);
     if (message)
         QVERIFY(asked.contains(QStringLiteral("от 25 до 104")));
@@ -287,7 +287,7 @@ void TestCommands::rowCountTyped()
 void TestCommands::enterRunsTheChangeHarmlesslyTwice()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.sheet().SetCellText(40, 5, QStringLiteral("entry"));
@@ -304,7 +304,7 @@ void TestCommands::enterRunsTheChangeHarmlesslyTwice()
 void TestCommands::leavingRowsRunsTheChange()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *rows = child<QLineEdit>(w, "rows");
@@ -317,10 +317,10 @@ void TestCommands::leavingRowsRunsTheChange()
 void TestCommands::arrowsStopAtTheirEnds()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *upDown = child<UpDown>(w, "UpDown1");
+    auto *upDown = child<UpDownArrows>(w, "UpDown1");
     QTest::mouseClick(upDown->downButton(), Qt::LeftButton);
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     QCOMPARE(sleeve.sheet().MaxRow(), 59);
@@ -351,7 +351,7 @@ void TestCommands::toolbarNew()
     QFETCH(bool, confirmed);
     RegistryStore().setTemplatePath(QString());
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Sheet &sheet = sleeve.sheet();
@@ -372,7 +372,7 @@ void TestCommands::toolbarNew()
         return;
     }
     QCOMPARE(child<QLineEdit>(w, "rows")->text(), QStringLiteral("25"));
-    QCOMPARE(child<UpDown>(w, "UpDown1")->position(), 25);
+    QCOMPARE(child<UpDownArrows>(w, "UpDown1")->position(), 25);
     // Laid out for the 25 rows it shows.
     QCOMPARE(sleeve.previousRowCount(), 25);
     QCOMPARE(sheet.MaxRow(), 59);
@@ -419,7 +419,7 @@ void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
     makeDocument("argument.tnl", "From the argument");
     RegistryStore().setTemplatePath(dir.filePath("template.tnl"));
     Sleeve sleeve;
-    TTarnisol w(sleeve, dir.filePath("argument.tnl"));
+    MainWindow w(sleeve, dir.filePath("argument.tnl"));
     answerNextMessageBox(QMessageBox::Ok);
     QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("From the template"));
@@ -429,7 +429,7 @@ void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
 void TestCommands::menuNewClearsEveryRowOfALongSleeve()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     sleeve.setRowsText(QStringLiteral("40"));
     SleeveCommands::rowCountInput(sleeve);
     Sheet &sheet = sleeve.sheet();

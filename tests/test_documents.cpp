@@ -1,16 +1,16 @@
 // Documents: saving the sleeve as a ".tnl" file, opening it again, the start
 // document, the main window's open and save commands and the batch steps.
-#include "documentfile.h"
-#include "f1book.h"
-#include "registrystore.h"
-#include "rowcountchange.h"
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "sleevejson.h"
+#include "documents/documentfile.h"
+#include "app/sheetview.h"
+#include "settings/registrystore.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 #include "testsupport.h"
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -81,7 +81,7 @@ void fillSavedSleeve(Sleeve &sleeve)
     styled.bold = styled.italic = true;
     styled.color = 255;
     setCell(sheet, 55, 5, QStringLiteral("a*b\\c"), styled, CellAlignment{4, true, 2, 0});
-    sleeve.setSetca(true);
+    sleeve.setListGridShown(true);
 }
 
 // Answers as a user would: the chosen name, OK to every question.
@@ -277,8 +277,8 @@ void TestDocuments::saveAndOpenRestoreTheSleeve()
             setCell(sheet, slotRow(k), col, QStringLiteral("\\%1*%2\\").arg(col).arg(k), f,
                     CellAlignment{qint16(2 + k % 3), k % 2 == 1, qint16(1 + k % 3), 0});
         }
-    sleeve.setWyr2(false);
-    sleeve.setSetca(true);
+    sleeve.setCutoutHidden(false);
+    sleeve.setListGridShown(true);
 
     Answers answers;
     answers.files << path("roundtrip.tnl");
@@ -305,8 +305,8 @@ void TestDocuments::openLegacyDocument()
     QCOMPARE(sheet.cell(4, 3).align, (CellAlignment{3, false, 2, 0}));
     QCOMPARE(sheet.CellText(55, 5), QStringLiteral("Последняя"));
     QVERIFY(sheet.cell(55, 5).font.italic);
-    QVERIFY(sleeve.setca());
-    QVERIFY(sleeve.wyr2());
+    QVERIFY(sleeve.listGridShown());
+    QVERIFY(sleeve.cutoutHidden());
     QVERIFY(!sheet.object(3)->visible); // the switch's handler ran
     QVERIFY(sheet.EnableProtection());
 }
@@ -325,8 +325,8 @@ void TestDocuments::openTenRowDocument()
         QCOMPARE(sheet.CellText(slotRow(k), 5), QStringLiteral("Song %1").arg(k));
         QCOMPARE(sheet.cell(slotRow(k), 5).align.horizontal, qint16(4));
     }
-    QVERIFY(!sleeve.setca());
-    QVERIFY(sleeve.wyr2());
+    QVERIFY(!sleeve.listGridShown());
+    QVERIFY(sleeve.cutoutHidden());
     QCOMPARE(sheet.PrintArea(), (CellRange{1, 1, 26, 6}));
 }
 
@@ -335,7 +335,7 @@ void TestDocuments::openEmptyFile()
     Sleeve sleeve;
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("остаётся"));
     sleeve.sheet().SetCellText(20, 5, QStringLiteral("тоже"));
-    sleeve.setWyr2(true);
+    sleeve.setCutoutHidden(true);
     QVERIFY(OpenDocument(sleeve, fixture("empty.tnl")));
     const Sheet &sheet = sleeve.sheet();
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
@@ -348,15 +348,15 @@ void TestDocuments::openEmptyFile()
         QCOMPARE(sheet.cell(row, 3).font, emptyRecordFont);
         QCOMPARE(sheet.cell(row, 5).align, (CellAlignment{2, false, 3, 0}));
     }
-    QVERIFY(!sleeve.setca());
-    QVERIFY(sleeve.wyr2());
+    QVERIFY(!sleeve.listGridShown());
+    QVERIFY(sleeve.cutoutHidden());
 }
 
 void TestDocuments::openShortFile()
 {
     Sleeve sleeve;
     sleeve.sheet().SetCellText(8, 3, QStringLiteral("старое"));
-    sleeve.setSetca(true);
+    sleeve.setListGridShown(true);
     QVERIFY(OpenDocument(sleeve, fixture("short.tnl")));
     const Sheet &sheet = sleeve.sheet();
     QCOMPARE(sheet.CellText(3, 3), QStringLiteral("Коротко"));
@@ -366,8 +366,8 @@ void TestDocuments::openShortFile()
     QCOMPARE(sheet.CellText(8, 3), QStringLiteral("старое"));
     QCOMPARE(sheet.cell(8, 3).font.name, QString());
     QCOMPARE(sheet.cell(8, 3).font.size, qint16(240));
-    QVERIFY(sleeve.setca());
-    QVERIFY(!sleeve.wyr2());
+    QVERIFY(sleeve.listGridShown());
+    QVERIFY(!sleeve.cutoutHidden());
 }
 
 void TestDocuments::readingRules()
@@ -381,8 +381,8 @@ void TestDocuments::readingRules()
     QCOMPARE(sheet.CellText(3, 3), QStringLiteral("Концы строк"));
     for (int k = 1; k <= 6; ++k)
         QCOMPARE(sheet.CellText(slotRow(k), 3), QStringLiteral("Track %1").arg(k));
-    QVERIFY(sleeve.setca());
-    QVERIFY(sleeve.wyr2());
+    QVERIFY(sleeve.listGridShown());
+    QVERIFY(sleeve.cutoutHidden());
 }
 
 void TestDocuments::unusableDocumentChangesNothing_data()
@@ -411,7 +411,7 @@ void TestDocuments::unusableDocumentChangesNothing()
     Sleeve sleeve;
     sleeve.setRowsText("30");
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("как было"));
-    sleeve.setSetca(true);
+    sleeve.setListGridShown(true);
     const QJsonObject before = sleeveToJson(sleeve);
     try {
         OpenDocument(sleeve, file);
@@ -635,7 +635,7 @@ void TestDocuments::startDocument()
     RegistryStore().setTemplatePath(templateSet ? templateFile : QString());
 
     Sleeve sleeve;
-    TTarnisol window(sleeve, argument ? argumentFile : QString());
+    MainWindow window(sleeve, argument ? argumentFile : QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(sleeve.sheet().CellText(3, 3), header);
@@ -656,7 +656,7 @@ void TestDocuments::startDocument()
 void TestDocuments::windowOpensAndSavesThroughDialogs()
 {
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *open = window.findChild<QToolButton *>("ToolButton1");
@@ -728,7 +728,7 @@ void TestDocuments::windowShowsFailedSave()
 {
     // A save that fails says why and keeps the modified mark.
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     sleeve.setDocumentModified(1);
@@ -744,7 +744,7 @@ void TestDocuments::windowShowsFailedSave()
 void TestDocuments::hiddenOldVersionItem()
 {
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *item = window.findChild<QAction *>("Tarnisolv2xtnl1");

@@ -1,11 +1,11 @@
 // Playlist import and files dropped on the main window: what lands in which
 // slot, what is refused, and that nothing is half done.
-#include "f1book.h"
-#include "filedrop.h"
-#include "playlistimport.h"
-#include "sleeve.h"
+#include "app/sheetview.h"
+#include "documents/filedrop.h"
+#include "documents/playlistimport.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -440,7 +440,7 @@ void TestImport::unusableRowCount()
 void TestImport::menuImportsThroughDialog()
 {
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *item = window.findChild<QAction *>(QStringLiteral("Playlistm3u1"));
@@ -475,7 +475,7 @@ void TestImport::menuShowsRefusedHeaderBox()
 {
     Sleeve sleeve;
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -511,7 +511,7 @@ void TestImport::realDropOnTheSheet()
 {
     Sleeve sleeve;
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("first"));
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWindow *handle = window.windowHandle();

@@ -1,12 +1,12 @@
 // Working the windows with the keyboard alone: Esc closes the secondary
 // windows without a change, Enter confirms them.
-#include "sleeve.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tparametr.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
+#include "app/listeditorwindow.h"
+#include "app/aboutwindow.h"
+#include "app/settingswindow.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +27,10 @@ private slots:
 void TestKeyboard::listEditorEscAndEnter()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     w.createSecondaryWindows();
-    TForm2 *editor = w.listEditor();
+    ListEditorWindow *editor = w.listEditor();
     QVERIFY(editor);
 
     w.findChild<QAction *>("N14")->trigger();
@@ -68,7 +68,7 @@ void TestKeyboard::listEditorEscAndEnter()
 void TestKeyboard::settingsAndAboutCloseWithEsc()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     w.createSecondaryWindows();
     w.findChild<QAction *>("N4")->trigger();
@@ -87,7 +87,7 @@ void TestKeyboard::settingsAndAboutCloseWithEsc()
 void TestKeyboard::scannerClosesWithEscWhenIdle()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     w.createSecondaryWindows();
     w.findChild<QAction *>("N14")->trigger();

@@ -1,17 +1,17 @@
 // The list editor "Редактирование" and its clear dialog "Очистка": filling
 // from the sheet and writing back, the move buttons, the clears, dropped
 // files, the window's layout and geometry, and the batch step edit.
-#include "inifile.h"
-#include "listeditormodel.h"
-#include "rowcountchange.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
+#include "settings/inifile.h"
+#include "lists/listeditormodel.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "tform2.h"
-#include "tokbottomdlg.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
-#include "f1book.h"
+#include "app/listeditorwindow.h"
+#include "app/clearlistdialog.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
+#include "app/sheetview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,12 +111,12 @@ class ListsTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<Sleeve> m_sleeve;
-    std::unique_ptr<TTarnisol> m_main;
+    std::unique_ptr<MainWindow> m_main;
 
     void startProgram()
     {
         m_sleeve = std::make_unique<Sleeve>();
-        m_main = std::make_unique<TTarnisol>(*m_sleeve);
+        m_main = std::make_unique<MainWindow>(*m_sleeve);
         m_main->show();
         m_main->createSecondaryWindows();
     }
@@ -125,7 +125,7 @@ class ListsTest : public QObject
         m_main.reset();
         m_sleeve.reset();
     }
-    TForm2 *editor() const { return m_main->listEditor(); }
+    ListEditorWindow *editor() const { return m_main->listEditor(); }
     QTableView *grid() const { return editor()->findChild<QTableView *>(QStringLiteral("files")); }
     QPushButton *button(QWidget *window, const char *name) const
     {
@@ -404,7 +404,7 @@ void ListsTest::clearDialog()
     const QStringList entries = editor()->model().entries();
 
     click(editor(), "clear");
-    TOKBottomDlg *dialog = m_main->clearDialog();
+    ClearListDialog *dialog = m_main->clearDialog();
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     // Not modal: the editor can still be used.

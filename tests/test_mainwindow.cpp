@@ -1,10 +1,10 @@
 // The main window: its controls, geometry and the close question.
-#include "f1book.h"
-#include "inifile.h"
-#include "sleeve.h"
+#include "app/sheetview.h"
+#include "settings/inifile.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "ttarnisol.h"
-#include "updown.h"
+#include "app/mainwindow.h"
+#include "app/updownarrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,7 @@ void TestMainWindow::controls()
     QFETCH(QString, name);
     QFETCH(QString, hint);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tarnisol"));
     auto *button = w.findChild<QToolButton *>(name);
     QVERIFY(button);
@@ -68,7 +68,7 @@ void TestMainWindow::controls()
     QCOMPARE(mas->itemText(13), QStringLiteral("10%"));
     QCOMPARE(mas->toolTip(), QStringLiteral("Масштаб"));
     QCOMPARE(w.findChild<QLineEdit *>("rows")->text(), QStringLiteral("25"));
-    auto *upDown = w.findChild<UpDown *>("UpDown1");
+    auto *upDown = w.findChild<UpDownArrows *>("UpDown1");
     QCOMPARE(upDown->position(), 25);
     QCOMPARE(upDown->minimum(), 25);
     QCOMPARE(upDown->maximum(), 100);
@@ -79,7 +79,7 @@ void TestMainWindow::controls()
     QCOMPARE(setca->text(), QStringLiteral("Отображать сетку"));
     QVERIFY(!setca->isChecked());
     QCOMPARE(w.findChild<QToolButton *>("SpeedButton1")->text(), QStringLiteral("A"));
-    QVERIFY(w.findChild<F1Book *>("F1Book1"));
+    QVERIFY(w.findChild<SheetView *>("F1Book1"));
     QVERIFY(sleeve.sheet().EnableProtection());
 }
 
@@ -104,7 +104,7 @@ void TestMainWindow::menuItems()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     auto *action = w.findChild<QAction *>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
@@ -119,7 +119,7 @@ void TestMainWindow::firstRunGeometry()
     QVERIFY(!QFile::exists(IniFile::defaultPath()));
     {
         Sleeve sleeve;
-        TTarnisol w(sleeve);
+        MainWindow w(sleeve);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.frameGeometry().topLeft(), QPoint(20, 20));
@@ -147,7 +147,7 @@ void TestMainWindow::storedGeometryIsConstrained()
     ini.writeInteger("Position F1", "X", 77);
     ini.writeInteger("Position F1", "Y", 88);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.size(), QSize(655, 450));
@@ -175,7 +175,7 @@ void TestMainWindow::closeQuestion()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.setDocumentModified(quint8(modified));
@@ -190,10 +190,10 @@ void TestMainWindow::closeQuestion()
 void TestMainWindow::sheetSelectionByMouse()
 {
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    F1Book *book = w.sheetView();
+    SheetView *book = w.sheetView();
     QWidget *vp = book->viewport();
     const QPoint a = book->cellViewportRect(5, 3).center();
     const QPoint b = book->cellViewportRect(7, 5).center();
@@ -205,7 +205,7 @@ void TestMainWindow::sheetSelectionByMouse()
     QTest::keyClick(book, Qt::Key_Down);
     QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{6, 3, 6, 3}));
 
-    QSignalSpy spy(book, &F1Book::RClick);
+    QSignalSpy spy(book, &SheetView::listEditRequested);
     QTest::mouseDClick(vp, Qt::LeftButton, {}, a);
     QTest::mouseClick(vp, Qt::RightButton, {}, b);
     QCOMPARE(spy.count(), 2);

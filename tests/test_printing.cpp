@@ -1,8 +1,8 @@
 // Printing through the real print path: a CUPS daemon of the test's own with a
 // PDF queue, the main window's print button and tarnisol-batch print.
-#include "sleeve.h"
+#include "sheet/sleeve.h"
 #include "testsupport.h"
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -172,7 +172,7 @@ void TestPrinting::printButtonPrintsAtTrueSize()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     const QStringList before = pdfsIn(pdfOutputDir());
     Sleeve sleeve;
-    TTarnisol w(sleeve);
+    MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);

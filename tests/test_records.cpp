@@ -1,9 +1,9 @@
 // Cell records: the one-line form of a cell that documents and the row count
 // change carry text, font and alignment in.
-#include "cellrecord.h"
-#include "sheet.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "sheet/cellrecord.h"
+#include "sheet/sheet.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The row count change: the sleeve grows and shrinks by two list rows a unit,
 // every entry keeping its slot, the drawings following the panels.
-#include "rowcountchange.h"
-#include "sheet.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "sleevejson.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

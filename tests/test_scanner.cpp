@@ -2,17 +2,17 @@
 // prefixes, the mask rules, the remembered last scan, the transfer into the
 // list editor in every mode, the bounded repaint with stopping, and the
 // batch step scan.
-#include "directoryscanner.h"
-#include "listeditormodel.h"
-#include "scanmask.h"
-#include "scantransfer.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "lists/directoryscanner.h"
+#include "lists/listeditormodel.h"
+#include "lists/scanmask.h"
+#include "lists/scantransfer.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 #include "testsupport.h"
-#include "tform2.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
-#include "updown.h"
+#include "app/listeditorwindow.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
+#include "app/updownarrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,11 +80,11 @@ class ScannerTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<Sleeve> m_sleeve;
-    std::unique_ptr<TTarnisol> m_main;
+    std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    Tscanform *scanner() const { return m_main->scanner(); }
-    TForm2 *editor() const { return m_main->listEditor(); }
+    ScannerWindow *scanner() const { return m_main->scanner(); }
+    ListEditorWindow *editor() const { return m_main->listEditor(); }
     template <typename T> T *control(const char *name) const
     {
         T *w = scanner()->findChild<T *>(QLatin1String(name));
@@ -113,7 +113,7 @@ class ScannerTest : public QObject
     // The level caption by the arrows, as a user sets it.
     void setLevel(int level)
     {
-        auto *arrows = control<UpDown>("UpDown1");
+        auto *arrows = control<UpDownArrows>("UpDown1");
         while (arrows->position() < level)
             QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
         while (arrows->position() > level)
@@ -148,7 +148,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         makeTree(m_dir->path());
         m_sleeve = std::make_unique<Sleeve>();
-        m_main = std::make_unique<TTarnisol>(*m_sleeve);
+        m_main = std::make_unique<MainWindow>(*m_sleeve);
         m_main->show();
         m_main->createSecondaryWindows();
     }
@@ -398,7 +398,7 @@ void ScannerTest::windowScanAndControls()
     QCOMPARE(control<QLabel>("ur")->text(), QStringLiteral("1"));
     // The arrows keep the level between 0 and 99.
     setLevel(0);
-    QTest::mouseClick(control<UpDown>("UpDown1")->downButton(), Qt::LeftButton);
+    QTest::mouseClick(control<UpDownArrows>("UpDown1")->downButton(), Qt::LeftButton);
     QCOMPARE(control<QLabel>("ur")->text(), QStringLiteral("0"));
 
     scanFolder(m_dir->path(), "*", 0);

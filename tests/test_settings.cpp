@@ -2,15 +2,15 @@
 // ".tnl" documents with the program on a freedesktop desktop, and the window's
 // place and button states.
 
-#include "desktopfiles.h"
-#include "fileassociation.h"
-#include "registrystore.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "settings/desktopfiles.h"
+#include "settings/fileassociation.h"
+#include "settings/registrystore.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 #include "testsupport.h"
-#include "tparametr.h"
-#include "ttarnisol.h"
-#include "windowplacement.h"
+#include "app/settingswindow.h"
+#include "app/mainwindow.h"
+#include "settings/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,14 +32,14 @@ namespace {
 // The program as it starts: the main window shown, then the other windows.
 struct Program {
     Sleeve sleeve;
-    TTarnisol main{sleeve};
+    MainWindow main{sleeve};
 
     Program()
     {
         main.show();
         main.createSecondaryWindows();
     }
-    Tparametr &window() { return *main.settingsWindow(); }
+    SettingsWindow &window() { return *main.settingsWindow(); }
     template <typename T> T *control(const char *name)
     {
         T *found = window().findChild<T *>(QLatin1String(name));
@@ -242,7 +242,7 @@ void SettingsTest::windowCentredOnMainWindow()
     p.openSettings();
     QVERIFY(p.window().isVisible());
     QVERIFY(!p.main.isEnabled());
-    QCOMPARE(p.window().frameGeometry().size(), Tparametr::OuterSize);
+    QCOMPARE(p.window().frameGeometry().size(), SettingsWindow::OuterSize);
     QCOMPARE(p.window().frameGeometry().topLeft(), expected);
 
     // At the next showing the window is centred on where the main window is then.

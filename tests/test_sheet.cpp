@@ -1,12 +1,12 @@
 // The sheet model, the built-in sleeve, the cell map and the row layout.
-#include "conversion.h"
-#include "sheet.h"
-#include "sheetgeometry.h"
-#include "sheetlayout.h"
-#include "sheetpainter.h"
-#include "sheettemplate.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sheetpainter.h"
+#include "sheet/sheettemplate.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -408,13 +408,13 @@ void TestSheet::gridSwitchBorders()
 {
     Sleeve sleeve;
     Sheet &sheet = sleeve.sheet();
-    sleeve.setSetca(true);
+    sleeve.setListGridShown(true);
     for (int r = 4; r <= 55; ++r)
         for (int c = 3; c <= 5; ++c)
             QCOMPARE(sheet.cell(r, c).border.bottom, r == 28 ? BorderStyle::FoldLine : BorderStyle::Thin);
     QCOMPARE(sheet.selectedRange(), (CellRange{28, 3, 28, 5}));
     QVERIFY(sheet.EnableProtection());
-    sleeve.setSetca(false);
+    sleeve.setListGridShown(false);
     for (int r = 4; r <= 55; ++r) {
         for (int c = 3; c <= 5; ++c) {
             const qint16 expected = r == 28 ? BorderStyle::FoldLine : r == 55 ? BorderStyle::Thin : BorderStyle::None;
@@ -425,11 +425,11 @@ void TestSheet::gridSwitchBorders()
     QCOMPARE(sheet.cell(10, 4).border.left, BorderStyle::Thin);
     QVERIFY(sheet.EnableProtection());
 
-    sleeve.setWyr2(true);
+    sleeve.setCutoutHidden(true);
     for (int id : {9, 3, 11})
         QVERIFY(!sheet.object(id)->visible);
     QVERIFY(sheet.object(10)->visible);
-    sleeve.setWyr2(false);
+    sleeve.setCutoutHidden(false);
     for (int id : {9, 3, 11})
         QVERIFY(sheet.object(id)->visible);
 }

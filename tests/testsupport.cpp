@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "inifile.h"
+#include "settings/inifile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

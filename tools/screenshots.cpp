@@ -1,13 +1,13 @@
 // Draws the program's windows to PNG files, to look at them as a user would
 // (also under QT_SCALE_FACTOR for high-density screens):
 //   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT]
-#include "sleeve.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tokbottomdlg.h"
-#include "tparametr.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
+#include "sheet/sleeve.h"
+#include "app/listeditorwindow.h"
+#include "app/aboutwindow.h"
+#include "app/clearlistdialog.h"
+#include "app/settingswindow.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     Sleeve sleeve;
-    TTarnisol window(sleeve);
+    MainWindow window(sleeve);
     QSize size(800, 700);
     if (argc > 2) {
         const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
         w->grab().save(QDir(out).filePath(QLatin1String(name)));
         w->hide();
     };
-    window.listEditor()->OpenListEditor();
+    window.listEditor()->openFromSleeve();
     shoot(window.listEditor(), "listeditor.png");
     window.listEditor()->show();
     shoot(window.clearDialog(), "clear.png");
@@ -58,6 +58,6 @@ int main(int argc, char **argv)
             preview->reject();
         }
     });
-    window.PrintPreviewClick();
+    window.printPreview();
     return 0;
 }

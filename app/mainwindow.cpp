@@ -1,26 +1,26 @@
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
-#include "documentfile.h"
-#include "f1book.h"
-#include "filedrop.h"
-#include "formatdialog.h"
-#include "formstyle.h"
-#include "helppage.h"
-#include "sheetexport.h"
-#include "sheetprinter.h"
-#include "sleevecommands.h"
-#include "inifile.h"
-#include "playlistimport.h"
-#include "registrystore.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tokbottomdlg.h"
-#include "tparametr.h"
-#include "tscanform.h"
-#include "updown.h"
+#include "documents/documentfile.h"
+#include "app/sheetview.h"
+#include "documents/filedrop.h"
+#include "app/formatdialog.h"
+#include "app/formstyle.h"
+#include "app/helppage.h"
+#include "sheet/sheetexport.h"
+#include "printing/sheetprinter.h"
+#include "commands/sleevecommands.h"
+#include "settings/inifile.h"
+#include "documents/playlistimport.h"
+#include "settings/registrystore.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "app/listeditorwindow.h"
+#include "app/aboutwindow.h"
+#include "app/clearlistdialog.h"
+#include "app/settingswindow.h"
+#include "app/scannerwindow.h"
+#include "app/updownarrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +90,7 @@ QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode
 class WindowDocumentQuestions : public DocumentQuestions
 {
 public:
-    WindowDocumentQuestions(TTarnisol &window, QString &dialogName) : m_window(window), m_dialogName(dialogName) {}
+    WindowDocumentQuestions(MainWindow &window, QString &dialogName) : m_window(window), m_dialogName(dialogName) {}
 
     QString chooseSaveFile(const QString &proposedName) override
     {
@@ -118,13 +118,13 @@ public:
     }
 
 private:
-    TTarnisol &m_window;
+    MainWindow &m_window;
     QString &m_dialogName;
 };
 
 } // namespace
 
-TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
+MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
     : QMainWindow(parent), m_sleeve(sleeve), m_startDocument(startDocument)
 {
     setObjectName(QStringLiteral("Tarnisol"));
@@ -133,23 +133,23 @@ TTarnisol::TTarnisol(Sleeve &sleeve, const QString &startDocument, QWidget *pare
     setMinimumSize(MinimumWidth, MinimumHeight);
     FormStyle::useFormFont(this);
 
-    F1Book1 = new F1Book(m_sleeve.sheet(), this);
+    F1Book1 = new SheetView(m_sleeve.sheet(), this);
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(F1Book1);
     setCentralWidget(central);
-    connect(F1Book1, &F1Book::RClick, this, &TTarnisol::F1Book1RClick);
+    connect(F1Book1, &SheetView::listEditRequested, this, &MainWindow::editList);
 
     buildToolbar();
     buildMenu();
     statusBar()->setSizeGripEnabled(true);
 
-    connect(&m_sleeve, &Sleeve::controlsChanged, this, &TTarnisol::showSleeveControls);
-    FormCreate();
+    connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
+    restorePlacement();
 }
 
-TTarnisol::~TTarnisol()
+MainWindow::~MainWindow()
 {
     // The other windows go first, in the reverse order of their creation.
     OKBottomDlg.reset();
@@ -157,16 +157,16 @@ TTarnisol::~TTarnisol()
     scanform.reset();
     parametr.reset();
     Form3.reset();
-    FormDestroy();
+    savePlacement();
 }
 
-QString TTarnisol::settingsFilePath() const
+QString MainWindow::settingsFilePath() const
 {
     return IniFile::defaultPath();
 }
 
-QToolButton *TTarnisol::addToolButton(const QString &name, const QString &hint, const QString &iconName,
-                                      void (TTarnisol::*handler)())
+QToolButton *MainWindow::addToolButton(const QString &name, const QString &hint, const QString &iconName,
+                                      void (MainWindow::*handler)())
 {
     auto *button = new QToolButton(menu);
     button->setObjectName(name);
@@ -182,7 +182,7 @@ QToolButton *TTarnisol::addToolButton(const QString &name, const QString &hint, 
     return button;
 }
 
-void TTarnisol::buildToolbar()
+void MainWindow::buildToolbar()
 {
     menu = new QToolBar(this);
     menu->setObjectName(QStringLiteral("menu"));
@@ -194,22 +194,22 @@ void TTarnisol::buildToolbar()
     addToolBar(Qt::TopToolBarArea, menu);
 
     addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Новый"), QStringLiteral("new"),
-                  &TTarnisol::ToolButton2Click);
+                  &MainWindow::newSleeve);
     addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Открыть файл"), QStringLiteral("open"),
-                  &TTarnisol::ToolButton1Click);
+                  &MainWindow::openDocumentFromToolbar);
     addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Сохранить в файл"), QStringLiteral("save"),
-                  &TTarnisol::ToolButton3Click);
+                  &MainWindow::saveDocumentFromToolbar);
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("Редактировать"), QStringLiteral("edit"),
-                  &TTarnisol::ToolButton4Click);
+                  &MainWindow::editListFromToolbar);
     addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("Печать"), QStringLiteral("print"),
-                  &TTarnisol::ToolButton5Click);
+                  &MainWindow::printWithoutDialog);
     menu->addSeparator();
     addToolButton(QStringLiteral("ToolButton6"), QString(), QStringLiteral("align-left"),
-                  &TTarnisol::ToolButton6Click)->setAccessibleName(QStringLiteral("По левому краю"));
+                  &MainWindow::alignLeft)->setAccessibleName(QStringLiteral("По левому краю"));
     addToolButton(QStringLiteral("ToolButton7"), QString(), QStringLiteral("align-center"),
-                  &TTarnisol::ToolButton7Click)->setAccessibleName(QStringLiteral("По центру"));
+                  &MainWindow::alignCenter)->setAccessibleName(QStringLiteral("По центру"));
     addToolButton(QStringLiteral("ToolButton8"), QString(), QStringLiteral("align-right"),
-                  &TTarnisol::ToolButton8Click)->setAccessibleName(QStringLiteral("По правому краю"));
+                  &MainWindow::alignRight)->setAccessibleName(QStringLiteral("По правому краю"));
     menu->addSeparator();
 
     mas = new QComboBox(menu);
@@ -221,7 +221,7 @@ void TTarnisol::buildToolbar()
     mas->setEditText(QStringLiteral("100%"));
     mas->setInsertPolicy(QComboBox::NoInsert);
     // Only a choice from the list changes the scale; typed text waits for one.
-    connect(mas, QOverload<int>::of(&QComboBox::activated), this, &TTarnisol::masClick);
+    connect(mas, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::applyViewScale);
     menu->addWidget(mas);
     menu->addSeparator();
 
@@ -234,26 +234,26 @@ void TTarnisol::buildToolbar()
     connect(rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
     menu->addWidget(rows);
 
-    UpDown1 = new UpDown(menu);
+    UpDown1 = new UpDownArrows(menu);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setFixedSize(17, 22);
     UpDown1->setRange(Sleeve::UpDownMin, Sleeve::UpDownMax);
     UpDown1->setAccessibleName(QStringLiteral("Количество строк, стрелки"));
-    connect(UpDown1, &UpDown::clicked, this, &TTarnisol::UpDown1Click);
+    connect(UpDown1, &UpDownArrows::clicked, this, &MainWindow::applyRowCountArrows);
     menu->addWidget(UpDown1);
     menu->addSeparator();
 
     wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
     wyr2->setObjectName(QStringLiteral("wyr2"));
     wyr2->setMinimumSize(std::max(129, wyr2->sizeHint().width()), 22); // wider where the font needs it
-    connect(wyr2, &QCheckBox::clicked, this, &TTarnisol::wyr2Click);
+    connect(wyr2, &QCheckBox::clicked, this, &MainWindow::hideCutout);
     menu->addWidget(wyr2);
     menu->addSeparator();
 
     setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
     setca->setObjectName(QStringLiteral("setca"));
     setca->setMinimumSize(std::max(119, setca->sizeHint().width()), 22);
-    connect(setca, &QCheckBox::clicked, this, &TTarnisol::setcaClick);
+    connect(setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
     menu->addWidget(setca);
 
     SpeedButton1 = new QToolButton(menu);
@@ -270,16 +270,16 @@ void TTarnisol::buildToolbar()
     QPalette pal = SpeedButton1->palette();
     pal.setColor(QPalette::ButtonText, Qt::blue);
     SpeedButton1->setPalette(pal);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TTarnisol::Button2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
     menu->addWidget(SpeedButton1);
 
     // The toolbar's New answers Ctrl+N; the menu's New clears without a question.
     auto *newShortcut = new QShortcut(QKeySequence::New, this);
-    connect(newShortcut, &QShortcut::activated, this, &TTarnisol::ToolButton2Click);
+    connect(newShortcut, &QShortcut::activated, this, &MainWindow::newSleeve);
 }
 
-QAction *TTarnisol::addMenuItem(QMenu *menuPtr, const QString &name, const QString &caption,
-                                const QString &iconName, void (TTarnisol::*handler)())
+QAction *MainWindow::addMenuItem(QMenu *menuPtr, const QString &name, const QString &caption,
+                                const QString &iconName, void (MainWindow::*handler)())
 {
     QAction *action = menuPtr->addAction(caption);
     action->setObjectName(name);
@@ -289,23 +289,23 @@ QAction *TTarnisol::addMenuItem(QMenu *menuPtr, const QString &name, const QStri
     return action;
 }
 
-void TTarnisol::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *n1 = bar->addMenu(QStringLiteral("Файл"));
     n1->setObjectName(QStringLiteral("N1"));
-    addMenuItem(n1, QStringLiteral("N9"), QStringLiteral("Новый"), QStringLiteral("new"), &TTarnisol::N9Click);
-    addMenuItem(n1, QStringLiteral("N10"), QStringLiteral("Открыть"), QStringLiteral("open"), &TTarnisol::N10Click)
+    addMenuItem(n1, QStringLiteral("N9"), QStringLiteral("Новый"), QStringLiteral("new"), &MainWindow::clearSleeve);
+    addMenuItem(n1, QStringLiteral("N10"), QStringLiteral("Открыть"), QStringLiteral("open"), &MainWindow::openDocumentFromMenu)
         ->setShortcut(QKeySequence::Open);
     addMenuItem(n1, QStringLiteral("N5"), QStringLiteral("Сохранить файл..."), QStringLiteral("save"),
-                &TTarnisol::N5Click)
+                &MainWindow::saveDocumentFromMenu)
         ->setShortcut(QKeySequence::Save);
     QMenu *n7 = n1->addMenu(QStringLiteral("  Экспорт"));
     n7->setObjectName(QStringLiteral("N7"));
     addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
-                &TTarnisol::Playlistm3u1Click);
+                &MainWindow::importPlaylistWithDialog);
     // The old version's export, kept in the menu but never shown.
     QAction *oldVersion = n7->addAction(QStringLiteral("  Tarnisol v2.x (*.tnl)"));
     oldVersion->setObjectName(QStringLiteral("Tarnisolv2xtnl1"));
@@ -317,36 +317,36 @@ void TTarnisol::buildMenu()
         });
     });
     addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
-                &TTarnisol::ExportPdfClick);
+                &MainWindow::exportPdf);
     addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
-                QStringLiteral("preview"), &TTarnisol::PrintPreviewClick);
-    addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &TTarnisol::N8Click)
+                QStringLiteral("preview"), &MainWindow::printPreview);
+    addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &MainWindow::printWithDialog)
         ->setShortcut(QKeySequence::Print);
-    addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &TTarnisol::N14Click);
-    addMenuItem(n1, QStringLiteral("N15"), QStringLiteral("Выход"), QStringLiteral("exit"), &TTarnisol::N15Click);
+    addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &MainWindow::editListFromMenu);
+    addMenuItem(n1, QStringLiteral("N15"), QStringLiteral("Выход"), QStringLiteral("exit"), &MainWindow::quit);
 
     QMenu *n2 = bar->addMenu(QStringLiteral("Сервис"));
     n2->setObjectName(QStringLiteral("N2"));
-    addMenuItem(n2, QStringLiteral("N4"), QStringLiteral("Параметры"), QString(), &TTarnisol::N4Click);
+    addMenuItem(n2, QStringLiteral("N4"), QStringLiteral("Параметры"), QString(), &MainWindow::showSettings);
 
     QMenu *n3 = bar->addMenu(QStringLiteral("Справка"));
     n3->setObjectName(QStringLiteral("N3"));
-    addMenuItem(n3, QStringLiteral("N6"), QStringLiteral("Помошь"), QString(), &TTarnisol::N6Click)
+    addMenuItem(n3, QStringLiteral("N6"), QStringLiteral("Помошь"), QString(), &MainWindow::showHelp)
         ->setToolTip(QStringLiteral("Помощь"));
     n3->setToolTipsVisible(true);
-    addMenuItem(n3, QStringLiteral("N16"), QStringLiteral("О программе"), QString(), &TTarnisol::N16Click);
+    addMenuItem(n3, QStringLiteral("N16"), QStringLiteral("О программе"), QString(), &MainWindow::showAbout);
 }
 
-void TTarnisol::showSleeveControls()
+void MainWindow::showSleeveControls()
 {
     if (rows->text() != m_sleeve.rowsText())
         rows->setText(m_sleeve.rowsText());
     UpDown1->setPosition(m_sleeve.upDownPosition());
-    wyr2->setChecked(m_sleeve.wyr2());
-    setca->setChecked(m_sleeve.setca());
+    wyr2->setChecked(m_sleeve.cutoutHidden());
+    setca->setChecked(m_sleeve.listGridShown());
 }
 
-bool TTarnisol::runCommand(const std::function<void()> &command)
+bool MainWindow::runCommand(const std::function<void()> &command)
 {
     // While a secondary window is open the main window is disabled, and so
     // would be a box that belongs to it.
@@ -362,7 +362,7 @@ bool TTarnisol::runCommand(const std::function<void()> &command)
     return false;
 }
 
-bool TTarnisol::confirm(const QString &text, const QString &caption)
+bool MainWindow::confirm(const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Ok);
@@ -370,27 +370,27 @@ bool TTarnisol::confirm(const QString &text, const QString &caption)
     return box.exec() == QMessageBox::Ok;
 }
 
-void TTarnisol::returnFromSecondaryWindow()
+void MainWindow::returnFromSecondaryWindow()
 {
     setEnabled(true);
     activateWindow();
     raise();
-    FormActivate();
+    selectFirstHeading();
 }
 
 // --- life cycle ---
 
-void TTarnisol::createSecondaryWindows()
+void MainWindow::createSecondaryWindows()
 {
     // In this order: about window, settings window, scanner, list editor, clear dialog.
-    Form3 = std::make_unique<TForm3>(*this);
-    parametr = std::make_unique<Tparametr>(*this);
-    scanform = std::make_unique<Tscanform>(*this);
-    Form2 = std::make_unique<TForm2>(*this);
-    OKBottomDlg = std::make_unique<TOKBottomDlg>(*this);
+    Form3 = std::make_unique<AboutWindow>(*this);
+    parametr = std::make_unique<SettingsWindow>(*this);
+    scanform = std::make_unique<ScannerWindow>(*this);
+    Form2 = std::make_unique<ListEditorWindow>(*this);
+    OKBottomDlg = std::make_unique<ClearListDialog>(*this);
 }
 
-void TTarnisol::FormCreate()
+void MainWindow::restorePlacement()
 {
     m_sleeve.setDocumentModified(0);
     const IniFile ini(settingsFilePath());
@@ -409,30 +409,30 @@ void TTarnisol::FormCreate()
     showSleeveControls();
 }
 
-void TTarnisol::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
-    FormActivate();
+    openStartDocument();
+    selectFirstHeading();
     F1Book1->setFocus();
 }
 
-void TTarnisol::FormShow()
+void MainWindow::openStartDocument()
 {
     // The start document is read once: later activations must not throw away
     // what the list editor has written since.
     runCommand([this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
 }
 
-void TTarnisol::FormActivate()
+void MainWindow::selectFirstHeading()
 {
     SelectRange(m_sleeve.sheet(), 3, 3, 3, 3);
 }
 
-void TTarnisol::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // FormCloseQuery
     if (m_sleeve.documentModified() == 1
@@ -443,7 +443,7 @@ void TTarnisol::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TTarnisol::FormDestroy()
+void MainWindow::savePlacement()
 {
     IniFile ini(settingsFilePath());
     const QRect frame = frameGeometry();
@@ -456,15 +456,15 @@ void TTarnisol::FormDestroy()
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
 }
 
-bool TTarnisol::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == rows) {
         if (event->type() == QEvent::FocusOut)
-            rowsExit();
+            applyRowCount();
         else if (event->type() == QEvent::KeyRelease) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-                rowsExit();
+                applyRowCount();
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -472,42 +472,42 @@ bool TTarnisol::eventFilter(QObject *watched, QEvent *event)
 
 // --- commands ---
 
-void TTarnisol::ToolButton2Click()
+void MainWindow::newSleeve()
 {
     if (!confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?")))
         return;
     runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
 }
-void TTarnisol::ToolButton1Click() { openWithDialog(); }
-void TTarnisol::ToolButton3Click() { saveWithDialog(); }
-void TTarnisol::ToolButton4Click() { F1Book1RClick(); }
+void MainWindow::openDocumentFromToolbar() { openDocument(); }
+void MainWindow::saveDocumentFromToolbar() { saveDocument(); }
+void MainWindow::editListFromToolbar() { editList(); }
 
-void TTarnisol::ToolButton5Click()
+void MainWindow::printWithoutDialog()
 {
     PrintSheet(false);
 }
 
-void TTarnisol::ToolButton6Click()
+void MainWindow::alignLeft()
 {
     runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 2); });
 }
 
-void TTarnisol::ToolButton7Click()
+void MainWindow::alignCenter()
 {
     runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 3); });
 }
 
-void TTarnisol::ToolButton8Click()
+void MainWindow::alignRight()
 {
     runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 4); });
 }
 
-void TTarnisol::masClick()
+void MainWindow::applyViewScale()
 {
     runCommand([this] { SleeveCommands::setViewScaleFromText(m_sleeve, mas->currentText()); });
 }
 
-void TTarnisol::rowsExit()
+void MainWindow::applyRowCount()
 {
     // Leaving `rows` happens again inside this handler (the focus moves to the
     // sheet, a message box takes it): the row count change runs once.
@@ -518,39 +518,39 @@ void TTarnisol::rowsExit()
     m_inRowsExit = false;
 }
 
-void TTarnisol::UpDown1Click()
+void MainWindow::applyRowCountArrows()
 {
     runCommand([this] {
         SleeveCommands::upDownClicked(m_sleeve, UpDown1->position(), [this] { F1Book1->setFocus(); });
     });
 }
 
-void TTarnisol::wyr2Click()
+void MainWindow::hideCutout()
 {
-    runCommand([this] { m_sleeve.setWyr2(wyr2->isChecked()); });
+    runCommand([this] { m_sleeve.setCutoutHidden(wyr2->isChecked()); });
 }
 
-void TTarnisol::setcaClick()
+void MainWindow::showListGrid()
 {
-    runCommand([this] { m_sleeve.setSetca(setca->isChecked()); });
+    runCommand([this] { m_sleeve.setListGridShown(setca->isChecked()); });
 }
 
-void TTarnisol::Button2Click()
+void MainWindow::formatCells()
 {
     FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
     if (dialog.exec() == QDialog::Accepted)
         runCommand([&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
 }
 
-void TTarnisol::N9Click()
+void MainWindow::clearSleeve()
 {
     runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
-void TTarnisol::N10Click() { openWithDialog(); }
-void TTarnisol::N5Click() { saveWithDialog(); }
+void MainWindow::openDocumentFromMenu() { openDocument(); }
+void MainWindow::saveDocumentFromMenu() { saveDocument(); }
 
-void TTarnisol::openWithDialog()
+void MainWindow::openDocument()
 {
     runCommand([this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
@@ -560,7 +560,7 @@ void TTarnisol::openWithDialog()
     });
 }
 
-void TTarnisol::saveWithDialog()
+void MainWindow::saveDocument()
 {
     runCommand([this] {
         WindowDocumentQuestions questions(*this, m_saveDialogName);
@@ -572,7 +572,7 @@ void TTarnisol::saveWithDialog()
     });
 }
 
-void TTarnisol::Playlistm3u1Click()
+void MainWindow::importPlaylistWithDialog()
 {
     QFileDialog OpenDialog1(this);
     OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
@@ -591,12 +591,12 @@ void TTarnisol::Playlistm3u1Click()
     });
 }
 
-void TTarnisol::N8Click()
+void MainWindow::printWithDialog()
 {
     PrintSheet(true);
 }
 
-void TTarnisol::PrintSheet(bool withDialog)
+void MainWindow::PrintSheet(bool withDialog)
 {
     if (!SheetPrinter::anyPrinter()) {
         statusBar()->showMessage(QStringLiteral("Принтер не найден: печать невозможна."), 15000);
@@ -619,7 +619,7 @@ void TTarnisol::PrintSheet(bool withDialog)
     }
 }
 
-void TTarnisol::PrintPreviewClick()
+void MainWindow::printPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
     SheetPrinter::applySettings(printer);
@@ -634,7 +634,7 @@ void TTarnisol::PrintPreviewClick()
     preview.exec();
 }
 
-QString TTarnisol::proposedFileName() const
+QString MainWindow::proposedFileName() const
 {
     QString name = proposedDocumentName(m_sleeve.sheet());
     // Characters no file name may hold on any desktop.
@@ -644,7 +644,7 @@ QString TTarnisol::proposedFileName() const
     return name.trimmed();
 }
 
-void TTarnisol::ExportPdfClick()
+void MainWindow::exportPdf()
 {
     QString name = proposedFileName();
     if (name.isEmpty())
@@ -659,14 +659,14 @@ void TTarnisol::ExportPdfClick()
         statusBar()->showMessage(QStringLiteral("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
-void TTarnisol::N14Click() { F1Book1RClick(); }
+void MainWindow::editListFromMenu() { editList(); }
 
-void TTarnisol::N15Click()
+void MainWindow::quit()
 {
     close();
 }
 
-void TTarnisol::N4Click()
+void MainWindow::showSettings()
 {
     if (!parametr)
         return;
@@ -676,13 +676,13 @@ void TTarnisol::N4Click()
     parametr->activateWindow();
 }
 
-void TTarnisol::N6Click()
+void MainWindow::showHelp()
 {
     // Nothing is said when the page is missing.
     HelpPage::open();
 }
 
-void TTarnisol::N16Click()
+void MainWindow::showAbout()
 {
     // The about window disables the main window itself as it comes up.
     if (!Form3)
@@ -691,10 +691,10 @@ void TTarnisol::N16Click()
     Form3->raise();
     Form3->activateWindow();
 }
-void TTarnisol::F1Book1RClick()
+void MainWindow::editList()
 {
     if (Form2)
-        runCommand([this] { Form2->OpenListEditor(); });
+        runCommand([this] { Form2->openFromSleeve(); });
 }
 
 // --- files dropped from the file manager, anywhere on the window ---
@@ -710,13 +710,13 @@ static QStringList droppedLocalPaths(const QMimeData *data)
     return paths;
 }
 
-void TTarnisol::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!droppedLocalPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void TTarnisol::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedLocalPaths(event->mimeData());
     if (paths.isEmpty())

@@ -1,11 +1,11 @@
-#include "updown.h"
+#include "app/updownarrows.h"
 
 #include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
 
-UpDown::UpDown(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+UpDownArrows::UpDownArrows(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
@@ -22,26 +22,26 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), 
     connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
 }
 
-void UpDown::resizeEvent(QResizeEvent *)
+void UpDownArrows::resizeEvent(QResizeEvent *)
 {
     const int half = height() / 2;
     m_up->setGeometry(0, 0, width(), half);
     m_down->setGeometry(0, half, width(), height() - half);
 }
 
-void UpDown::setRange(int minimum, int maximum)
+void UpDownArrows::setRange(int minimum, int maximum)
 {
     m_min = minimum;
     m_max = std::max(minimum, maximum);
     m_position = std::clamp(m_position, m_min, m_max);
 }
 
-void UpDown::setPosition(int position)
+void UpDownArrows::setPosition(int position)
 {
     m_position = std::clamp(position, m_min, m_max);
 }
 
-void UpDown::step(int delta)
+void UpDownArrows::step(int delta)
 {
     const int next = std::clamp(m_position + delta, m_min, m_max);
     if (next == m_position)
@@ -50,7 +50,7 @@ void UpDown::step(int delta)
     emit clicked();
 }
 
-void UpDown::keyPressEvent(QKeyEvent *event)
+void UpDownArrows::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Up)
         step(1);

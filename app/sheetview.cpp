@@ -1,8 +1,8 @@
-#include "f1book.h"
+#include "app/sheetview.h"
 
-#include "sheet.h"
-#include "sheetgeometry.h"
-#include "sheetpainter.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetpainter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,7 +15,7 @@ namespace {
 constexpr int Margin = 4; // grey border around the sheet, in pixels
 }
 
-F1Book::F1Book(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent), m_sheet(sheet)
+SheetView::SheetView(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent), m_sheet(sheet)
 {
     setObjectName(QStringLiteral("F1Book1"));
     setFocusPolicy(Qt::StrongFocus);
@@ -24,23 +24,23 @@ F1Book::F1Book(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent), m_s
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
     viewport()->setPalette(pal);
-    connect(&m_sheet, &Sheet::changed, this, &F1Book::sheetChanged);
+    connect(&m_sheet, &Sheet::changed, this, &SheetView::sheetChanged);
     connect(&m_sheet, &Sheet::repaintNow, this, [this] { viewport()->repaint(); });
     updateScrollBars();
 }
 
-double F1Book::scale() const
+double SheetView::scale() const
 {
     return m_sheet.ViewScale() / 100.0 / Twips::PerPixel;
 }
 
-void F1Book::sheetChanged()
+void SheetView::sheetChanged()
 {
     updateScrollBars();
     viewport()->update();
 }
 
-void F1Book::updateScrollBars()
+void SheetView::updateScrollBars()
 {
     const SheetGeometry g(m_sheet);
     const QSize content = (g.size() * scale()).toSize() + QSize(2 * Margin, 2 * Margin);
@@ -53,18 +53,18 @@ void F1Book::updateScrollBars()
     verticalScrollBar()->setSingleStep(20);
 }
 
-void F1Book::resizeEvent(QResizeEvent *event)
+void SheetView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void F1Book::scrollContentsBy(int, int)
+void SheetView::scrollContentsBy(int, int)
 {
     viewport()->update();
 }
 
-void F1Book::paintEvent(QPaintEvent *)
+void SheetView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const SheetGeometry g(m_sheet);
@@ -76,7 +76,7 @@ void F1Book::paintEvent(QPaintEvent *)
     paintSheet(painter, m_sheet, g, o);
 }
 
-bool F1Book::cellAt(const QPoint &pos, int &row, int &col) const
+bool SheetView::cellAt(const QPoint &pos, int &row, int &col) const
 {
     const SheetGeometry g(m_sheet);
     const double x = (pos.x() - Margin + horizontalScrollBar()->value()) / scale();
@@ -88,7 +88,7 @@ bool F1Book::cellAt(const QPoint &pos, int &row, int &col) const
     return true;
 }
 
-QRect F1Book::cellViewportRect(int row, int col) const
+QRect SheetView::cellViewportRect(int row, int col) const
 {
     const SheetGeometry g(m_sheet);
     const QRectF r = g.cellRect(row, col);
@@ -96,18 +96,18 @@ QRect F1Book::cellViewportRect(int row, int col) const
     return QRectF(r.topLeft() * scale() + offset, r.size() * scale()).toRect();
 }
 
-void F1Book::extendSelection(int row, int col)
+void SheetView::extendSelection(int row, int col)
 {
     m_sheet.SetSelEndCol(col);
     m_sheet.SetSelEndRow(row);
 }
 
-void F1Book::mousePressEvent(QMouseEvent *event)
+void SheetView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     int row, col;
     if (event->button() == Qt::RightButton) {
-        emit RClick();
+        emit listEditRequested();
         return;
     }
     if (event->button() != Qt::LeftButton || !cellAt(event->pos(), row, col))
@@ -122,7 +122,7 @@ void F1Book::mousePressEvent(QMouseEvent *event)
     m_dragging = true;
 }
 
-void F1Book::mouseMoveEvent(QMouseEvent *event)
+void SheetView::mouseMoveEvent(QMouseEvent *event)
 {
     int row, col;
     if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
@@ -133,13 +133,13 @@ void F1Book::mouseMoveEvent(QMouseEvent *event)
         extendSelection(row, col);
 }
 
-void F1Book::mouseDoubleClickEvent(QMouseEvent *event)
+void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit RClick();
+        emit listEditRequested();
 }
 
-void F1Book::ensureVisible(int row, int col)
+void SheetView::ensureVisible(int row, int col)
 {
     const QRect r = cellViewportRect(row, col);
     const QRect view = viewport()->rect();
@@ -153,7 +153,7 @@ void F1Book::ensureVisible(int row, int col)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.right() - view.right() + Margin);
 }
 
-void F1Book::keyPressEvent(QKeyEvent *event)
+void SheetView::keyPressEvent(QKeyEvent *event)
 {
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     int row = extend ? std::clamp(m_sheet.SelEndRow(), 1, m_sheet.MaxRow()) : m_sheet.ActiveRow();
@@ -177,7 +177,7 @@ void F1Book::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
-        emit RClick();
+        emit listEditRequested();
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

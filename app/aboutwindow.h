@@ -6,14 +6,14 @@
 #include <memory>
 
 namespace Ui {
-class TForm3;
+class AboutWindow;
 }
-class TTarnisol;
+class MainWindow;
 
 // "О программе": the notice and the two links, one to the program's web page
 // and one that starts a mail to its makers. The main window is disabled while
 // it is shown.
-class TForm3 : public QWidget
+class AboutWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -21,13 +21,13 @@ public:
     static QUrl webAddress();
     static QUrl mailAddress();
 
-    explicit TForm3(TTarnisol &mainWindow);
-    ~TForm3() override;
+    explicit AboutWindow(MainWindow &mainWindow);
+    ~AboutWindow() override;
 
 public slots:
-    void OKClick();
-    void Button1Click();
-    void Button2Click();
+    void closeWindow();
+    void openWebPage();
+    void writeMail();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,10 +35,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
-    void FormActivate();
-    void FormClose();
+    void placeCentred();
+    void disableMainWindow();
+    void returnToMainWindow();
 
-    std::unique_ptr<Ui::TForm3> ui;
-    TTarnisol &m_main;
+    std::unique_ptr<Ui::AboutWindow> ui;
+    MainWindow &m_main;
 };

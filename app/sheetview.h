@@ -7,11 +7,11 @@ class Sheet;
 // The sheet on screen: a scrolling view drawn by the one sheet painter at the
 // sheet's ViewScale, with selection by mouse and keyboard. A double click or a
 // right click is reported for the list editor.
-class F1Book : public QAbstractScrollArea
+class SheetView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    explicit F1Book(Sheet &sheet, QWidget *parent = nullptr);
+    explicit SheetView(Sheet &sheet, QWidget *parent = nullptr);
 
     Sheet &sheet() { return m_sheet; }
     // Device pixels per twip at the current zoom (96 dpi at 100 %).
@@ -23,7 +23,7 @@ public:
 
 signals:
     // Double click or right click: the list editor opens.
-    void RClick();
+    void listEditRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,8 +1,8 @@
-#include "sheetprinter.h"
+#include "printing/sheetprinter.h"
 
-#include "sheet.h"
-#include "sheetpainter.h"
-#include "sleeveerror.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetpainter.h"
+#include "sheet/sleeveerror.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,14 +1,14 @@
-#include "tform2.h"
-#include "formstyle.h"
-#include "windowkeys.h"
-#include "ui_tform2.h"
+#include "app/listeditorwindow.h"
+#include "app/formstyle.h"
+#include "app/windowkeys.h"
+#include "ui_listeditorwindow.h"
 
-#include "filedrop.h"
-#include "inifile.h"
-#include "tokbottomdlg.h"
-#include "tscanform.h"
-#include "ttarnisol.h"
-#include "windowplacement.h"
+#include "documents/filedrop.h"
+#include "settings/inifile.h"
+#include "app/clearlistdialog.h"
+#include "app/scannerwindow.h"
+#include "app/mainwindow.h"
+#include "settings/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -40,9 +40,9 @@ QStringList droppedPaths(const QMimeData *data)
 
 } // namespace
 
-TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
+ListEditorWindow::ListEditorWindow(MainWindow &mainWindow) : ui(new Ui::ListEditorWindow), m_main(mainWindow)
 {
-    new WindowKeys(this, [this] { Button1Click(); }, [this] { cancelClick(); });
+    new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     // The editor never keeps the program running once the main window is closed.
@@ -56,27 +56,27 @@ TForm2::TForm2(TTarnisol &mainWindow) : ui(new Ui::TForm2), m_main(mainWindow)
     ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));
     ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/icons/all-down.svg")));
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(ui->cancel, &QPushButton::clicked, this, &TForm2::cancelClick);
-    connect(ui->clear, &QPushButton::clicked, this, &TForm2::clearClick);
-    connect(ui->scan, &QPushButton::clicked, this, &TForm2::scanClick);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm2::Button3Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::Button4Click);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm2::Button5Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &ListEditorWindow::accept);
+    connect(ui->cancel, &QPushButton::clicked, this, &ListEditorWindow::cancel);
+    connect(ui->clear, &QPushButton::clicked, this, &ListEditorWindow::showClearDialog);
+    connect(ui->scan, &QPushButton::clicked, this, &ListEditorWindow::showScanner);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &ListEditorWindow::moveUp);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &ListEditorWindow::moveDown);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &ListEditorWindow::shiftAllUp);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &ListEditorWindow::shiftAllDown);
     connect(ui->number, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader1);
     connect(ui->title, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader2);
-    connect(&m_model, &ListEditorModel::headersChanged, this, &TForm2::showHeaders);
+    connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
-    FormCreate();
+    restorePlacement();
 }
 
-TForm2::~TForm2()
+ListEditorWindow::~ListEditorWindow()
 {
-    FormDestroy();
+    savePlacement();
 }
 
-void TForm2::FormCreate()
+void ListEditorWindow::restorePlacement()
 {
     const IniFile ini(m_main.settingsFilePath());
     const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
@@ -88,7 +88,7 @@ void TForm2::FormCreate()
     setAcceptDrops(true);
 }
 
-void TForm2::FormDestroy()
+void ListEditorWindow::savePlacement()
 {
     IniFile ini(m_main.settingsFilePath());
     const QRect frame = frameGeometry();
@@ -100,7 +100,7 @@ void TForm2::FormDestroy()
     Q_UNUSED(written);
 }
 
-void TForm2::OpenListEditor()
+void ListEditorWindow::openFromSleeve()
 {
     m_model.loadFromSleeve(m_main.sleeve());
     showHeaders();
@@ -111,7 +111,7 @@ void TForm2::OpenListEditor()
     activateWindow();
 }
 
-void TForm2::showHeaders()
+void ListEditorWindow::showHeaders()
 {
     if (ui->number->text() != m_model.header1())
         ui->number->setText(m_model.header1());
@@ -119,7 +119,7 @@ void TForm2::showHeaders()
         ui->title->setText(m_model.header2());
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void ListEditorWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_shownBefore || event->spontaneous())
@@ -130,7 +130,7 @@ void TForm2::showEvent(QShowEvent *event)
     move(std::max(0, centred.x()), std::max(0, centred.y()));
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void ListEditorWindow::closeEvent(QCloseEvent *event)
 {
     // The scanner writes into this grid: the editor waits for it.
     if (m_main.scanner() && m_main.scanner()->isVisible()) {
@@ -142,57 +142,57 @@ void TForm2::closeEvent(QCloseEvent *event)
     m_main.returnFromSecondaryWindow();
 }
 
-void TForm2::Button1Click()
+void ListEditorWindow::accept()
 {
     finishCellEdit();
     if (m_main.runCommand([this] { m_model.writeToSleeve(m_main.sleeve()); }))
         close();
 }
 
-void TForm2::cancelClick()
+void ListEditorWindow::cancel()
 {
     close();
 }
 
-void TForm2::clearClick()
+void ListEditorWindow::showClearDialog()
 {
-    TOKBottomDlg *dialog = m_main.clearDialog();
+    ClearListDialog *dialog = m_main.clearDialog();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
 }
 
-void TForm2::scanClick()
+void ListEditorWindow::showScanner()
 {
     finishCellEdit();
     setEnabled(false);
-    Tscanform *scanner = m_main.scanner();
+    ScannerWindow *scanner = m_main.scanner();
     scanner->show();
     scanner->raise();
     scanner->activateWindow();
 }
 
-void TForm2::Button2Click()
+void ListEditorWindow::moveUp()
 {
     moveEntry(&ListEditorModel::moveUp);
 }
 
-void TForm2::Button3Click()
+void ListEditorWindow::moveDown()
 {
     moveEntry(&ListEditorModel::moveDown);
 }
 
-void TForm2::Button4Click()
+void ListEditorWindow::shiftAllUp()
 {
     moveEntry(&ListEditorModel::shiftUp);
 }
 
-void TForm2::Button5Click()
+void ListEditorWindow::shiftAllDown()
 {
     moveEntry(&ListEditorModel::shiftDown);
 }
 
-void TForm2::moveEntry(int (ListEditorModel::*step)(int))
+void ListEditorWindow::moveEntry(int (ListEditorModel::*step)(int))
 {
     finishCellEdit();
     const int place = selectedPlace();
@@ -203,7 +203,7 @@ void TForm2::moveEntry(int (ListEditorModel::*step)(int))
         setCurrentPlace(current);
 }
 
-int TForm2::selectedPlace() const
+int ListEditorWindow::selectedPlace() const
 {
     const QItemSelection selection = ui->files->selectionModel()->selection();
     int top = -1;
@@ -222,7 +222,7 @@ int TForm2::selectedPlace() const
     return m_model.placeIndex(left, top);
 }
 
-void TForm2::setCurrentPlace(int place)
+void ListEditorWindow::setCurrentPlace(int place)
 {
     const ListPlace at = m_model.placeAt(place);
     const QModelIndex index = m_model.index(at.row, at.column);
@@ -234,7 +234,7 @@ void TForm2::setCurrentPlace(int place)
 // A cell being typed into keeps its own copy of the text: it goes into the
 // grid before anything else changes the grid, so that it cannot overwrite
 // the change later. Moving the current cell away and back commits it.
-void TForm2::finishCellEdit()
+void ListEditorWindow::finishCellEdit()
 {
     QItemSelectionModel *selection = ui->files->selectionModel();
     const QModelIndex current = selection->currentIndex();
@@ -242,15 +242,15 @@ void TForm2::finishCellEdit()
     selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
-void TForm2::resizeEvent(QResizeEvent *event)
+void ListEditorWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FormCanResize(width(), height());
+    layOutForSize(width(), height());
 }
 
 // Grid and buttons follow the window's size; the design size keeps the
 // design layout, which the formulas miss by a few pixels.
-void TForm2::FormCanResize(int width, int height)
+void ListEditorWindow::layOutForSize(int width, int height)
 {
     if (width == DesignWidth && height == DesignHeight) {
         ui->fil1->resize(521, 393);
@@ -271,19 +271,19 @@ void TForm2::FormCanResize(int width, int height)
     ui->Label5->move(ui->files->width() / 2 + 30, ui->Label5->y());
 }
 
-void TForm2::dragEnterEvent(QDragEnterEvent *event)
+void ListEditorWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!droppedPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void TForm2::dragMoveEvent(QDragMoveEvent *event)
+void ListEditorWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!droppedPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void TForm2::dropEvent(QDropEvent *event)
+void ListEditorWindow::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedPaths(event->mimeData());
     if (paths.isEmpty())

@@ -1,14 +1,14 @@
-#include "tokbottomdlg.h"
-#include "formstyle.h"
-#include "ui_tokbottomdlg.h"
+#include "app/clearlistdialog.h"
+#include "app/formstyle.h"
+#include "ui_clearlistdialog.h"
 
-#include "tform2.h"
-#include "ttarnisol.h"
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
 
 #include <QScreen>
 #include <QShowEvent>
 
-TOKBottomDlg::TOKBottomDlg(TTarnisol &mainWindow) : ui(new Ui::TOKBottomDlg), m_main(mainWindow)
+ClearListDialog::ClearListDialog(MainWindow &mainWindow) : ui(new Ui::ClearListDialog), m_main(mainWindow)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -21,14 +21,14 @@ TOKBottomDlg::TOKBottomDlg(TTarnisol &mainWindow) : ui(new Ui::TOKBottomDlg), m_
     ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/clear.svg")).pixmap(32, 32));
     ui->OKBtn2->setDefault(true);
 
-    connect(ui->OKBtn2, &QPushButton::clicked, this, &TOKBottomDlg::OKBtn2Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &TOKBottomDlg::OKBtnClick);
-    connect(ui->CancelBtn, &QPushButton::clicked, this, &TOKBottomDlg::CancelBtnClick);
+    connect(ui->OKBtn2, &QPushButton::clicked, this, &ClearListDialog::clearAll);
+    connect(ui->Button1, &QPushButton::clicked, this, &ClearListDialog::clearList);
+    connect(ui->CancelBtn, &QPushButton::clicked, this, &ClearListDialog::cancel);
 }
 
-TOKBottomDlg::~TOKBottomDlg() = default;
+ClearListDialog::~ClearListDialog() = default;
 
-void TOKBottomDlg::showEvent(QShowEvent *event)
+void ClearListDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_shownBefore || event->spontaneous())
@@ -40,19 +40,19 @@ void TOKBottomDlg::showEvent(QShowEvent *event)
     }
 }
 
-void TOKBottomDlg::OKBtn2Click()
+void ClearListDialog::clearAll()
 {
     m_main.listEditor()->model().clearAll();
     hide();
 }
 
-void TOKBottomDlg::OKBtnClick()
+void ClearListDialog::clearList()
 {
     m_main.listEditor()->model().clearList();
     hide();
 }
 
-void TOKBottomDlg::CancelBtnClick()
+void ClearListDialog::cancel()
 {
     reject();
 }

@@ -1,10 +1,10 @@
-#include "tparametr.h"
-#include "formstyle.h"
-#include "windowkeys.h"
-#include "ui_tparametr.h"
+#include "app/settingswindow.h"
+#include "app/formstyle.h"
+#include "app/windowkeys.h"
+#include "ui_settingswindow.h"
 
-#include "sleeveerror.h"
-#include "ttarnisol.h"
+#include "sheet/sleeveerror.h"
+#include "app/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,17 +14,17 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
+SettingsWindow::SettingsWindow(MainWindow &mainWindow, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::Tparametr>()),
+      ui(std::make_unique<Ui::SettingsWindow>()),
       m_main(mainWindow),
       m_store(std::move(store)),
       m_chooseFile([](QWidget *parent, const QString &filter) {
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
       })
 {
-    new WindowKeys(this, [this] { okClick(); }, [this] { Button3Click(); });
+    new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
     FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
@@ -34,26 +34,26 @@ Tparametr::Tparametr(TTarnisol &mainWindow, RegistryStore store)
     palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     ui->Edit1->setPalette(palette);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &Tparametr::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &Tparametr::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &Tparametr::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &Tparametr::Button4Click);
-    connect(ui->ok, &QPushButton::clicked, this, &Tparametr::okClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &SettingsWindow::registerProgram);
+    connect(ui->Button2, &QPushButton::clicked, this, &SettingsWindow::unregisterProgram);
+    connect(ui->Button3, &QPushButton::clicked, this, &SettingsWindow::cancel);
+    connect(ui->Button4, &QPushButton::clicked, this, &SettingsWindow::chooseTemplate);
+    connect(ui->ok, &QPushButton::clicked, this, &SettingsWindow::accept);
     // A radio button's handler runs when it becomes checked, by a click or from code.
     connect(ui->RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            RadioButton1Click();
+            useBuiltInTemplate();
     });
     connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            RadioButton2Click();
+            useTemplateFile();
     });
-    FormCreate();
+    readTemplatePath();
 }
 
-Tparametr::~Tparametr() = default;
+SettingsWindow::~SettingsWindow() = default;
 
-bool Tparametr::attempt(const std::function<void()> &step)
+bool SettingsWindow::attempt(const std::function<void()> &step)
 {
     try {
         step();
@@ -64,7 +64,7 @@ bool Tparametr::attempt(const std::function<void()> &step)
     return false;
 }
 
-void Tparametr::FormCreate()
+void SettingsWindow::readTemplatePath()
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
@@ -77,73 +77,73 @@ void Tparametr::FormCreate()
         ui->RadioButton2->setChecked(true);
 }
 
-void Tparametr::showEvent(QShowEvent *event)
+void SettingsWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
-    FormActivate();
+    placeCentred();
+    enableRegistration();
 }
 
-void Tparametr::FormShow()
+void SettingsWindow::placeCentred()
 {
     FormStyle::placeFixedCentred(this, OuterSize, m_main);
 }
 
-void Tparametr::FormActivate()
+void SettingsWindow::enableRegistration()
 {
     ui->Button1->setEnabled(true);
 }
 
-void Tparametr::closeEvent(QCloseEvent *event)
+void SettingsWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    FormClose();
+    returnToMainWindow();
 }
 
-void Tparametr::FormClose()
+void SettingsWindow::returnToMainWindow()
 {
     m_main.returnFromSecondaryWindow();
 }
 
-void Tparametr::leave()
+void SettingsWindow::leave()
 {
     hide();
     m_main.returnFromSecondaryWindow();
 }
 
-void Tparametr::RadioButton1Click()
+void SettingsWindow::useBuiltInTemplate()
 {
     ui->Button4->setEnabled(false);
     ui->Edit1->clear();
 }
 
-void Tparametr::RadioButton2Click()
+void SettingsWindow::useTemplateFile()
 {
     ui->Button4->setEnabled(true);
 }
 
-void Tparametr::Button4Click()
+void SettingsWindow::chooseTemplate()
 {
     const QString path = m_chooseFile(this, QStringLiteral("Tnl (*.tnl)"));
     if (!path.isEmpty())
         ui->Edit1->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
-void Tparametr::okClick()
+void SettingsWindow::accept()
 {
     if (!attempt([this] { m_store.setTemplatePath(ui->Edit1->text()); }))
         return;
     leave();
 }
 
-void Tparametr::Button3Click()
+void SettingsWindow::cancel()
 {
     leave();
 }
 
-void Tparametr::Button1Click()
+void SettingsWindow::registerProgram()
 {
     const QString program = QCoreApplication::applicationFilePath();
     const bool registered = attempt([&] {
@@ -157,7 +157,7 @@ void Tparametr::Button1Click()
     ui->Button2->setEnabled(true);
 }
 
-void Tparametr::Button2Click()
+void SettingsWindow::unregisterProgram()
 {
     if (!attempt([this] { m_association.unregisterProgram(); }))
         return;

@@ -6,11 +6,11 @@ class QToolButton;
 
 // Up-down arrows of their own, not attached to any edit: a position within a
 // range that the arrows step; clicked() is raised only when the position moves.
-class UpDown : public QWidget
+class UpDownArrows : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UpDown(QWidget *parent = nullptr);
+    explicit UpDownArrows(QWidget *parent = nullptr);
 
     int position() const { return m_position; }
     void setPosition(int position);

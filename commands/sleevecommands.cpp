@@ -1,12 +1,12 @@
-#include "sleevecommands.h"
+#include "commands/sleevecommands.h"
 
-#include "conversion.h"
-#include "documentfile.h"
-#include "protectionguard.h"
-#include "rowcountchange.h"
-#include "sheetlayout.h"
-#include "sleeve.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "documents/documentfile.h"
+#include "sheet/protectionguard.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-class F1Book;
+class SheetView;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -13,26 +13,26 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class Sleeve;
-class TForm2;
-class TForm3;
-class TOKBottomDlg;
-class Tparametr;
-class Tscanform;
-class UpDown;
+class ListEditorWindow;
+class AboutWindow;
+class ClearListDialog;
+class SettingsWindow;
+class ScannerWindow;
+class UpDownArrows;
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
 // sleeve model and hands every command to it; what it owns are the questions
 // and the dialogs.
-class TTarnisol : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // `startDocument` is the first command-line argument, empty when none was given.
-    explicit TTarnisol(Sleeve &sleeve, const QString &startDocument = QString(), QWidget *parent = nullptr);
-    ~TTarnisol() override;
+    explicit MainWindow(Sleeve &sleeve, const QString &startDocument = QString(), QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Sleeve &sleeve() { return m_sleeve; }
-    F1Book *sheetView() const { return F1Book1; }
+    SheetView *sheetView() const { return F1Book1; }
     const QString &startDocument() const { return m_startDocument; }
     QString settingsFilePath() const;
 
@@ -48,42 +48,42 @@ public:
 
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
-    TForm3 *aboutWindow() const { return Form3.get(); }
-    Tparametr *settingsWindow() const { return parametr.get(); }
-    Tscanform *scanner() const { return scanform.get(); }
-    TForm2 *listEditor() const { return Form2.get(); }
-    TOKBottomDlg *clearDialog() const { return OKBottomDlg.get(); }
+    AboutWindow *aboutWindow() const { return Form3.get(); }
+    SettingsWindow *settingsWindow() const { return parametr.get(); }
+    ScannerWindow *scanner() const { return scanform.get(); }
+    ListEditorWindow *listEditor() const { return Form2.get(); }
+    ClearListDialog *clearDialog() const { return OKBottomDlg.get(); }
 
 public slots:
-    void FormActivate();
+    void selectFirstHeading();
 
-    void ToolButton2Click();
-    void ToolButton1Click();
-    void ToolButton3Click();
-    void ToolButton4Click();
-    void ToolButton5Click();
-    void ToolButton6Click();
-    void ToolButton7Click();
-    void ToolButton8Click();
-    void masClick();
-    void rowsExit();
-    void UpDown1Click();
-    void wyr2Click();
-    void setcaClick();
-    void Button2Click();
-    void N9Click();
-    void N10Click();
-    void N5Click();
-    void Playlistm3u1Click();
-    void N8Click();
-    void N14Click();
-    void N15Click();
-    void N4Click();
-    void N6Click();
-    void N16Click();
-    void F1Book1RClick();
-    void PrintPreviewClick();
-    void ExportPdfClick();
+    void newSleeve();
+    void openDocumentFromToolbar();
+    void saveDocumentFromToolbar();
+    void editListFromToolbar();
+    void printWithoutDialog();
+    void alignLeft();
+    void alignCenter();
+    void alignRight();
+    void applyViewScale();
+    void applyRowCount();
+    void applyRowCountArrows();
+    void hideCutout();
+    void showListGrid();
+    void formatCells();
+    void clearSleeve();
+    void openDocumentFromMenu();
+    void saveDocumentFromMenu();
+    void importPlaylistWithDialog();
+    void printWithDialog();
+    void editListFromMenu();
+    void quit();
+    void showSettings();
+    void showHelp();
+    void showAbout();
+    void editList();
+    void printPreview();
+    void exportPdf();
 
     // Prints the print area, on the default printer or after the print dialog.
     void PrintSheet(bool withDialog);
@@ -96,21 +96,21 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormDestroy();
+    void restorePlacement();
+    void openStartDocument();
+    void savePlacement();
     void buildToolbar();
     void buildMenu();
     void showSleeveControls();
     QString proposedFileName() const;
     QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
-                               void (TTarnisol::*handler)());
+                               void (MainWindow::*handler)());
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
-                         void (TTarnisol::*handler)());
+                         void (MainWindow::*handler)());
 
     // Open and Save through their dialogs; menu and toolbar share them.
-    void openWithDialog();
-    void saveWithDialog();
+    void openDocument();
+    void saveDocument();
 
     Sleeve &m_sleeve;
     QString m_startDocument;
@@ -119,19 +119,19 @@ private:
     QString m_saveDialogName; // the save dialog keeps the last name used
 
     QToolBar *menu = nullptr;
-    F1Book *F1Book1 = nullptr;
+    SheetView *F1Book1 = nullptr;
     QComboBox *mas = nullptr;
     QLineEdit *rows = nullptr;
-    UpDown *UpDown1 = nullptr;
+    UpDownArrows *UpDown1 = nullptr;
     QCheckBox *wyr2 = nullptr;
     QCheckBox *setca = nullptr;
     QToolButton *SpeedButton1 = nullptr;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
-    std::unique_ptr<TForm3> Form3;
-    std::unique_ptr<Tparametr> parametr;
-    std::unique_ptr<Tscanform> scanform;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TOKBottomDlg> OKBottomDlg;
+    std::unique_ptr<AboutWindow> Form3;
+    std::unique_ptr<SettingsWindow> parametr;
+    std::unique_ptr<ScannerWindow> scanform;
+    std::unique_ptr<ListEditorWindow> Form2;
+    std::unique_ptr<ClearListDialog> OKBottomDlg;
 };

@@ -1,31 +1,31 @@
-#include "tform3.h"
-#include "formstyle.h"
-#include "windowkeys.h"
-#include "ui_tform3.h"
+#include "app/aboutwindow.h"
+#include "app/formstyle.h"
+#include "app/windowkeys.h"
+#include "ui_aboutwindow.h"
 
-#include "ttarnisol.h"
+#include "app/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QShowEvent>
 
-QUrl TForm3::webAddress()
+QUrl AboutWindow::webAddress()
 {
     return QUrl(QStringLiteral("https://tarnisol.example.org/"));
 }
 
-QUrl TForm3::mailAddress()
+QUrl AboutWindow::mailAddress()
 {
     return QUrl(QStringLiteral("mailto:tarnisol@example.org?subject=Tarnisol%20версия%203.1%20final"));
 }
 
-TForm3::TForm3(TTarnisol &mainWindow)
+AboutWindow::AboutWindow(MainWindow &mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TForm3>()),
+      ui(std::make_unique<Ui::AboutWindow>()),
       m_main(mainWindow)
 {
-    new WindowKeys(this, [this] { OKClick(); }, [this] { OKClick(); });
+    new WindowKeys(this, [this] { closeWindow(); }, [this] { closeWindow(); });
     ui->setupUi(this);
     FormStyle::useFormFont(this);
     setWindowIcon(mainWindow.windowIcon());
@@ -41,12 +41,12 @@ TForm3::TForm3(TTarnisol &mainWindow)
         label->setPalette(palette);
         label->installEventFilter(this);
     }
-    connect(ui->OK, &QPushButton::clicked, this, &TForm3::OKClick);
+    connect(ui->OK, &QPushButton::clicked, this, &AboutWindow::closeWindow);
 }
 
-TForm3::~TForm3() = default;
+AboutWindow::~AboutWindow() = default;
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A label is clicked when the left button goes up over it, as a button is.
     if ((watched == ui->Label2 || watched == ui->Label5) && event->type() == QEvent::MouseButtonRelease) {
@@ -54,59 +54,59 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
         const auto *label = static_cast<QLabel *>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
             if (watched == ui->Label2)
-                Button1Click();
+                openWebPage();
             else
-                Button2Click();
+                writeMail();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
-    FormActivate();
+    placeCentred();
+    disableMainWindow();
 }
 
-void TForm3::FormShow()
+void AboutWindow::placeCentred()
 {
     FormStyle::placeFixedCentred(this, OuterSize, m_main);
 }
 
-void TForm3::FormActivate()
+void AboutWindow::disableMainWindow()
 {
     m_main.setEnabled(false);
 }
 
-void TForm3::closeEvent(QCloseEvent *event)
+void AboutWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    FormClose();
+    returnToMainWindow();
 }
 
-void TForm3::FormClose()
+void AboutWindow::returnToMainWindow()
 {
     m_main.returnFromSecondaryWindow();
 }
 
-void TForm3::OKClick()
+void AboutWindow::closeWindow()
 {
     // Closing gives the focus back to the main window.
     close();
 }
 
-void TForm3::Button1Click()
+void AboutWindow::openWebPage()
 {
     // Whether the desktop could open the page is not reported.
     QDesktopServices::openUrl(webAddress());
     close();
 }
 
-void TForm3::Button2Click()
+void AboutWindow::writeMail()
 {
     QDesktopServices::openUrl(mailAddress());
     close();

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "fileassociation.h"
-#include "registrystore.h"
+#include "settings/fileassociation.h"
+#include "settings/registrystore.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace Ui {
-class Tparametr;
+class SettingsWindow;
 }
-class TTarnisol;
+class MainWindow;
 
 // "Параметры": the template document that the program loads at start and on
 // "Новый", and the association of ".tnl" documents with the program. Shown
 // with the main window disabled; every way out enables it again.
-class Tparametr : public QWidget
+class SettingsWindow : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr QSize OuterSize{380, 260};
 
-    explicit Tparametr(TTarnisol &mainWindow, RegistryStore store = RegistryStore());
-    ~Tparametr() override;
+    explicit SettingsWindow(MainWindow &mainWindow, RegistryStore store = RegistryStore());
+    ~SettingsWindow() override;
 
     // What "Обзор" asks the user: the chosen file's full path, empty on cancel.
     // Tests put their own answer here.
@@ -30,31 +30,31 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
 public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void okClick();
+    void registerProgram();
+    void unregisterProgram();
+    void cancel();
+    void chooseTemplate();
+    void useBuiltInTemplate();
+    void useTemplateFile();
+    void accept();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormActivate();
-    void FormClose();
+    void readTemplatePath();
+    void placeCentred();
+    void enableRegistration();
+    void returnToMainWindow();
     // Back to the main window: it is enabled and takes the focus.
     void leave();
     // Runs one step of a handler; an error is shown over this window and the
     // rest of the handler does not run.
     bool attempt(const std::function<void()> &step);
 
-    std::unique_ptr<Ui::Tparametr> ui;
-    TTarnisol &m_main;
+    std::unique_ptr<Ui::SettingsWindow> ui;
+    MainWindow &m_main;
     RegistryStore m_store;
     FileAssociation m_association;
     FileChooser m_chooseFile;

@@ -1,10 +1,10 @@
-#include "tscanform.h"
-#include "formstyle.h"
-#include "ui_tscanform.h"
+#include "app/scannerwindow.h"
+#include "app/formstyle.h"
+#include "ui_scannerwindow.h"
 
-#include "scantransfer.h"
-#include "tform2.h"
-#include "ttarnisol.h"
+#include "lists/scantransfer.h"
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 
-Tscanform::Tscanform(TTarnisol &mainWindow) : ui(new Ui::Tscanform), m_main(mainWindow)
+ScannerWindow::ScannerWindow(MainWindow &mainWindow) : ui(new Ui::ScannerWindow), m_main(mainWindow)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -29,32 +29,32 @@ Tscanform::Tscanform(TTarnisol &mainWindow) : ui(new Ui::Tscanform), m_main(main
     ui->UpDown1->setRange(0, 99);
     ui->UpDown1->setPosition(1);
 
-    connect(ui->go, &QPushButton::clicked, this, &Tscanform::goClick);
-    connect(ui->Button1, &QPushButton::clicked, this, &Tscanform::Button1Click);
-    connect(ui->UpDown1, &UpDown::clicked, this, &Tscanform::UpDown1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &Tscanform::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &Tscanform::Button3Click);
-    connect(ui->close2, &QPushButton::clicked, this, &Tscanform::close2Click);
+    connect(ui->go, &QPushButton::clicked, this, &ScannerWindow::startScan);
+    connect(ui->Button1, &QPushButton::clicked, this, &ScannerWindow::browseFolder);
+    connect(ui->UpDown1, &UpDownArrows::clicked, this, &ScannerWindow::showLevel);
+    connect(ui->Button2, &QPushButton::clicked, this, &ScannerWindow::clearResults);
+    connect(ui->Button3, &QPushButton::clicked, this, &ScannerWindow::transfer);
+    connect(ui->close2, &QPushButton::clicked, this, &ScannerWindow::closeOrStop);
 }
 
-Tscanform::~Tscanform() = default;
+ScannerWindow::~ScannerWindow() = default;
 
-void Tscanform::showEvent(QShowEvent *event)
+void ScannerWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormActivate();
+        clearResultsOnShow();
 }
 
 // Each opening starts with an empty result list; options, mask, path and
 // level stay as they were.
-void Tscanform::FormActivate()
+void ScannerWindow::clearResultsOnShow()
 {
     ui->kol->setText(QStringLiteral("0"));
     ui->filelist->clear();
 }
 
-void Tscanform::goClick()
+void ScannerWindow::startScan()
 {
     if (m_scanning)
         return;
@@ -67,7 +67,7 @@ void Tscanform::goClick()
 // The walk shows what it has found every few milliseconds rather than after
 // every line, so that a large tree scans at the speed of the file system;
 // in between the window stays responsive, and Esc or "Закрыть" stops it.
-void Tscanform::scan(const ScanParameters &parameters)
+void ScannerWindow::scan(const ScanParameters &parameters)
 {
     const int counted = scanCounterValue(ui->kol->text());
     QStringList pending;
@@ -101,7 +101,7 @@ void Tscanform::scan(const ScanParameters &parameters)
     ui->kol->setText(QString::number(qint64(counted) + found));
 }
 
-void Tscanform::Button1Click()
+void ScannerWindow::browseFolder()
 {
     if (m_scanning)
         return;
@@ -111,12 +111,12 @@ void Tscanform::Button1Click()
         ui->path2->setText(QDir::toNativeSeparators(folder));
 }
 
-void Tscanform::UpDown1Click()
+void ScannerWindow::showLevel()
 {
     ui->ur->setText(QString::number(ui->UpDown1->position()));
 }
 
-void Tscanform::Button2Click()
+void ScannerWindow::clearResults()
 {
     if (m_scanning)
         return;
@@ -124,7 +124,7 @@ void Tscanform::Button2Click()
     ui->kol->setText(QStringLiteral("0"));
 }
 
-void Tscanform::Button3Click()
+void ScannerWindow::transfer()
 {
     if (m_scanning)
         return;
@@ -147,7 +147,7 @@ void Tscanform::Button3Click()
     });
 }
 
-void Tscanform::close2Click()
+void ScannerWindow::closeOrStop()
 {
     // During a scan the button stops it and keeps what was found.
     if (m_scanning) {
@@ -157,34 +157,34 @@ void Tscanform::close2Click()
     finish();
 }
 
-void Tscanform::finish()
+void ScannerWindow::finish()
 {
     m_main.listEditor()->raise();
     ui->filelist->clear();
     close();
 }
 
-void Tscanform::closeEvent(QCloseEvent *event)
+void ScannerWindow::closeEvent(QCloseEvent *event)
 {
     if (m_scanning)
         m_scanner.stop();
     QWidget::closeEvent(event);
     // FormClose
-    TForm2 *editor = m_main.listEditor();
+    ListEditorWindow *editor = m_main.listEditor();
     editor->setEnabled(true);
     editor->raise();
     editor->activateWindow();
     editor->setFocus();
 }
 
-void Tscanform::keyPressEvent(QKeyEvent *event)
+void ScannerWindow::keyPressEvent(QKeyEvent *event)
 {
     // Esc stops a scan that runs, and otherwise closes the scanner as "Закрыть" does.
     if (event->key() == Qt::Key_Escape) {
         if (m_scanning)
             m_scanner.stop();
         else
-            close2Click();
+            closeOrStop();
         return;
     }
     QWidget::keyPressEvent(event);

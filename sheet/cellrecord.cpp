@@ -1,8 +1,8 @@
-#include "cellrecord.h"
+#include "sheet/cellrecord.h"
 
-#include "conversion.h"
-#include "sheet.h"
-#include "sleeveerror.h"
+#include "sheet/conversion.h"
+#include "sheet/sheet.h"
+#include "sheet/sleeveerror.h"
 
 #include <QStringList>
 
