@@ -32,61 +32,61 @@ FormatDialog::FormatDialog(const SleeveCommands::CellFormat &format, QWidget *pa
     : QDialog(parent), m_format(format)
 {
     setObjectName(QStringLiteral("FormatDialog"));
-    setWindowTitle(QStringLiteral("Формат ячеек"));
+    setWindowTitle(tr("Формат ячеек"));
 
-    auto *fontBox = new QGroupBox(QStringLiteral("Шрифт"), this);
+    auto *fontBox = new QGroupBox(tr("Шрифт"), this);
     auto *fontForm = new QFormLayout(fontBox);
     m_family = new QFontComboBox(fontBox);
     m_family->setObjectName(QStringLiteral("family"));
     m_family->setEditable(true);
     m_family->setEditText(format.font.name);
-    m_family->setAccessibleName(QStringLiteral("Гарнитура"));
-    fontForm->addRow(QStringLiteral("&Гарнитура:"), m_family);
+    m_family->setAccessibleName(tr("Гарнитура"));
+    fontForm->addRow(tr("&Гарнитура:"), m_family);
     m_size = new QDoubleSpinBox(fontBox);
     m_size->setObjectName(QStringLiteral("size"));
     m_size->setRange(1, 409);
     m_size->setDecimals(1);
     m_size->setSingleStep(1);
     m_size->setValue(format.font.size / 20.0);
-    m_size->setAccessibleName(QStringLiteral("Размер"));
-    fontForm->addRow(QStringLiteral("&Размер:"), m_size);
+    m_size->setAccessibleName(tr("Размер"));
+    fontForm->addRow(tr("&Размер:"), m_size);
     auto *styles = new QHBoxLayout;
-    m_bold = flag(QStringLiteral("bold"), QStringLiteral("&Жирный"), format.font.bold, fontBox);
-    m_italic = flag(QStringLiteral("italic"), QStringLiteral("&Курсив"), format.font.italic, fontBox);
-    m_underline = flag(QStringLiteral("underline"), QStringLiteral("&Подчёркнутый"), format.font.underline, fontBox);
-    m_strike = flag(QStringLiteral("strike"), QStringLiteral("&Зачёркнутый"), format.font.strikeOut, fontBox);
+    m_bold = flag(QStringLiteral("bold"), tr("&Жирный"), format.font.bold, fontBox);
+    m_italic = flag(QStringLiteral("italic"), tr("&Курсив"), format.font.italic, fontBox);
+    m_underline = flag(QStringLiteral("underline"), tr("&Подчёркнутый"), format.font.underline, fontBox);
+    m_strike = flag(QStringLiteral("strike"), tr("&Зачёркнутый"), format.font.strikeOut, fontBox);
     for (QCheckBox *b : {m_bold, m_italic, m_underline, m_strike})
         styles->addWidget(b);
     fontForm->addRow(styles);
     m_color = new QPushButton(fontBox);
     m_color->setObjectName(QStringLiteral("color"));
-    m_color->setAccessibleName(QStringLiteral("Цвет"));
+    m_color->setAccessibleName(tr("Цвет"));
     connect(m_color, &QPushButton::clicked, this, &FormatDialog::chooseColor);
-    fontForm->addRow(QStringLiteral("&Цвет:"), m_color);
+    fontForm->addRow(tr("&Цвет:"), m_color);
     showColor();
 
-    auto *alignBox = new QGroupBox(QStringLiteral("Выравнивание"), this);
+    auto *alignBox = new QGroupBox(tr("Выравнивание"), this);
     auto *alignForm = new QFormLayout(alignBox);
     m_horizontal = new QComboBox(alignBox);
     m_horizontal->setObjectName(QStringLiteral("horizontal"));
-    m_horizontal->addItems({QStringLiteral("Обычное"), QStringLiteral("По левому краю"),
-                            QStringLiteral("По центру"), QStringLiteral("По правому краю")});
+    m_horizontal->addItems({tr("Обычное"), tr("По левому краю"),
+                            tr("По центру"), tr("По правому краю")});
     m_horizontal->setCurrentIndex(std::clamp<int>(format.align.horizontal, 1, 4) - 1);
-    m_horizontal->setAccessibleName(QStringLiteral("По горизонтали"));
-    alignForm->addRow(QStringLiteral("По &горизонтали:"), m_horizontal);
+    m_horizontal->setAccessibleName(tr("По горизонтали"));
+    alignForm->addRow(tr("По &горизонтали:"), m_horizontal);
     m_vertical = new QComboBox(alignBox);
     m_vertical->setObjectName(QStringLiteral("vertical"));
-    m_vertical->addItems({QStringLiteral("По верхнему краю"), QStringLiteral("По центру"),
-                          QStringLiteral("По нижнему краю")});
+    m_vertical->addItems({tr("По верхнему краю"), tr("По центру"),
+                          tr("По нижнему краю")});
     m_vertical->setCurrentIndex(std::clamp<int>(format.align.vertical, 1, 3) - 1);
-    m_vertical->setAccessibleName(QStringLiteral("По вертикали"));
-    alignForm->addRow(QStringLiteral("По &вертикали:"), m_vertical);
-    m_wrap = flag(QStringLiteral("wrap"), QStringLiteral("Переносить по &словам"), format.align.wrap, alignBox);
+    m_vertical->setAccessibleName(tr("По вертикали"));
+    alignForm->addRow(tr("По &вертикали:"), m_vertical);
+    m_wrap = flag(QStringLiteral("wrap"), tr("Переносить по &словам"), format.align.wrap, alignBox);
     alignForm->addRow(m_wrap);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("ОК"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -98,7 +98,7 @@ FormatDialog::FormatDialog(const SleeveCommands::CellFormat &format, QWidget *pa
 
 void FormatDialog::chooseColor()
 {
-    const QColor chosen = QColorDialog::getColor(toQColor(m_format.font.color), this, QStringLiteral("Цвет шрифта"));
+    const QColor chosen = QColorDialog::getColor(toQColor(m_format.font.color), this, tr("Цвет шрифта"));
     if (chosen.isValid()) {
         m_format.font.color = fromQColor(chosen);
         showColor();

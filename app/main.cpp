@@ -1,5 +1,6 @@
 #include "sheet/sleeve.h"
 #include "app/mainwindow.h"
+#include "settings/interfacelanguage.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(TARNISOL_VERSION));
     // Lets the desktop find the menu entry and icon of the running window.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNISOL_APP_ID));
+    InterfaceLanguages::install(RegistryStore());
 
     const QStringList args = QApplication::arguments();
     Sleeve sleeve;

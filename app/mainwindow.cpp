@@ -59,7 +59,11 @@ QIcon icon(const QString &name)
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
-const QString SaveDialogFilter = QStringLiteral("Файл конверта (*.tnl);;Все файлы (*.*)");
+// Texts are translated when used: the translation is installed after static data is made.
+QString saveDialogFilter()
+{
+    return MainWindow::tr("Файл конверта (*.tnl);;Все файлы (*.*)");
+}
 
 // A file dialog as the sleeve's commands use it: no extension of its own and no
 // overwrite question of its own. Returns the chosen name, empty when cancelled.
@@ -98,19 +102,19 @@ public:
             m_dialogName = m_dialogName.isEmpty() ? name : last.dir().filePath(name);
         }
         const QString chosen = chooseFile(&m_window, QStringLiteral("SaveDialog1"), QFileDialog::AcceptSave,
-                                          SaveDialogFilter, m_dialogName);
+                                          saveDialogFilter(), m_dialogName);
         if (!chosen.isEmpty())
             m_dialogName = chosen;
         return chosen;
     }
     bool confirmOverwrite(const QString &) override
     {
-        return m_window.confirm(QStringLiteral("Такой файл уже существует. Перезаписать?"),
-                                QStringLiteral("Предупреждение"));
+        return m_window.confirm(MainWindow::tr("Такой файл уже существует. Перезаписать?"),
+                                MainWindow::tr("Предупреждение"));
     }
     bool confirmLosingCharacters(int textCount) override
     {
-        return m_window.confirm(lostCharactersQuestion(textCount), QStringLiteral("Предупреждение"));
+        return m_window.confirm(lostCharactersQuestion(textCount), MainWindow::tr("Предупреждение"));
     }
 
 private:
@@ -118,8 +122,10 @@ private:
     QString &m_dialogName;
 };
 
-const QString CloseQuestion = QStringLiteral("Все несохраненные данные будут потеряны");
-const QString CloseQuestionCaption = QStringLiteral("Вы уверены?");
+bool confirmLosingData(MainWindow &window)
+{
+    return window.confirm(MainWindow::tr("Все несохраненные данные будут потеряны"), MainWindow::tr("Вы уверены?"));
+}
 
 } // namespace
 
@@ -330,7 +336,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_sleeve.documentModified() == 1 && !confirm(CloseQuestion, CloseQuestionCaption)) {
+    if (m_sleeve.documentModified() == 1 && !confirmLosingData(*this)) {
         event->ignore();
         return;
     }
@@ -368,7 +374,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::newSleeve()
 {
-    if (!confirm(CloseQuestion, CloseQuestionCaption))
+    if (!confirmLosingData(*this))
         return;
     runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
 }
@@ -469,7 +475,7 @@ void MainWindow::importPlaylistWithDialog()
             // A file that cannot be opened is passed over without a word.
             importPlaylist(m_sleeve, path);
         } catch (const PlaylistHeaderError &e) {
-            QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
+            QMessageBox::warning(this, tr("Ошибка"), e.message());
         }
     });
 }
@@ -487,7 +493,7 @@ void MainWindow::printWithDialog()
 void MainWindow::PrintSheet(bool withDialog)
 {
     if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(QStringLiteral("Принтер не найден: печать невозможна."), 15000);
+        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
         return;
     }
     // Errors while printing are dropped: a printer that fails says so itself.
@@ -502,7 +508,7 @@ void MainWindow::PrintSheet(bool withDialog)
                 return;
             SheetPrinter::printOn(m_sleeve.sheet(), printer);
         }
-        statusBar()->showMessage(QStringLiteral("Конверт отправлен на печать."), 10000);
+        statusBar()->showMessage(tr("Конверт отправлен на печать."), 10000);
     } catch (...) {
     }
 }
@@ -512,7 +518,7 @@ void MainWindow::printPreview()
     QPrinter printer(QPrinter::HighResolution);
     SheetPrinter::applySettings(printer);
     QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    preview.setWindowTitle(tr("Предварительный просмотр"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
         try {
             SheetPrinter::printOn(m_sleeve.sheet(), *target);
@@ -536,15 +542,15 @@ void MainWindow::exportPdf()
 {
     QString name = proposedFileName();
     if (name.isEmpty())
-        name = QStringLiteral("Конверт");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт в PDF"), name + QStringLiteral(".pdf"),
-                                                QStringLiteral("Документ PDF (*.pdf)"));
+        name = tr("Конверт");
+    QString path = QFileDialog::getSaveFileName(this, tr("Экспорт в PDF"), name + QStringLiteral(".pdf"),
+                                                tr("Документ PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
-        statusBar()->showMessage(QStringLiteral("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
+        statusBar()->showMessage(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
 void MainWindow::showSettings()

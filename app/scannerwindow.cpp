@@ -103,7 +103,7 @@ void ScannerWindow::browseFolder()
 {
     if (m_scanning)
         return;
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Укажите путь"),
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Укажите путь"),
                                                              ui->path2->text(), QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
         ui->path2->setText(QDir::toNativeSeparators(folder));

@@ -46,17 +46,21 @@ SettingsWindow::SettingsWindow(QWidget &owner, RegistryStore store)
         if (checked)
             useTemplateFile();
     });
-    readTemplatePath();
+    readStore();
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::readTemplatePath()
+void SettingsWindow::readStore()
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
     QString path;
-    runCommand(&m_owner, [&] { path = m_store.templatePath(); });
+    runCommand(&m_owner, [&] {
+        path = m_store.templatePath();
+        m_storedLanguage = m_store.interfaceLanguage();
+    });
+    ui->language->setCurrentIndex(int(m_storedLanguage));
     ui->Edit1->setText(path);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
@@ -122,6 +126,15 @@ void SettingsWindow::accept()
 {
     if (!runCommand(this, [this] { m_store.setTemplatePath(ui->Edit1->text()); }))
         return;
+    // The interface is built once, at start: a new language waits for the next one.
+    const auto language = InterfaceLanguage(ui->language->currentIndex());
+    if (language != m_storedLanguage) {
+        if (!runCommand(this, [&] { m_store.setInterfaceLanguage(language); }))
+            return;
+        m_storedLanguage = language;
+        QMessageBox::information(this, windowTitle(),
+                                 tr("Язык интерфейса сменится при следующем запуске программы."));
+    }
     leave();
 }
 

@@ -12,7 +12,8 @@ class SettingsWindow;
 }
 
 // "Параметры": the template document that the program loads at start and on
-// "Новый", and the association of ".tnl" documents with the program. Shown
+// "Новый", the association of ".tnl" documents with the program, and the
+// interface language of the next start. Shown
 // with the main window disabled; every way out enables it again.
 class SettingsWindow : public QWidget
 {
@@ -42,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void readTemplatePath();
+    void readStore();
     void placeCentred();
     void enableRegistration();
     void returnToMainWindow();
@@ -54,4 +55,5 @@ private:
     RegistryStore m_store;
     FileAssociation m_association;
     FileChooser m_chooseFile;
+    InterfaceLanguage m_storedLanguage = InterfaceLanguage::System;
 };

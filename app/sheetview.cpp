@@ -19,7 +19,7 @@ SheetView::SheetView(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent
 {
     setObjectName(QStringLiteral("F1Book1"));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Лист конверта"));
+    setAccessibleName(tr("Лист конверта"));
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));

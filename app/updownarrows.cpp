@@ -13,8 +13,8 @@ UpDownArrows::UpDownArrows(QWidget *parent) : QWidget(parent), m_up(new QToolBut
     m_down->setArrowType(Qt::DownArrow);
     m_up->setAutoRepeat(true);
     m_down->setAutoRepeat(true);
-    m_up->setAccessibleName(QStringLiteral("Больше"));
-    m_down->setAccessibleName(QStringLiteral("Меньше"));
+    m_up->setAccessibleName(tr("Больше"));
+    m_down->setAccessibleName(tr("Меньше"));
     m_up->setFocusPolicy(Qt::NoFocus);
     m_down->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::TabFocus);

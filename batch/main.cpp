@@ -1,4 +1,5 @@
 #include "batchsteps.h"
+#include "settings/interfacelanguage.h"
 #include "sheet/sleeveerror.h"
 
 #include <QGuiApplication>
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tarnisol"));
+    // The messages speak the window's language.
+    InterfaceLanguages::install(RegistryStore());
 
     QStringList tokens = QGuiApplication::arguments().mid(1);
     bool keepGoing = false;

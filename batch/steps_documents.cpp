@@ -3,9 +3,14 @@
 #include "documents/documentfile.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 // The batch tool answers the save's questions itself: the chosen file is the
 // step's argument, a file in the way is replaced, lost characters are warned about.
@@ -18,7 +23,7 @@ public:
     bool confirmOverwrite(const QString &) override { return true; }
     bool confirmLosingCharacters(int textCount) override
     {
-        m_context.warn(QStringLiteral("знаки, которых нет в кодировке Windows-1251, заменены на «?» "
+        m_context.warn(Text::tr("знаки, которых нет в кодировке Windows-1251, заменены на «?» "
                                       "в текстах: %1")
                            .arg(textCount));
         return true;
@@ -32,7 +37,7 @@ private:
 void openFile(BatchContext &c, const QString &file)
 {
     if (!OpenDocument(c.sleeve, file))
-        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1».").arg(QDir::toNativeSeparators(file)));
+        throw SleeveError(Text::tr("Не удалось открыть файл «%1».").arg(QDir::toNativeSeparators(file)));
 }
 
 void runOpen(BatchContext &c, const QStringList &args)
@@ -44,7 +49,7 @@ void runOpenDialog(BatchContext &c, const QStringList &args)
 {
     // The open dialog takes only names ending in "tnl", letter case counting.
     if (!isDocumentName(args[0]))
-        throw SleeveError(QStringLiteral("Имя «%1» не оканчивается на «tnl»: документ не открыт.")
+        throw SleeveError(Text::tr("Имя «%1» не оканчивается на «tnl»: документ не открыт.")
                               .arg(QDir::toNativeSeparators(args[0])));
     openFile(c, args[0]);
 }

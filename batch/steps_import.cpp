@@ -5,15 +5,20 @@
 #include "documents/playlistimport.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 void runM3u(BatchContext &c, const QStringList &args)
 {
     // The window passes over a file it cannot open; here the step fails.
     if (!importPlaylist(c.sleeve, args[0]))
-        throw SleeveError(QStringLiteral("Не удалось открыть плейлист «%1».").arg(args[0]));
+        throw SleeveError(Text::tr("Не удалось открыть плейлист «%1».").arg(args[0]));
 }
 
 // COUNT, then exactly COUNT paths, whatever words they are.

@@ -1,15 +1,21 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batchsteps.h"
+#include "sheet/fileerror.h"
 #include "sheet/conversion.h"
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
 #include "lists/scantransfer.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 // The scanner is created once for the run and remembers the last scan it
 // started, as the window does: the same scan twice lists nothing the second time.
@@ -24,11 +30,11 @@ QStringList readEditLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString()));
+        throw SleeveError(Text::tr("Не удалось открыть файл «%1»: %2.").arg(path, FileError::reason(file)));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(file.readAll());
     if (utf8.hasError())
-        throw SleeveError(QStringLiteral("Файл «%1» записан не в кодировке UTF-8.").arg(path));
+        throw SleeveError(Text::tr("Файл «%1» записан не в кодировке UTF-8.").arg(path));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         lines.removeLast();
@@ -49,7 +55,7 @@ void runEdit(BatchContext &c, const QStringList &args)
         editor.setEntryAt(place, lines.value(place + 2));
     const int surplus = int(lines.size()) - 2 - editor.placeCount();
     if (surplus > 0)
-        c.warn(QStringLiteral("в списке нет места для последних строк файла: %1").arg(surplus));
+        c.warn(Text::tr("в списке нет места для последних строк файла: %1").arg(surplus));
     editor.writeToSleeve(c.sleeve);
 }
 

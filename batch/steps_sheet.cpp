@@ -1,15 +1,21 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batchsteps.h"
+#include "sheet/fileerror.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 QString readSelect(const QStringList &tokens, int &pos, QStringList &args)
 {
@@ -55,7 +61,7 @@ void runDump(BatchContext &c, const QStringList &args)
     }
     QSaveFile file(args[0]);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw SleeveError(QStringLiteral("Не удалось записать файл «%1»: %2.").arg(args[0], file.errorString()));
+        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(args[0], FileError::reason(file)));
 }
 
 BatchStepRegistrar selectStep({QStringLiteral("select"), readSelect, runSelect});

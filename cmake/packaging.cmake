@@ -20,15 +20,15 @@ folded, so that it holds a disc and shows what is on it: two headings and two
 columns of names, typically the file names on the disc. The list is filled by
 hand, by scanning a folder, by dropping files on the window or from an m3u
 playlist; sleeves are printed at their true size and saved as .tnl documents.
-The interface is in Russian.
+The interface is in Russian or in English.
 .
 The package also holds tarnisol-batch, which makes, checks and prints sleeves
 from scripts without a window.")
 # The libraries the programs link come from dpkg-shlibdeps; Qt loads the SVG
-# pictures through a plug-in and the sheet's fonts through fontconfig, which no
-# linker sees.
+# pictures through a plug-in, the sheet's fonts through fontconfig and its own
+# dialogs' Russian from qt6-translations-l10n, which no linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6, qt6-translations-l10n")
 # Opening the help page and running on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 

@@ -8,7 +8,16 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SleeveCommands)
+};
+
+} // namespace
 
 namespace SleeveCommands {
 
@@ -47,7 +56,7 @@ void applyFormat(Sleeve &sleeve, const CellFormat &format)
 
 QString rowCountRangeMessage(const QString &typed)
 {
-    return QStringLiteral("Количество строк должно быть целым числом от %1 до %2, а не «%3».")
+    return Text::tr("Количество строк должно быть целым числом от %1 до %2, а не «%3».")
         .arg(SleeveMap::StartRowCount)
         .arg(SleeveMap::MaxRowCount)
         .arg(typed);

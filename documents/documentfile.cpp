@@ -2,6 +2,7 @@
 
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
+#include "sheet/fileerror.h"
 #include "sheet/protectionguard.h"
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
@@ -10,6 +11,7 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,10 @@
 namespace {
 
 using namespace SleeveMap;
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(DocumentFile)
+};
 
 const QString Extension = QStringLiteral(".tnl");
 constexpr char EndOfData = 26; // Ctrl-Z
@@ -88,7 +94,7 @@ QString fileLabel(const QString &path)
 
 SleeveError documentError(const QString &path, int lineNumber, const QString &reason)
 {
-    return SleeveError(QStringLiteral("Документ «%1» не открыт, ошибка в строке %2: %3.")
+    return SleeveError(Text::tr("Документ «%1» не открыт, ошибка в строке %2: %3.")
                            .arg(fileLabel(path))
                            .arg(lineNumber)
                            .arg(reason));
@@ -141,7 +147,7 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
             throw documentError(path, 1, conversionErrorText(doc.rowsText));
         if (doc.rowCount < MinRowCount || doc.rowCount > MaxRowCount)
             throw documentError(path, 1,
-                                QStringLiteral("число строк %1 вне допустимых пределов от %2 до %3")
+                                Text::tr("число строк %1 вне допустимых пределов от %2 до %3")
                                     .arg(doc.rowCount)
                                     .arg(MinRowCount)
                                     .arg(MaxRowCount));
@@ -229,8 +235,8 @@ bool OpenDocument(Sleeve &sleeve, const QString &path)
         return false;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw SleeveError(QStringLiteral("Не удалось прочитать документ «%1»: %2.")
-                              .arg(fileLabel(path), file.errorString()));
+        throw SleeveError(Text::tr("Не удалось прочитать документ «%1»: %2.")
+                              .arg(fileLabel(path), FileError::reason(file)));
     file.close();
     applyContents(sleeve, readContents(path, documentLines(data)));
     return true;
@@ -267,8 +273,8 @@ QString withDocumentExtension(const QString &chosenName)
 
 QString lostCharactersQuestion(int textCount)
 {
-    return QStringLiteral("Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» "
-                          "(текстов с такими знаками: %1). Сохранить файл?")
+    return Text::tr("Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» "
+                    "(текстов с такими знаками: %1). Сохранить файл?")
         .arg(textCount);
 }
 
@@ -295,11 +301,9 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
     // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
     const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
     if (!written || !file.commit()) {
-        // A write cut short (disk full, size limit) leaves Qt without a reason.
-        QString cause = file.errorString();
-        if (cause.isEmpty() || cause == QLatin1String("Unknown error"))
-            cause = QStringLiteral("файл записан не полностью");
-        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
+        // A write cut short (disk full, size limit) may leave Qt without a reason.
+        const QString cause = FileError::reason(file, Text::tr("файл записан не полностью"));
+        throw SleeveError(Text::tr("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
     }
     return true;
 }

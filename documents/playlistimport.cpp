@@ -1,10 +1,12 @@
 #include "documents/playlistimport.h"
 
+#include "sheet/fileerror.h"
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/slotorder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -12,6 +14,10 @@
 #include <QVector>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PlaylistImport)
+};
 
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
@@ -23,8 +29,8 @@ bool readLines(const QString &path, QStringList &lines)
         return false;
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw SleeveError(QStringLiteral("Не удалось прочитать плейлист «%1»: %2.")
-                              .arg(QFileInfo(path).fileName(), file.errorString()));
+        throw SleeveError(Text::tr("Не удалось прочитать плейлист «%1»: %2.")
+                              .arg(QFileInfo(path).fileName(), FileError::reason(file)));
     // Ctrl-Z ends the text; carriage returns are never part of a line.
     const int end = data.indexOf('\x1a');
     if (end >= 0)
@@ -48,13 +54,13 @@ QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const
         const QString lineNumber = QString::number(i + 1);
         const int comma = line.indexOf(QLatin1Char(','), EntryMark.size());
         if (comma < 0)
-            throw SleeveError(QStringLiteral("Плейлист «%1», строка %2: после длительности трека нет запятой.")
+            throw SleeveError(Text::tr("Плейлист «%1», строка %2: после длительности трека нет запятой.")
                                   .arg(fileName, lineNumber));
         const QString length = line.mid(EntryMark.size(), comma - EntryMark.size());
         PlaylistTrack track;
         if (!tryStrToInt(length, track.length))
             throw SleeveError(
-                QStringLiteral("Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.")
+                Text::tr("Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.")
                     .arg(fileName, lineNumber, length));
         track.title = line.mid(comma + 1);
         tracks.append(track);

@@ -4,13 +4,22 @@
 #include "lists/listeditormodel.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ScanTransfer)
+};
+
+} // namespace
 
 int scanCounterValue(const QString &counterText)
 {
     int count = 0;
     if (!tryStrToInt(counterText, count))
-        throw SleeveError(QStringLiteral("В поле «Общее количество» должно стоять целое число, а не «%1».")
+        throw SleeveError(Text::tr("В поле «Общее количество» должно стоять целое число, а не «%1».")
                               .arg(counterText));
     return count;
 }

@@ -4,8 +4,17 @@
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SheetPrinter)
+};
+
+} // namespace
 
 namespace SheetPrinter {
 
@@ -24,7 +33,7 @@ void applySettings(QPrinter &printer)
 void printOn(const Sheet &sheet, QPrinter &printer)
 {
     if (!printSheetTo(printer, sheet))
-        throw SleeveError(QStringLiteral("Не удалось начать печать на принтере «%1».").arg(printer.printerName()));
+        throw SleeveError(Text::tr("Не удалось начать печать на принтере «%1».").arg(printer.printerName()));
 }
 
 void printOn(const Sheet &sheet, const QString &printerName)
@@ -34,8 +43,8 @@ void printOn(const Sheet &sheet, const QString &printerName)
                                                     : QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) {
         if (printerName.isEmpty())
-            throw SleeveError(QStringLiteral("Принтер не найден: в системе нет принтера по умолчанию."));
-        throw SleeveError(QStringLiteral("Принтер «%1» не найден.").arg(printerName));
+            throw SleeveError(Text::tr("Принтер не найден: в системе нет принтера по умолчанию."));
+        throw SleeveError(Text::tr("Принтер «%1» не найден.").arg(printerName));
     }
     QPrinter printer(info, QPrinter::HighResolution);
     applySettings(printer);

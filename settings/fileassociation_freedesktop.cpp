@@ -1,8 +1,10 @@
 #include "settings/fileassociation.h"
 
+#include "sheet/fileerror.h"
 #include "settings/desktopfiles.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,10 @@
 #include <QStringList>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(FileAssociation)
+};
 
 QString dataHome()
 {
@@ -55,8 +61,8 @@ QByteArray readFile(const QString &path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw SleeveError(QStringLiteral("Не удалось прочитать «%1»: %2.")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SleeveError(Text::tr("Не удалось прочитать «%1»: %2.")
+                              .arg(QDir::toNativeSeparators(path), FileError::reason(file)));
     return file.readAll();
 }
 
@@ -64,11 +70,11 @@ void writeFile(const QString &path, const QByteArray &content)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw SleeveError(QStringLiteral("Не удалось создать папку «%1».").arg(QDir::toNativeSeparators(folder)));
+        throw SleeveError(Text::tr("Не удалось создать папку «%1».").arg(QDir::toNativeSeparators(folder)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw SleeveError(QStringLiteral("Не удалось записать «%1»: %2.")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SleeveError(Text::tr("Не удалось записать «%1»: %2.")
+                              .arg(QDir::toNativeSeparators(path), FileError::reason(file)));
 }
 
 // True when there was a file to remove.
@@ -78,8 +84,8 @@ bool removeFile(const QString &path)
     if (!file.exists())
         return false;
     if (!file.remove())
-        throw SleeveError(QStringLiteral("Не удалось удалить «%1»: %2.")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SleeveError(Text::tr("Не удалось удалить «%1»: %2.")
+                              .arg(QDir::toNativeSeparators(path), FileError::reason(file)));
     return true;
 }
 
@@ -113,7 +119,7 @@ void FileAssociation::registerProgram(const QString &programPath, const QString 
 {
     QFile icon(iconFile);
     if (!icon.open(QIODevice::ReadOnly))
-        throw SleeveError(QStringLiteral("Не удалось прочитать значок «%1».").arg(QDir::toNativeSeparators(iconFile)));
+        throw SleeveError(Text::tr("Не удалось прочитать значок «%1».").arg(QDir::toNativeSeparators(iconFile)));
     const QByteArray iconData = icon.readAll();
 
     const QString mimeapps = mimeappsListPath();

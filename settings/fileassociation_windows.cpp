@@ -2,10 +2,19 @@
 
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
 #include <shlobj.h>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(FileAssociation)
+};
+
+} // namespace
 
 // The classes of the current user: writable without administrator rights,
 // and Windows merges them into HKEY_CLASSES_ROOT.
@@ -16,7 +25,7 @@ const QString ClassesKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"
 void checkStatus(const QSettings &classes)
 {
     if (classes.status() != QSettings::NoError)
-        throw SleeveError(QStringLiteral("Не удалось изменить раздел реестра «%1».")
+        throw SleeveError(Text::tr("Не удалось изменить раздел реестра «%1».")
                               .arg(classes.fileName()));
 }
 

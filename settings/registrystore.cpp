@@ -2,13 +2,21 @@
 
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
+
 #include <QSettings>
 #include <memory>
+#include <utility>
 
 const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
+const QString RegistryStore::LanguageKey = QStringLiteral("Language");
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(RegistryStore)
+};
 
 std::unique_ptr<QSettings> openStore(const QString &path)
 {
@@ -22,6 +30,9 @@ std::unique_ptr<QSettings> openStore(const QString &path)
                                        QStringLiteral("Tarnisol"), QStringLiteral("Tarnisol"));
 #endif
 }
+
+const std::pair<InterfaceLanguage, const char *> LanguageNames[] = {
+    {InterfaceLanguage::System, "system"}, {InterfaceLanguage::Russian, "ru"}, {InterfaceLanguage::English, "en"}};
 
 } // namespace
 
@@ -39,12 +50,12 @@ QString RegistryStore::readString(const QString &key) const
 {
     const auto store = openStore(m_path);
     if (store->status() == QSettings::FormatError)
-        throw SleeveError(QStringLiteral("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
+        throw SleeveError(Text::tr("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
     const QVariant value = store->value(key);
     if (!value.isValid())
         return {};
     if (value.userType() != QMetaType::QString)
-        throw SleeveError(QStringLiteral("Значение «%1» в хранилище настроек не является строкой.").arg(key));
+        throw SleeveError(Text::tr("Значение «%1» в хранилище настроек не является строкой.").arg(key));
     return value.toString();
 }
 
@@ -54,7 +65,7 @@ void RegistryStore::writeString(const QString &key, const QString &value)
     store->setValue(key, value);
     store->sync();
     if (store->status() != QSettings::NoError)
-        throw SleeveError(QStringLiteral("Не удалось записать значение «%1» в «%2».").arg(key, store->fileName()));
+        throw SleeveError(Text::tr("Не удалось записать значение «%1» в «%2».").arg(key, store->fileName()));
 }
 
 QString RegistryStore::templatePath() const
@@ -75,4 +86,20 @@ QString RegistryStore::installDir() const
 void RegistryStore::setInstallDir(const QString &dir)
 {
     writeString(InstallDirKey, dir);
+}
+
+InterfaceLanguage RegistryStore::interfaceLanguage() const
+{
+    const QString name = readString(LanguageKey);
+    for (const auto &[language, stored] : LanguageNames)
+        if (name == QLatin1String(stored))
+            return language;
+    return InterfaceLanguage::System;
+}
+
+void RegistryStore::setInterfaceLanguage(InterfaceLanguage language)
+{
+    for (const auto &[known, stored] : LanguageNames)
+        if (known == language)
+            writeString(LanguageKey, QLatin1String(stored));
 }

@@ -2,10 +2,15 @@
 
 #include <QString>
 
+// The language of the interface. The program speaks Russian as it always has;
+// an English translation serves those who do not read it.
+enum class InterfaceLanguage { System, Russian, English };
+
 // The program's values that outlive a run: the template document ("Шаблон")
 // and the program folder ("InstallDir"). On Windows they are the registry
 // values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
-// the user's config folder holds the same names.
+// the user's config folder holds the same names. The interface language is a
+// value of the store too.
 class RegistryStore
 {
 public:
@@ -15,6 +20,7 @@ public:
 
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
+    static const QString LanguageKey;   // "Language": "system", "ru" or "en"
 
     // A missing value reads as empty; a value that is no string throws SleeveError.
     QString templatePath() const;
@@ -22,6 +28,9 @@ public:
     void setTemplatePath(const QString &path);
     QString installDir() const;
     void setInstallDir(const QString &dir);
+    // Stored as "system", "ru" or "en"; a missing or unknown value is the system's language.
+    InterfaceLanguage interfaceLanguage() const;
+    void setInterfaceLanguage(InterfaceLanguage language);
 
     QString location() const { return m_path; }
 

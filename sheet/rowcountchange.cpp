@@ -7,7 +7,13 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SheetLayout)
+};
 
 constexpr int ListColumns[] = {3, 5};
 // Columns 2 to 7 carry the sleeve's borders; rows enter and leave only there.
@@ -66,7 +72,7 @@ int checkedRowCount(const Sleeve &sleeve)
     using namespace SleeveMap;
     const int n = sleeve.rowCount();
     if (n < MinRowCount || n > MaxRowCount)
-        throw SleeveError(QStringLiteral("Число строк %1 вне допустимых пределов от %2 до %3.")
+        throw SleeveError(Text::tr("Число строк %1 вне допустимых пределов от %2 до %3.")
                               .arg(n)
                               .arg(MinRowCount)
                               .arg(MaxRowCount));

@@ -2,7 +2,16 @@
 
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Sheet)
+};
+
+} // namespace
 
 Sheet::Sheet(QObject *parent) : QObject(parent)
 {
@@ -37,14 +46,14 @@ void Sheet::resize(int maxRow, int maxCol)
 void Sheet::SetMaxRow(int maxRow)
 {
     if (maxRow < 1 || maxRow > 16384)
-        throw SleeveError(QStringLiteral("Недопустимое число строк листа: %1.").arg(maxRow));
+        throw SleeveError(Text::tr("Недопустимое число строк листа: %1.").arg(maxRow));
     resize(maxRow, m_maxCol);
 }
 
 void Sheet::SetMaxCol(int maxCol)
 {
     if (maxCol < 1 || maxCol > 256)
-        throw SleeveError(QStringLiteral("Недопустимое число столбцов листа: %1.").arg(maxCol));
+        throw SleeveError(Text::tr("Недопустимое число столбцов листа: %1.").arg(maxCol));
     resize(m_maxRow, maxCol);
 }
 
@@ -56,7 +65,7 @@ bool Sheet::isValidCell(int row, int col) const
 void Sheet::checkCell(int row, int col) const
 {
     if (!isValidCell(row, col))
-        throw SleeveError(QStringLiteral("Ячейка (%1, %2) лежит вне листа.").arg(row).arg(col));
+        throw SleeveError(Text::tr("Ячейка (%1, %2) лежит вне листа.").arg(row).arg(col));
 }
 
 const Cell &Sheet::cell(int row, int col) const
@@ -230,7 +239,7 @@ static void orderRange(int &row1, int &col1, int &row2, int &col2)
 void Sheet::ClearCells(int row1, int col1, int row2, int col2, qint16 kind)
 {
     if (kind != 3)
-        throw SleeveError(QStringLiteral("Неизвестный способ очистки ячеек: %1.").arg(kind));
+        throw SleeveError(Text::tr("Неизвестный способ очистки ячеек: %1.").arg(kind));
     orderRange(row1, col1, row2, col2);
     for (int r = std::max(row1, 1); r <= std::min(row2, m_maxRow); ++r)
         for (int c = std::max(col1, 1); c <= std::min(col2, m_maxCol); ++c)
@@ -241,7 +250,7 @@ void Sheet::ClearCells(int row1, int col1, int row2, int col2, qint16 kind)
 void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
 {
     if (kind != 2)
-        throw SleeveError(QStringLiteral("Неизвестный способ вставки ячеек: %1.").arg(kind));
+        throw SleeveError(Text::tr("Неизвестный способ вставки ячеек: %1.").arg(kind));
     orderRange(row1, col1, row2, col2);
     checkCell(row1, col1);
     checkCell(row2, col2);
@@ -271,7 +280,7 @@ void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
 void Sheet::DeleteCells(int row1, int col1, int row2, int col2, qint16 kind)
 {
     if (kind != 2)
-        throw SleeveError(QStringLiteral("Неизвестный способ удаления ячеек: %1.").arg(kind));
+        throw SleeveError(Text::tr("Неизвестный способ удаления ячеек: %1.").arg(kind));
     orderRange(row1, col1, row2, col2);
     checkCell(row1, col1);
     checkCell(row2, col2);
@@ -349,7 +358,7 @@ const DrawingObject *Sheet::object(int id) const
 void Sheet::addObject(const DrawingObject &object)
 {
     if (this->object(object.id))
-        throw SleeveError(QStringLiteral("Объект %1 уже есть на листе.").arg(object.id));
+        throw SleeveError(Text::tr("Объект %1 уже есть на листе.").arg(object.id));
     m_objects.append(object);
     emit changed();
 }
@@ -365,14 +374,14 @@ static DrawingObject *findObject(QVector<DrawingObject> &objects, int id)
     for (DrawingObject &o : objects)
         if (o.id == id)
             return &o;
-    throw SleeveError(QStringLiteral("На листе нет объекта %1.").arg(id));
+    throw SleeveError(Text::tr("На листе нет объекта %1.").arg(id));
 }
 
 void Sheet::GetObjectPosition(int id, float &x1, float &y1, float &x2, float &y2) const
 {
     const DrawingObject *o = object(id);
     if (!o)
-        throw SleeveError(QStringLiteral("На листе нет объекта %1.").arg(id));
+        throw SleeveError(Text::tr("На листе нет объекта %1.").arg(id));
     x1 = o->x1;
     y1 = o->y1;
     x2 = o->x2;

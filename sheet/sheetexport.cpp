@@ -1,10 +1,12 @@
 #include "sheet/sheetexport.h"
 
+#include "sheet/fileerror.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -15,11 +17,15 @@
 
 namespace {
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SheetExport)
+};
+
 constexpr int PdfResolution = 1200;
 
 QString openError(const QString &path, const QSaveFile &file)
 {
-    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, file.errorString());
+    return Text::tr("Не удалось записать файл «%1»: %2.").arg(path, FileError::reason(file));
 }
 
 void commit(QSaveFile &file, const QString &path)
@@ -39,11 +45,11 @@ void exportSheetPdf(const Sheet &sheet, const QString &path)
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
         writer.setCreator(QStringLiteral("Tarnisol"));
-        writer.setTitle(QStringLiteral("Конверт"));
+        writer.setTitle(Text::tr("Конверт"));
         applyPrintSettings(writer);
         if (!printSheetTo(writer, sheet)) {
             file.cancelWriting();
-            throw SleeveError(QStringLiteral("Не удалось нарисовать конверт в «%1».").arg(path));
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(path));
         }
     }
     commit(file, path);
@@ -52,7 +58,7 @@ void exportSheetPdf(const Sheet &sheet, const QString &path)
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
 {
     if (dpi < 10 || dpi > 2400)
-        throw SleeveError(QStringLiteral("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
+        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
     const SheetGeometry geometry(sheet);
     SheetPaintOptions o;
     o.range = sheet.PrintArea();
@@ -61,7 +67,7 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
     QImage image(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
                  QImage::Format_RGB32);
     if (image.isNull())
-        throw SleeveError(QStringLiteral("Не хватает памяти для рисунка %1 dpi.").arg(dpi));
+        throw SleeveError(Text::tr("Не хватает памяти для рисунка %1 dpi.").arg(dpi));
     const int dotsPerMetre = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -75,7 +81,7 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
         throw SleeveError(openError(path, file));
     if (!image.save(&file, "PNG")) {
         file.cancelWriting();
-        throw SleeveError(QStringLiteral("Не удалось записать рисунок «%1».").arg(path));
+        throw SleeveError(Text::tr("Не удалось записать рисунок «%1».").arg(path));
     }
     commit(file, path);
 }
@@ -88,5 +94,5 @@ void exportSheet(const Sheet &sheet, const QString &path, int pngDpi)
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi);
     else
-        throw SleeveError(QStringLiteral("Файл «%1» должен оканчиваться на .pdf или .png.").arg(path));
+        throw SleeveError(Text::tr("Файл «%1» должен оканчиваться на .pdf или .png.").arg(path));
 }

@@ -2,6 +2,16 @@
 
 #include "sheet/sheet.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SheetLayout)
+};
+
+} // namespace
+
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow)
 {
     sheet.SetSelStartCol(startCol);
@@ -18,7 +28,7 @@ void applySlotStyle(Sheet &sheet)
 
 QString notLaidOutMessage(qint64 n)
 {
-    return QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n);
+    return Text::tr("Лист не размечен под количество строк %1: сначала примените его.").arg(n);
 }
 
 void LayoutRowHeights(Sheet &sheet, int n)
