@@ -36,16 +36,17 @@ InterfaceLanguage install(InterfaceLanguage choice)
 {
     const InterfaceLanguage language = effective(choice);
     const bool english = language == InterfaceLanguage::English;
-    const QLocale locale(english ? QLocale::English : QLocale::Russian, english ? QLocale::UnitedStates
+    const QLocale locale(english ? QLocale::English : QLocale::Russian, english ? QLocale::UnitedKingdom
                                                                                 : QLocale::Russia);
     // Qt's dialogs write dates and numbers in the interface's language too.
     if (QLocale().language() != locale.language())
         QLocale::setDefault(locale);
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     installTranslator(QStringLiteral("qtbase_") + (english ? QStringLiteral("en") : QStringLiteral("ru")), qtFolder);
-    // The program's texts are Russian in the source: only English needs a translation.
-    if (english)
-        installTranslator(QStringLiteral("tarnisol_en"), QStringLiteral(":/i18n"));
+    // The program's texts are Russian in the source: only English needs a
+    // translation. Russian mends the few gaps in Qt's own.
+    installTranslator(english ? QStringLiteral("tarnisol_en") : QStringLiteral("tarnisol_qt_ru"),
+                      QStringLiteral(":/i18n"));
     return language;
 }
 

@@ -1,63 +1,50 @@
-// Draws the program's windows to PNG files, to look at them as a user would
-// (also under QT_SCALE_FACTOR for high-density screens):
-//   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT]
-#include "sheet/sleeve.h"
-#include "app/listeditorwindow.h"
-#include "app/aboutwindow.h"
-#include "app/clearlistdialog.h"
-#include "app/settingswindow.h"
-#include "app/scannerwindow.h"
+// Draws every window and dialog of the program to PNG files, to look at them
+// as a user would (also under QT_SCALE_FACTOR for high-density screens), in
+// the language the settings choose or in the one given:
+//   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT] [--language ru|en]
+#include "windowtour.h"
+
 #include "app/mainwindow.h"
+#include "settings/interfacelanguage.h"
+#include "sheet/sleeve.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
-#include <QTimer>
+#include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QStringList args = QApplication::arguments().mid(1);
+    const qsizetype option = args.indexOf(QStringLiteral("--language"));
+    if (option >= 0 && option + 1 < args.size()) {
+        const QString name = args.takeAt(option + 1);
+        args.removeAt(option);
+        InterfaceLanguages::install(name == QLatin1String("en") ? InterfaceLanguage::English
+                                                                 : InterfaceLanguage::Russian);
+    } else {
+        InterfaceLanguages::install(RegistryStore());
+    }
+    const QString out = args.value(0, QStringLiteral("."));
     QDir().mkpath(out);
+    QSize size(800, 700);
+    const QStringList wh = args.value(1).split(QLatin1Char('x'));
+    if (wh.size() == 2)
+        size = QSize(wh[0].toInt(), wh[1].toInt());
+
     Sleeve sleeve;
     MainWindow window(sleeve);
-    QSize size(800, 700);
-    if (argc > 2) {
-        const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
-        if (wh.size() == 2)
-            size = QSize(wh[0].toInt(), wh[1].toInt());
-    }
     window.resize(size);
     window.show();
     window.createSecondaryWindows();
-    QApplication::processEvents();
-    window.grab().save(QDir(out).filePath(QStringLiteral("main.png")));
-
-    auto shoot = [&](QWidget *w, const char *name) {
-        w->show();
-        QApplication::processEvents();
-        w->grab().save(QDir(out).filePath(QLatin1String(name)));
-        w->hide();
-    };
-    window.listEditor()->openFromSleeve();
-    shoot(window.listEditor(), "listeditor.png");
-    window.listEditor()->show();
-    shoot(window.clearDialog(), "clear.png");
-    shoot(window.scanner(), "scanner.png");
-    window.listEditor()->hide();
-    shoot(window.settingsWindow(), "settings.png");
-    shoot(window.aboutWindow(), "about.png");
-    window.setEnabled(true);
-
-    // The print preview, grabbed once it has drawn its page.
-    QTimer::singleShot(300, [&] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            preview->resize(700, 800);
-            QApplication::processEvents();
-            preview->grab().save(QDir(out).filePath(QStringLiteral("preview.png")));
-            preview->reject();
+    visitEveryWindow(window, [&](const QString &name, QWidget *shown) {
+        if (qobject_cast<QPrintPreviewDialog *>(shown)) {
+            shown->resize(700, 800);
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
         }
+        shown->grab().save(QDir(out).filePath(name + QStringLiteral(".png")));
     });
-    window.printPreview();
     return 0;
 }

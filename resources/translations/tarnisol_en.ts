@@ -5,820 +5,837 @@
     <name>AboutWindow</name>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Tarnisol, версия 3.1
 Вёрстка и печать бумажного конверта для диска: заголовки, списки файлов, линии сгиба и выреза. Программа распространяется свободно и без каких-либо гарантий.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarnisol, version 3.1
+Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out lines. The program is free and comes without any warranty.</translation>
     </message>
     <message>
         <source>Наш сайт</source>
-        <translation type="unfinished"></translation>
+        <translation>Our site</translation>
     </message>
 </context>
 <context>
     <name>Batch</name>
     <message>
         <source>знаки, которых нет в кодировке Windows-1251, заменены на «?» в текстах: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>characters that Windows-1251 lacks were replaced with “?” in texts: %1</translation>
     </message>
     <message>
         <source>Не удалось открыть файл «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the file “%1”.</translation>
     </message>
     <message>
         <source>Имя «%1» не оканчивается на «tnl»: документ не открыт.</source>
-        <translation type="unfinished"></translation>
+        <translation>The name “%1” does not end in “tnl”: the document was not opened.</translation>
     </message>
     <message>
         <source>Не удалось открыть плейлист «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the playlist “%1”.</translation>
     </message>
     <message>
         <source>Не удалось открыть файл «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the file “%1”: %2.</translation>
     </message>
     <message>
         <source>Файл «%1» записан не в кодировке UTF-8.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file “%1” is not UTF-8 text.</translation>
     </message>
     <message>
         <source>в списке нет места для последних строк файла: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>the list has no room for the last lines of the file: %1</translation>
     </message>
     <message>
         <source>Не удалось записать файл «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file “%1”: %2.</translation>
     </message>
 </context>
 <context>
     <name>ClearListDialog</name>
     <message>
         <source>Очистка</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Способ очистки</source>
-        <translation type="unfinished"></translation>
+        <translation>What to clear</translation>
     </message>
     <message>
         <source>Очистить все</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear all</translation>
     </message>
     <message>
         <source>Очистить список</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear list</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>DocumentFile</name>
     <message>
         <source>Документ «%1» не открыт, ошибка в строке %2: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>The document “%1” was not opened, error in line %2: %3.</translation>
     </message>
     <message>
         <source>число строк %1 вне допустимых пределов от %2 до %3</source>
-        <translation type="unfinished"></translation>
+        <translation>the row count %1 lies outside the allowed range %2 to %3</translation>
     </message>
     <message>
         <source>Не удалось прочитать документ «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the document “%1”: %2.</translation>
     </message>
     <message>
         <source>Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» (текстов с такими знаками: %1). Сохранить файл?</source>
-        <translation type="unfinished"></translation>
+        <translation>Characters that Windows-1251 lacks will be replaced with “?” (texts with such characters: %1). Save the file?</translation>
     </message>
     <message>
         <source>файл записан не полностью</source>
-        <translation type="unfinished"></translation>
+        <translation>the file was not written completely</translation>
     </message>
     <message>
         <source>Не удалось сохранить документ «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the document “%1”: %2.</translation>
     </message>
 </context>
 <context>
     <name>FileAssociation</name>
     <message>
         <source>Не удалось прочитать «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read “%1”: %2.</translation>
     </message>
     <message>
         <source>Не удалось создать папку «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the folder “%1”.</translation>
     </message>
     <message>
         <source>Не удалось записать «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write “%1”: %2.</translation>
     </message>
     <message>
         <source>Не удалось удалить «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot remove “%1”: %2.</translation>
     </message>
     <message>
         <source>Не удалось прочитать значок «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the icon “%1”.</translation>
     </message>
     <message>
         <source>Не удалось изменить раздел реестра «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot change the registry key “%1”.</translation>
     </message>
 </context>
 <context>
     <name>FileError</name>
     <message>
         <source>нет такого файла или папки</source>
-        <translation type="unfinished"></translation>
+        <translation>no such file or folder</translation>
     </message>
     <message>
         <source>в пути к файлу стоит файл, а не папка</source>
-        <translation type="unfinished"></translation>
+        <translation>a part of the path is a file, not a folder</translation>
     </message>
     <message>
         <source>нет прав доступа</source>
-        <translation type="unfinished"></translation>
+        <translation>permission denied</translation>
     </message>
     <message>
         <source>на диске нет места</source>
-        <translation type="unfinished"></translation>
+        <translation>the disk is full</translation>
     </message>
     <message>
         <source>исчерпана дисковая квота</source>
-        <translation type="unfinished"></translation>
+        <translation>the disk quota is used up</translation>
     </message>
     <message>
         <source>диск доступен только для чтения</source>
-        <translation type="unfinished"></translation>
+        <translation>the disk is read-only</translation>
     </message>
     <message>
         <source>это папка, а не файл</source>
-        <translation type="unfinished"></translation>
+        <translation>it is a folder, not a file</translation>
     </message>
     <message>
         <source>файл слишком велик</source>
-        <translation type="unfinished"></translation>
+        <translation>the file is too large</translation>
     </message>
     <message>
         <source>слишком длинное имя файла</source>
-        <translation type="unfinished"></translation>
+        <translation>the file name is too long</translation>
     </message>
     <message>
         <source>слишком много символических ссылок в пути</source>
-        <translation type="unfinished"></translation>
+        <translation>too many symbolic links in the path</translation>
     </message>
     <message>
         <source>открыто слишком много файлов</source>
-        <translation type="unfinished"></translation>
+        <translation>too many files are open</translation>
     </message>
     <message>
         <source>файл занят другой программой</source>
-        <translation type="unfinished"></translation>
+        <translation>the file is in use by another program</translation>
     </message>
     <message>
         <source>файл уже существует</source>
-        <translation type="unfinished"></translation>
+        <translation>the file already exists</translation>
     </message>
     <message>
         <source>ошибка чтения или записи на устройстве</source>
-        <translation type="unfinished"></translation>
+        <translation>the device failed to read or write</translation>
     </message>
     <message>
         <source>не хватает памяти</source>
-        <translation type="unfinished"></translation>
+        <translation>not enough memory</translation>
     </message>
     <message>
         <source>недопустимое имя файла</source>
-        <translation type="unfinished"></translation>
+        <translation>the file name is not valid</translation>
     </message>
     <message>
         <source>устройство недоступно</source>
-        <translation type="unfinished"></translation>
+        <translation>the device is not available</translation>
     </message>
     <message>
         <source>системная ошибка %1</source>
-        <translation type="unfinished"></translation>
+        <translation>system error %1</translation>
     </message>
     <message>
         <source>ошибка ввода-вывода</source>
-        <translation type="unfinished"></translation>
+        <translation>input/output error</translation>
     </message>
 </context>
 <context>
     <name>FormatDialog</name>
     <message>
         <source>Формат ячеек</source>
-        <translation type="unfinished"></translation>
+        <translation>Cell format</translation>
     </message>
     <message>
         <source>Шрифт</source>
-        <translation type="unfinished"></translation>
+        <translation>Font</translation>
     </message>
     <message>
         <source>Гарнитура</source>
-        <translation type="unfinished"></translation>
+        <translation>Typeface</translation>
     </message>
     <message>
         <source>&amp;Гарнитура:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Typeface:</translation>
     </message>
     <message>
         <source>Размер</source>
-        <translation type="unfinished"></translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>&amp;Размер:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Size:</translation>
     </message>
     <message>
         <source>&amp;Жирный</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bold</translation>
     </message>
     <message>
         <source>&amp;Курсив</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Italic</translation>
     </message>
     <message>
         <source>&amp;Подчёркнутый</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Underline</translation>
     </message>
     <message>
         <source>&amp;Зачёркнутый</source>
-        <translation type="unfinished"></translation>
+        <translation>Stri&amp;keout</translation>
     </message>
     <message>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
     <message>
         <source>&amp;Цвет:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Colour:</translation>
     </message>
     <message>
         <source>Выравнивание</source>
-        <translation type="unfinished"></translation>
+        <translation>Alignment</translation>
     </message>
     <message>
         <source>Обычное</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>По левому краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>По центру</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>По правому краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>По горизонтали</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>По &amp;горизонтали:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Horizontal:</translation>
     </message>
     <message>
         <source>По верхнему краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Top</translation>
     </message>
     <message>
         <source>По нижнему краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom</translation>
     </message>
     <message>
         <source>По вертикали</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>По &amp;вертикали:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vertical:</translation>
     </message>
     <message>
         <source>Переносить по &amp;словам</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wrap words</translation>
     </message>
     <message>
         <source>ОК</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Цвет шрифта</source>
-        <translation type="unfinished"></translation>
+        <translation>Font colour</translation>
     </message>
 </context>
 <context>
     <name>ListEditorWindow</name>
     <message>
         <source>Редактирование</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit list</translation>
     </message>
     <message>
         <source>Заголовок 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Heading 1</translation>
     </message>
     <message>
         <source>Заголовок 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Heading 2</translation>
     </message>
     <message>
         <source>Список файлов</source>
-        <translation type="unfinished"></translation>
+        <translation>File list</translation>
     </message>
     <message>
         <source>Наименование </source>
-        <translation type="unfinished"></translation>
+        <translation>Name </translation>
     </message>
     <message>
         <source>Наименование/комментарий</source>
-        <translation type="unfinished"></translation>
+        <translation>Name/comment</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Сканировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan</translation>
     </message>
     <message>
         <source>вверх</source>
-        <translation type="unfinished"></translation>
+        <translation>up</translation>
     </message>
     <message>
         <source>вниз</source>
-        <translation type="unfinished"></translation>
+        <translation>down</translation>
     </message>
     <message>
         <source>все вверх</source>
-        <translation type="unfinished"></translation>
+        <translation>all up</translation>
     </message>
     <message>
         <source>все вниз</source>
-        <translation type="unfinished"></translation>
+        <translation>all down</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>ОК</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Новый</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>Открыть файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Open file</translation>
     </message>
     <message>
         <source>Сохранить в файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Save to file</translation>
     </message>
     <message>
         <source>Редактировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Печать</source>
-        <translation type="unfinished"></translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>По левому краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Align left</translation>
     </message>
     <message>
         <source>По центру</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>По правому краю</source>
-        <translation type="unfinished"></translation>
+        <translation>Align right</translation>
     </message>
     <message>
         <source>Масштаб</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Количество строк</source>
-        <translation type="unfinished"></translation>
+        <translation>Row count</translation>
     </message>
     <message>
         <source>Количество строк, стрелки</source>
-        <translation type="unfinished"></translation>
+        <translation>Row count arrows</translation>
     </message>
     <message>
         <source>НЕотображать вырез</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide cut-out</translation>
     </message>
     <message>
         <source>Отображать сетку</source>
-        <translation type="unfinished"></translation>
+        <translation>Show grid</translation>
     </message>
     <message>
         <source>Формат ячеек</source>
-        <translation type="unfinished"></translation>
+        <translation>Cell format</translation>
     </message>
     <message>
         <source>Файл</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>  Экспорт</source>
-        <translation type="unfinished"></translation>
+        <translation>  Export</translation>
     </message>
     <message>
         <source>Сервис</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <source>Справка</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Открыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Сохранить файл...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save file...</translation>
     </message>
     <message>
         <source>Документ PDF (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF document (*.pdf)</translation>
     </message>
     <message>
         <source>Предварительный просмотр...</source>
-        <translation type="unfinished"></translation>
+        <translation>Print preview...</translation>
     </message>
     <message>
         <source>Печать...</source>
-        <translation type="unfinished"></translation>
+        <translation>Print...</translation>
     </message>
     <message>
         <source>Изменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Выход</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Помошь</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Помощь</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Файл конверта (*.tnl);;Все файлы (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleeve file (*.tnl);;All files (*.*)</translation>
     </message>
     <message>
         <source>Такой файл уже существует. Перезаписать?</source>
-        <translation type="unfinished"></translation>
+        <translation>This file already exists. Overwrite it?</translation>
     </message>
     <message>
         <source>Предупреждение</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <source>Все несохраненные данные будут потеряны</source>
-        <translation type="unfinished"></translation>
+        <translation>All unsaved data will be lost</translation>
     </message>
     <message>
         <source>Вы уверены?</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure?</translation>
     </message>
     <message>
         <source>Ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Принтер не найден: печать невозможна.</source>
-        <translation type="unfinished"></translation>
+        <translation>No printer found: cannot print.</translation>
     </message>
     <message>
         <source>Конверт отправлен на печать.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sleeve has been sent to the printer.</translation>
     </message>
     <message>
         <source>Предварительный просмотр</source>
-        <translation type="unfinished"></translation>
+        <translation>Print preview</translation>
     </message>
     <message>
         <source>Конверт</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleeve</translation>
     </message>
     <message>
         <source>Экспорт в PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>Export to PDF</translation>
     </message>
     <message>
         <source>Конверт сохранён в %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleeve saved to %1</translation>
     </message>
 </context>
 <context>
     <name>PlaylistImport</name>
     <message>
         <source>Не удалось прочитать плейлист «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot read the playlist “%1”: %2.</translation>
     </message>
     <message>
         <source>Плейлист «%1», строка %2: после длительности трека нет запятой.</source>
-        <translation type="unfinished"></translation>
+        <translation>Playlist “%1”, line %2: no comma after the track length.</translation>
     </message>
     <message>
         <source>Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.</source>
-        <translation type="unfinished"></translation>
+        <translation>Playlist “%1”, line %2: the track length “%3” is not a whole number.</translation>
     </message>
 </context>
 <context>
     <name>RegistryStore</name>
     <message>
         <source>Хранилище настроек «%1» повреждено.</source>
-        <translation type="unfinished"></translation>
+        <translation>The settings store “%1” is damaged.</translation>
     </message>
     <message>
         <source>Значение «%1» в хранилище настроек не является строкой.</source>
-        <translation type="unfinished"></translation>
+        <translation>The value “%1” in the settings store is not a string.</translation>
     </message>
     <message>
         <source>Не удалось записать значение «%1» в «%2».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the value “%1” to “%2”.</translation>
     </message>
 </context>
 <context>
     <name>ScanTransfer</name>
     <message>
         <source>В поле «Общее количество» должно стоять целое число, а не «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>The “Total” field must hold a whole number, not “%1”.</translation>
     </message>
 </context>
 <context>
     <name>ScannerWindow</name>
     <message>
         <source>Сканирование...</source>
-        <translation type="unfinished"></translation>
+        <translation>Scanning...</translation>
     </message>
     <message>
         <source>Общее количество:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
     <message>
         <source>Уровень сканирования директорий</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder levels to scan</translation>
     </message>
     <message>
         <source>Файлы</source>
-        <translation type="unfinished"></translation>
+        <translation>Files</translation>
     </message>
     <message>
         <source>Скрытые</source>
-        <translation type="unfinished"></translation>
+        <translation>Hidden</translation>
     </message>
     <message>
         <source>Системные</source>
-        <translation type="unfinished"></translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>Только чтение</source>
-        <translation type="unfinished"></translation>
+        <translation>Read-only</translation>
     </message>
     <message>
         <source>Добавить все</source>
-        <translation type="unfinished"></translation>
+        <translation>Add all</translation>
     </message>
     <message>
         <source>Дописывать</source>
-        <translation type="unfinished"></translation>
+        <translation>Append</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Расширение(без точки)</source>
-        <translation type="unfinished"></translation>
+        <translation>Extension (no dot)</translation>
     </message>
     <message>
         <source>Путь</source>
-        <translation type="unfinished"></translation>
+        <translation>Path</translation>
     </message>
     <message>
         <source>Обзор</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse</translation>
     </message>
     <message>
         <source>Передать в оба столбца</source>
-        <translation type="unfinished"></translation>
+        <translation>Pass into both columns</translation>
     </message>
     <message>
         <source>Начать ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Start ...</translation>
     </message>
     <message>
         <source>Передать</source>
-        <translation type="unfinished"></translation>
+        <translation>Pass on</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Укажите путь</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a folder</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>Параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Регистрация файлов</source>
-        <translation type="unfinished"></translation>
+        <translation>File registration</translation>
     </message>
     <message>
         <source>Файлы  *.tnl (требуется перезагрузка)</source>
-        <translation type="unfinished"></translation>
+        <translation>Files  *.tnl (restart needed)</translation>
     </message>
     <message>
         <source>Снять регистрацию</source>
-        <translation type="unfinished"></translation>
+        <translation>Unregister</translation>
     </message>
     <message>
         <source>Зарегистрировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
     <message>
         <source>Шаблон</source>
-        <translation type="unfinished"></translation>
+        <translation>Template</translation>
     </message>
     <message>
         <source>По умолчанию</source>
-        <translation type="unfinished"></translation>
+        <translation>Default</translation>
     </message>
     <message>
         <source>Другой</source>
-        <translation type="unfinished"></translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>Обзор</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>ОК</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>Другой язык вступает в силу при следующем запуске программы</source>
+        <translation>Another language takes effect at the next start of the program</translation>
+    </message>
+    <message>
+        <source>Как в системе</source>
+        <translation>As the system</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>The interface language changes at the next start of the program.</translation>
     </message>
 </context>
 <context>
     <name>Sheet</name>
     <message>
         <source>Недопустимое число строк листа: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid number of sheet rows: %1.</translation>
     </message>
     <message>
         <source>Недопустимое число столбцов листа: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid number of sheet columns: %1.</translation>
     </message>
     <message>
         <source>Ячейка (%1, %2) лежит вне листа.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cell (%1, %2) lies outside the sheet.</translation>
     </message>
     <message>
         <source>Неизвестный способ очистки ячеек: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown way of clearing cells: %1.</translation>
     </message>
     <message>
         <source>Неизвестный способ вставки ячеек: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown way of inserting cells: %1.</translation>
     </message>
     <message>
         <source>Неизвестный способ удаления ячеек: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown way of deleting cells: %1.</translation>
     </message>
     <message>
         <source>Объект %1 уже есть на листе.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sheet already holds object %1.</translation>
     </message>
     <message>
         <source>На листе нет объекта %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sheet holds no object %1.</translation>
     </message>
 </context>
 <context>
     <name>SheetExport</name>
     <message>
         <source>Не удалось записать файл «%1»: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file “%1”: %2.</translation>
     </message>
     <message>
         <source>Конверт</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleeve</translation>
     </message>
     <message>
         <source>Не удалось нарисовать конверт в «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot draw the sleeve into “%1”.</translation>
     </message>
     <message>
         <source>Разрешение %1 dpi вне пределов 10–2400.</source>
-        <translation type="unfinished"></translation>
+        <translation>The resolution %1 dpi lies outside 10–2400.</translation>
     </message>
     <message>
         <source>Не хватает памяти для рисунка %1 dpi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough memory for a picture at %1 dpi.</translation>
     </message>
     <message>
         <source>Не удалось записать рисунок «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the picture “%1”.</translation>
     </message>
     <message>
         <source>Файл «%1» должен оканчиваться на .pdf или .png.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file “%1” must end in .pdf or .png.</translation>
     </message>
 </context>
 <context>
     <name>SheetLayout</name>
     <message>
         <source>Число строк %1 вне допустимых пределов от %2 до %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>The row count %1 lies outside the allowed range %2 to %3.</translation>
     </message>
     <message>
         <source>Лист не размечен под количество строк %1: сначала примените его.</source>
-        <translation type="unfinished"></translation>
+        <translation>The sheet is not laid out for the row count %1: apply it first.</translation>
     </message>
 </context>
 <context>
     <name>SheetPrinter</name>
     <message>
         <source>Не удалось начать печать на принтере «%1».</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot start printing on the printer “%1”.</translation>
     </message>
     <message>
         <source>Принтер не найден: в системе нет принтера по умолчанию.</source>
-        <translation type="unfinished"></translation>
+        <translation>No printer found: the system has no default printer.</translation>
     </message>
     <message>
         <source>Принтер «%1» не найден.</source>
-        <translation type="unfinished"></translation>
+        <translation>The printer “%1” was not found.</translation>
     </message>
 </context>
 <context>
     <name>SheetView</name>
     <message>
         <source>Лист конверта</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleeve sheet</translation>
     </message>
 </context>
 <context>
     <name>SleeveCommands</name>
     <message>
         <source>Количество строк должно быть целым числом от %1 до %2, а не «%3».</source>
-        <translation type="unfinished"></translation>
+        <translation>The row count must be a whole number from %1 to %2, not “%3”.</translation>
     </message>
 </context>
 <context>
     <name>UpDownArrows</name>
     <message>
         <source>Больше</source>
-        <translation type="unfinished"></translation>
+        <translation>More</translation>
     </message>
     <message>
         <source>Меньше</source>
-        <translation type="unfinished"></translation>
+        <translation>Less</translation>
     </message>
 </context>
 </TS>
