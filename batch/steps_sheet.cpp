@@ -60,7 +60,7 @@ void runDump(BatchContext &c, const QStringList &args)
         return;
     }
     QSaveFile file(args[0]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !FileError::writeAll(file, json) || !file.commit())
         throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(args[0], FileError::reason(file)));
 }
 

@@ -299,9 +299,11 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
     QSaveFile file(path);
     // commit() would keep a file that a short write on its final flush left
     // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+    // Unbuffered, so that a write the disk or a size limit refuses says why.
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && FileError::writeAll(file, data)
+        && file.flush();
     if (!written || !file.commit()) {
-        // A write cut short (disk full, size limit) may leave Qt without a reason.
+        // A commit that fails without the system's word leaves Qt without a reason.
         const QString cause = FileError::reason(file, Text::tr("файл записан не полностью"));
         throw SleeveError(Text::tr("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
     }

@@ -72,7 +72,7 @@ void writeFile(const QString &path, const QByteArray &content)
     if (!QDir().mkpath(folder))
         throw SleeveError(Text::tr("Не удалось создать папку «%1».").arg(QDir::toNativeSeparators(folder)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !FileError::writeAll(file, content) || !file.commit())
         throw SleeveError(Text::tr("Не удалось записать «%1»: %2.")
                               .arg(QDir::toNativeSeparators(path), FileError::reason(file)));
 }

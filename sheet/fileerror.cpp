@@ -102,4 +102,16 @@ QString reason(const QFileDevice &file, const QString &fallback)
     return reason(code);
 }
 
+bool writeAll(QFileDevice &file, const QByteArray &data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 written = file.write(data.constData() + done, data.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace FileError
