@@ -1,5 +1,7 @@
 #include "app/helppage.h"
 
+#include "settings/interfacelanguage.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -8,23 +10,33 @@
 #include <QUrl>
 
 namespace {
-const QString PageName = QStringLiteral("Help/help.html");
-}
 
-QString HelpPage::locate()
+QString locatePage(const QString &pageName)
 {
-    QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(PageName)};
+    QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(pageName)};
 #ifdef TARNISOL_DATADIR_FROM_BINDIR
     // Installed, the page lies in the data folder of the program's prefix.
     candidates.append(QDir(QCoreApplication::applicationDirPath())
-                          .filePath(QStringLiteral(TARNISOL_DATADIR_FROM_BINDIR "/tarnisol/") + PageName));
+                          .filePath(QStringLiteral(TARNISOL_DATADIR_FROM_BINDIR "/tarnisol/") + pageName));
 #endif
     for (const QString &path : candidates) {
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
     }
     // A copy of the program moved elsewhere still finds the installed page.
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("tarnisol/") + PageName);
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("tarnisol/") + pageName);
+}
+
+} // namespace
+
+QString HelpPage::locate()
+{
+    if (InterfaceLanguages::current() == InterfaceLanguage::English) {
+        const QString english = locatePage(QStringLiteral("Help/help.en.html"));
+        if (!english.isEmpty())
+            return english;
+    }
+    return locatePage(QStringLiteral("Help/help.html"));
 }
 
 void HelpPage::open()

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The help page that ships with the program: "Help/help.html" beside the
-// program as it is built, or in the program's data folder once installed.
+// program as it is built, or in the program's data folder once installed;
+// "Help/help.en.html" for the English interface, when it is there.
 class HelpPage
 {
 public:

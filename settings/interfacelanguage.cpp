@@ -21,6 +21,8 @@ InterfaceLanguage effective(InterfaceLanguage choice, const QLocale &system)
 
 namespace {
 
+InterfaceLanguage installed = InterfaceLanguage::Russian;
+
 bool installTranslator(const QString &file, const QString &folder)
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
@@ -47,7 +49,13 @@ InterfaceLanguage install(InterfaceLanguage choice)
     // translation. Russian mends the few gaps in Qt's own.
     installTranslator(english ? QStringLiteral("tarnisol_en") : QStringLiteral("tarnisol_qt_ru"),
                       QStringLiteral(":/i18n"));
+    installed = language;
     return language;
+}
+
+InterfaceLanguage current()
+{
+    return installed;
 }
 
 InterfaceLanguage install(const RegistryStore &store)

@@ -19,4 +19,7 @@ InterfaceLanguage effective(InterfaceLanguage choice, const QLocale &system = QL
 InterfaceLanguage install(const RegistryStore &store);
 InterfaceLanguage install(InterfaceLanguage choice);
 
+// The language installed last: Russian, the sources' own, until one is.
+InterfaceLanguage current();
+
 } // namespace InterfaceLanguages

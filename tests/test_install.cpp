@@ -128,6 +128,8 @@ void TestInstall::installedFiles_data()
     QTest::newRow("document type") << QStringLiteral("share/mime/packages/%1.xml").arg(AppId) << 0;
     QTest::newRow("program manual") << QStringLiteral("share/man/man1/tarnisol.1") << 0;
     QTest::newRow("batch manual") << QStringLiteral("share/man/man1/tarnisol-batch.1") << 0;
+    QTest::newRow("Russian program manual") << QStringLiteral("share/man/ru/man1/tarnisol.1") << 0;
+    QTest::newRow("Russian batch manual") << QStringLiteral("share/man/ru/man1/tarnisol-batch.1") << 0;
     QTest::newRow("copyright") << QStringLiteral("share/doc/tarnisol/copyright") << 0;
     QTest::newRow("scalable icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(AppId) << 48;
     QTest::newRow("document icon")
@@ -136,6 +138,7 @@ void TestInstall::installedFiles_data()
         QTest::addRow("icon %d", size) << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId)
                                        << size;
     QTest::newRow("help page") << QStringLiteral("share/tarnisol/Help/help.html") << 0;
+    QTest::newRow("English help page") << QStringLiteral("share/tarnisol/Help/help.en.html") << 0;
 }
 
 void TestInstall::installedFiles()

@@ -3,6 +3,7 @@
 // speaks only that language with no caption cut off, tarnisol-batch follows the
 // same choice, and system errors are told in the program's own words.
 
+#include "app/helppage.h"
 #include "app/mainwindow.h"
 #include "app/settingswindow.h"
 #include "settings/interfacelanguage.h"
@@ -241,6 +242,7 @@ private slots:
     void everyWindowInOneLanguage_data();
     void everyWindowInOneLanguage();
     void settingsWindowStoresTheChoice();
+    void helpPageInTheInterfaceLanguage();
     void batchFollowsTheChoice_data();
     void batchFollowsTheChoice();
     void systemErrorsInOurWords_data();
@@ -357,6 +359,25 @@ void LanguageTest::settingsWindowStoresTheChoice()
     again.show();
     QTest::mouseClick(again.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     QVERIFY(!again.isVisible());
+}
+
+void LanguageTest::helpPageInTheInterfaceLanguage()
+{
+    QTemporaryDir data;
+    const Environment dataDirs("XDG_DATA_DIRS", data.path().toUtf8());
+    const QString folder = data.filePath("tarnisol/Help");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"help.html", "help.en.html"}) {
+        QFile page(QDir(folder).filePath(QLatin1String(name)));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    }
+    InterfaceLanguages::install(InterfaceLanguage::Russian);
+    QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
+    InterfaceLanguages::install(InterfaceLanguage::English);
+    QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.en.html"));
+    // Without an English page the Russian one still helps.
+    QFile::remove(QDir(folder).filePath("help.en.html"));
+    QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
 }
 
 void LanguageTest::batchFollowsTheChoice_data()
