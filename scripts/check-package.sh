@@ -41,7 +41,8 @@ for file in usr/bin/tarnisol usr/bin/tarnisol-batch \
     "usr/share/mime/packages/$APP_ID.xml" "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
     usr/share/man/man1/tarnisol.1 usr/share/man/man1/tarnisol-batch.1 usr/share/doc/tarnisol/copyright \
     usr/share/man/ru/man1/tarnisol.1 usr/share/man/ru/man1/tarnisol-batch.1 \
-    usr/share/tarnisol/Help/help.html usr/share/tarnisol/Help/help.en.html; do
+    usr/share/tarnisol/Help/help.html usr/share/tarnisol/Help/help.en.html \
+    usr/share/tarnisol/Help/help.css; do
     grep -qx "\./$file" <<<"$contents" || fail "the package lacks /$file"
 done
 for size in 16 22 24 32 48 64 128 256; do

@@ -139,6 +139,7 @@ void TestInstall::installedFiles_data()
                                        << size;
     QTest::newRow("help page") << QStringLiteral("share/tarnisol/Help/help.html") << 0;
     QTest::newRow("English help page") << QStringLiteral("share/tarnisol/Help/help.en.html") << 0;
+    QTest::newRow("help pages' style") << QStringLiteral("share/tarnisol/Help/help.css") << 0;
 }
 
 void TestInstall::installedFiles()
