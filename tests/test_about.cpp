@@ -18,24 +18,11 @@
 
 namespace {
 
-struct Program {
-    Sleeve sleeve;
-    MainWindow main{sleeve};
-
-    Program()
-    {
-        main.show();
-        main.createSecondaryWindows();
-    }
+// The program as it starts, with the about window's controls at hand.
+struct Program : ProgramWindows {
     AboutWindow &window() { return *main.aboutWindow(); }
     void trigger(const char *item) { main.findChild<QAction *>(QLatin1String(item))->trigger(); }
-    template <typename T> T *control(const char *name)
-    {
-        T *found = window().findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T *control(const char *name) { return findControl<T>(&window(), name); }
 };
 
 } // namespace

@@ -179,12 +179,12 @@ void TestMainWindow::closeQuestion()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.setDocumentModified(quint8(modified));
-    QString asked;
+    ModalAnswers answers;
     if (answer != QMessageBox::NoButton)
-        answerNextMessageBox(QMessageBox::StandardButton(answer), &asked);
+        answers.box(QMessageBox::StandardButton(answer));
     w.findChild<QAction *>("N15")->trigger();
     QCOMPARE(w.isVisible(), !closes);
-    QCOMPARE(asked, modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
+    QCOMPARE(answers.shown.value(0), modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
 }
 
 void TestMainWindow::sheetSelectionByMouse()

@@ -187,14 +187,14 @@ void TestPrinting::batchPrintsAtTrueSize()
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     const QStringList before = pdfsIn(pdfOutputDir());
-    const BatchResult r = runBatch({"print", "PDF"});
+    const ProgramRun r = runBatch({"print", "PDF"});
     QCOMPARE(r.exitCode, 0);
     checkPrintedSleeve(before);
 }
 
 void TestPrinting::unknownPrinterIsAnError()
 {
-    const BatchResult r = runBatch({"print", "NoSuchPrinter"});
+    const ProgramRun r = runBatch({"print", "NoSuchPrinter"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (print): "));
 }
