@@ -140,6 +140,7 @@ private slots:
     void rowCountConvertedBeforeAnything();
     void failedSaveKeepsTheOldFile();
     void lostCharactersAreAskedAbout();
+    void ctrlZInsideATextEndsNothing();
     void startDocument_data();
     void startDocument();
     void windowOpensAndSavesThroughDialogs();
@@ -519,6 +520,26 @@ void TestDocuments::lostCharactersAreAskedAbout()
     QCOMPARE(reopened.sheet().CellText(11, 5), QStringLiteral("две?строки"));
     QCOMPARE(reopened.sheet().CellText(12, 5), QStringLiteral("Сборник №1 — «хиты»"));
     QCOMPARE(reopened.sheet().CellText(13, 5), QString()); // nothing slid down a line
+}
+
+void TestDocuments::ctrlZInsideATextEndsNothing()
+{
+    // Reading stops at a Ctrl-Z: stored as it is, one in the first entry
+    // would cut off every line after it.
+    Sleeve sleeve;
+    fillSavedSleeve(sleeve);
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("Track\x1A 01"));
+    Answers answers;
+    answers.files << path("ctrl-z");
+    QVERIFY(SaveDocument(sleeve, answers));
+    QCOMPARE(answers.losingAsked, QList<int>{1});
+    QVERIFY(!readFile(path("ctrl-z.tnl")).contains('\x1A'));
+
+    Sleeve reopened;
+    QVERIFY(OpenDocument(reopened, path("ctrl-z.tnl")));
+    QCOMPARE(reopened.sheet().CellText(4, 3), QStringLiteral("Track? 01"));
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("Track? 01"));
+    QCOMPARE(documentState(reopened), documentState(sleeve));
 }
 
 void TestDocuments::startDocument_data()
