@@ -208,11 +208,7 @@ void AboutTest::helpPageMissing()
 void AboutTest::helpPageInstalled()
 {
     const QString installed = m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html"));
-    QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
-    QFile page(installed);
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html lang=\"ru\"></html>");
-    page.close();
+    writeFile(installed, "<html lang=\"ru\"></html>");
 
     m_program->trigger("N6");
     QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});

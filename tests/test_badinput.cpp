@@ -46,11 +46,7 @@ Run dumpAround(const QString &step, const QString &file, const QString &dir, boo
     const QString before = QDir(dir).filePath("before.json"), after = QDir(dir).filePath("after.json");
     QStringList args{"--keep-going", "dump", before, step, file, "dump", after};
     const ProgramRun r = asNobody ? runBatchAsNobody(args) : runBatch(args);
-    auto read = [](const QString &path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object();
-    };
+    auto read = [](const QString &path) { return QJsonDocument::fromJson(readFile(path)).object(); };
     return Run{r.exitCode, r.err, read(before), read(after)};
 }
 
@@ -240,9 +236,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
     }
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (save): "));
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    QCOMPARE(back.readAll(), QByteArray("old contents"));
+    QCOMPARE(readFile(path), QByteArray("old contents"));
 }
 
 void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
@@ -262,10 +256,7 @@ void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
     big.replace("Name ", QByteArray(200, 'x'));
     writeFile(dir.filePath("big.tnl"), big);
     const ProgramRun r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    const QByteArray after = back.readAll();
-    back.close();
+    const QByteArray after = readFile(path);
     QProcess::execute("umount", {mountPoint});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("step 2 (save)"), r.err.constData());

@@ -211,11 +211,9 @@ void TestInstall::installedBatchToolWorks()
     // The installed tool works from its own folder, without the build tree:
     // a sleeve with a playlist's names is saved, opened again and drawn.
     QTemporaryDir dir;
-    const QString playlist = dir.filePath(QStringLiteral("disc.m3u"));
-    QFile m3u(playlist);
-    QVERIFY(m3u.open(QIODevice::WriteOnly));
-    m3u.write("#EXTM3U\r\n#EXTINF:215,First song\r\nfirst.mp3\r\n#EXTINF:187,Second song\r\nsecond.mp3\r\n");
-    m3u.close();
+    const QString playlist = writeFile(dir.filePath(QStringLiteral("disc.m3u")),
+                                       "#EXTM3U\r\n#EXTINF:215,First song\r\nfirst.mp3\r\n"
+                                       "#EXTINF:187,Second song\r\nsecond.mp3\r\n");
     const QString document = dir.filePath(QStringLiteral("disc.tnl"));
     const QString pdf = dir.filePath(QStringLiteral("disc.pdf"));
     const QString batch = installed(QStringLiteral("bin/tarnisol-batch"));
@@ -305,13 +303,10 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // In the sanitizer build: the session bus library that a window on X
     // loads keeps a buffer it never frees, which is none of the program's.
-    QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
-    QVERIFY(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write("leak:libdbus-1.so\n");
-    suppressions.close();
+    const QString suppressions = writeFile(home.filePath(QStringLiteral("lsan.supp")), "leak:libdbus-1.so\n");
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                   + QStringLiteral("suppressions=") + suppressions.fileName());
+                   + QStringLiteral("suppressions=") + suppressions);
     const QString program = asRoot ? QStringLiteral("setpriv") : args.takeFirst();
     const ProgramRun r = runProgram(program, args, env, QString(), 180000);
     QVERIFY2(r.exitCode == 0, r.err.constData());

@@ -627,13 +627,10 @@ void ListsTest::controls()
 void ListsTest::batchEdit()
 {
     QTemporaryDir dir;
-    const QString list = dir.filePath(QStringLiteral("list.txt"));
-    QFile file(list);
-    QVERIFY(file.open(QIODevice::WriteOnly));
     // A byte order mark and CRLF line ends, as editors on Windows write them.
-    file.write("\xEF\xBB\xBF"
-               "Диск 1\r\nЛучшее\r\nПервая\r\n\r\nТретья\r\n");
-    file.close();
+    const QString list = writeFile(dir.filePath(QStringLiteral("list.txt")),
+                                   "\xEF\xBB\xBF"
+                                   "Диск 1\r\nЛучшее\r\nПервая\r\n\r\nТретья\r\n");
 
     const ProgramRun r = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
     QCOMPARE(r.exitCode, 0);
@@ -657,9 +654,7 @@ void ListsTest::batchEdit()
     QStringList lines{QStringLiteral("h1"), QStringLiteral("h2")};
     for (int p = 0; p < 106; ++p)
         lines.append(QStringLiteral("n%1").arg(p));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join('\n').toUtf8());
-    file.close();
+    writeFile(list, lines.join('\n').toUtf8());
     const ProgramRun full = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
     QCOMPARE(full.exitCode, 0);
     QVERIFY(full.err.startsWith("tarnisol-batch: step 1 (edit): warning: "));
@@ -681,11 +676,7 @@ void ListsTest::batchEditFailures()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.startsWith("tarnisol-batch: step 1 (edit): "));
 
-    const QString latin1 = dir.filePath(QStringLiteral("latin1.txt"));
-    QFile file(latin1);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Caf\xE9\n");
-    file.close();
+    const QString latin1 = writeFile(dir.filePath(QStringLiteral("latin1.txt")), "Caf\xE9\n");
     const ProgramRun wrongCode = runBatch({QStringLiteral("edit"), latin1, QStringLiteral("dump")});
     QCOMPARE(wrongCode.exitCode, 1);
     QVERIFY(wrongCode.out.isEmpty());

@@ -134,9 +134,7 @@ void TestMainWindow::firstRunGeometry()
     QCOMPARE(ini.readInteger("Size F1", "Height", 0), 500);
     QCOMPARE(ini.readInteger("Position F1", "X", 0), 40);
     QCOMPARE(ini.readInteger("Position F1", "Y", 0), 30);
-    QFile file(IniFile::defaultPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("[Size F1]\r\nWidth=700\r\n"));
+    QVERIFY(readFile(IniFile::defaultPath()).startsWith("[Size F1]\r\nWidth=700\r\n"));
 }
 
 void TestMainWindow::storedGeometryIsConstrained()

@@ -126,29 +126,27 @@ bool TestPrinting::startCups(QString &why)
     for (const char *sub : {"spool", "cache", "state", "tmp", "log"})
         QDir(root).mkpath(QLatin1String(sub));
     const QString socket = root + QStringLiteral("/cups.sock");
-    QFile files(root + QStringLiteral("/cups-files.conf"));
-    files.open(QIODevice::WriteOnly);
-    files.write(QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nStateDir %1/state\nCacheDir %1/cache\n"
-                               "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                               "PageLog %1/log/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
-                    .arg(root)
-                    .toUtf8());
-    files.close();
-    QFile conf(root + QStringLiteral("/cupsd.conf"));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                   .arg(socket)
-                   .toUtf8());
-    conf.close();
+    const QString files = writeFile(
+        root + QStringLiteral("/cups-files.conf"),
+        QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nStateDir %1/state\nCacheDir %1/cache\n"
+                       "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                       "PageLog %1/log/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
+            .arg(root)
+            .toUtf8());
+    const QString conf = writeFile(
+        root + QStringLiteral("/cupsd.conf"),
+        QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+            .arg(socket)
+            .toUtf8());
     // The daemon drops to the user lp and must reach its folders.
     QProcess::execute(QStringLiteral("chown"), {"-R", "root:lp", root});
     QProcess::execute(QStringLiteral("chmod"), {"-R", "g+rwX,o+x", root});
 
     if (!QProcess::startDetached(QStringLiteral("/usr/sbin/cupsd"),
-                                 {"-f", "-c", conf.fileName(), "-s", files.fileName()}, root, &m_cupsPid)) {
+                                 {"-f", "-c", conf, "-s", files}, root, &m_cupsPid)) {
         why = QStringLiteral("cupsd did not start");
         return false;
     }

@@ -39,9 +39,7 @@ namespace {
 
 void touch(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot create %s", qPrintable(path));
+    writeFile(path, QByteArray());
 }
 
 // A small tree: two files at the top, a folder with a file and a folder
