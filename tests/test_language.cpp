@@ -316,11 +316,9 @@ void LanguageTest::everyWindowInOneLanguage()
 {
     QFETCH(int, language);
     QCOMPARE(int(InterfaceLanguages::install(InterfaceLanguage(language))), language);
-    Sleeve sleeve;
-    MainWindow window(sleeve);
-    window.show();
+    ProgramWindows program;
+    MainWindow &window = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.createSecondaryWindows();
 
     QStringList visited, problems;
     visitEveryWindow(window, [&](const QString &name, QWidget *shown) {
@@ -345,10 +343,13 @@ void LanguageTest::settingsWindowStoresTheChoice()
     QCOMPARE(settings.findChild<QLabel *>(QStringLiteral("languageLabel"))->text(), QStringLiteral("Язык интерфейса"));
     settings.show();
     language->setCurrentIndex(2);
-    QString note;
-    answerNextMessageBox(QMessageBox::Ok, &note);
-    QTest::mouseClick(settings.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
-    QCOMPARE(note, QStringLiteral("Язык интерфейса сменится при следующем запуске программы."));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(&settings, "ok"), Qt::LeftButton);
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown, QStringList{"Язык интерфейса сменится при следующем запуске программы."});
+    }
     QCOMPARE(RegistryStore().interfaceLanguage(), InterfaceLanguage::English);
     // The running interface stays as it started.
     QCOMPARE(settings.findChild<QPushButton *>(QStringLiteral("Button3"))->text(), QStringLiteral("Отмена"));
@@ -367,10 +368,8 @@ void LanguageTest::helpPageInTheInterfaceLanguage()
     const Environment dataDirs("XDG_DATA_DIRS", data.path().toUtf8());
     const QString folder = data.filePath("tarnisol/Help");
     QVERIFY(QDir().mkpath(folder));
-    for (const char *name : {"help.html", "help.en.html"}) {
-        QFile page(QDir(folder).filePath(QLatin1String(name)));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-    }
+    for (const char *name : {"help.html", "help.en.html"})
+        writeFile(QDir(folder).filePath(QLatin1String(name)), "<html></html>");
     InterfaceLanguages::install(InterfaceLanguage::Russian);
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
     InterfaceLanguages::install(InterfaceLanguage::English);
@@ -402,8 +401,9 @@ void LanguageTest::batchFollowsTheChoice()
     QFETCH(QByteArray, expected);
     if (!stored.isEmpty())
         QSettings(storePath(), QSettings::IniFormat).setValue(RegistryStore::LanguageKey, stored);
-    const Environment messages("LC_ALL", locale);
-    const BatchResult r = runBatch({"rows", "x"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", QString::fromLatin1(locale));
+    const ProgramRun r = runProgram(QStringLiteral(TARNISOL_BATCH), {"rows", "x"}, env);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, expected);
 }
@@ -430,11 +430,9 @@ void LanguageTest::systemErrorsInOurWords()
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("folder.tnl");
     QDir(dir.path()).mkpath("folder.png");
-    QFile file(dir.filePath("file"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    writeFile(dir.filePath("file"), QByteArray());
     const QString path = dir.filePath(target);
-    const BatchResult r = runBatch({target.endsWith(".png") ? "render" : "save", path});
+    const ProgramRun r = runBatch({target.endsWith(".png") ? "render" : "save", path});
     QCOMPARE(r.exitCode, 1);
     const QString step = target.endsWith(".png") ? "render" : "save";
     QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("tarnisol-batch: step 1 (%1): ").arg(step)
@@ -464,12 +462,9 @@ void LanguageTest::fullAndReadOnlyDisks()
     QString names;
     for (int i = 0; i < 420; ++i)
         names += QString(200, QLatin1Char('x')) + QLatin1Char('\n');
-    QFile list(dir.filePath("names.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(names.toUtf8());
-    list.close();
+    const QString list = writeFile(dir.filePath("names.txt"), names.toUtf8());
     const QString path = mountPoint + "/disc.tnl";
-    const BatchResult r = runBatch({"rows", "104", "edit", list.fileName(), "save", path});
+    const ProgramRun r = runBatch({"rows", "104", "edit", list, "save", path});
     QProcess::execute("umount", {mountPoint});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(QString::fromUtf8(r.err),
