@@ -127,6 +127,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [this] { m_store.setTemplatePath(ui->Edit1->text()); }))
         return;
     // The interface is built once, at start: a new language waits for the next one.
+    // The box lists the choices in the order of InterfaceLanguage.
     const auto language = InterfaceLanguage(ui->language->currentIndex());
     if (language != m_storedLanguage) {
         if (!runCommand(this, [&] { m_store.setInterfaceLanguage(language); }))

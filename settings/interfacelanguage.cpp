@@ -23,13 +23,11 @@ namespace {
 
 InterfaceLanguage installed = InterfaceLanguage::Russian;
 
-bool installTranslator(const QString &file, const QString &folder)
+void installTranslator(const QString &file, const QString &folder)
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))
-        return true;
-    delete translator;
-    return false;
+    if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator))
+        delete translator;
 }
 
 } // namespace
@@ -40,7 +38,8 @@ InterfaceLanguage install(InterfaceLanguage choice)
     const bool english = language == InterfaceLanguage::English;
     const QLocale locale(english ? QLocale::English : QLocale::Russian, english ? QLocale::UnitedKingdom
                                                                                 : QLocale::Russia);
-    // Qt's dialogs write dates and numbers in the interface's language too.
+    // Numbers (the format dialog's size) and the file types in Qt's dialogs
+    // follow the interface's language too.
     if (QLocale().language() != locale.language())
         QLocale::setDefault(locale);
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
