@@ -639,7 +639,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>Передать в оба столбца</source>
-        <translation>Pass into both columns</translation>
+        <translation>Transfer to both columns</translation>
     </message>
     <message>
         <source>Начать ...</source>
@@ -647,7 +647,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>Передать</source>
-        <translation>Pass on</translation>
+        <translation>Transfer</translation>
     </message>
     <message>
         <source>Закрыть</source>
