@@ -53,7 +53,8 @@ done
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Tarnisol developers <tarnisol@example.org>" ] || fail "wrong maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 fonts-liberation; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 fonts-liberation \
+    qt6-translations-l10n; do
     grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
 dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
@@ -135,6 +136,13 @@ as_user tarnisol-batch open /tmp/doc.tnl dump >"$ROOT/tmp/dump.json"
 grep -q '"rows": "30"' "$ROOT/tmp/dump.json" || fail "the opened document has not 30 rows"
 grep -q '"text": "First song' "$ROOT/tmp/dump.json" || fail "the opened document lost its list"
 echo "render, save, open and dump work"
+# Both languages: the C locale speaks Russian, an English one English.
+russian=$(as_user tarnisol-batch rows x 2>&1 || true)
+english=$(as_user env LC_ALL=en_US.UTF-8 tarnisol-batch rows x 2>&1 || true)
+grep -q 'Количество строк должно быть' <<<"$russian" || fail "no Russian in the C locale: $russian"
+grep -q 'The row count must be' <<<"$english" || fail "no English in an English locale: $english"
+[ -f "$ROOT/usr/share/qt6/translations/qtbase_ru.qm" ] || fail "Qt's Russian is not on the new system"
+echo "Russian and English messages"
 
 phase "Display, desktop database and screenshot tools"
 in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool imagemagick shared-mime-info \
