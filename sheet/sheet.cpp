@@ -155,6 +155,14 @@ template <typename F> void Sheet::forSelection(F f)
     emit changed();
 }
 
+void Sheet::setFitText(bool on)
+{
+    if (on == m_fitText)
+        return;
+    m_fitText = on;
+    emit changed();
+}
+
 CellFont Sheet::GetCellFont() const
 {
     return cell(m_activeRow, m_activeCol).font;

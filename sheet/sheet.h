@@ -102,6 +102,11 @@ public:
     Cell &cellRef(int row, int col);
     bool isValidCell(int row, int col) const;
 
+    // Text too large for its cell is drawn smaller until it fits (a setting of
+    // the program, not of the document: the cells keep their fonts).
+    bool fitText() const { return m_fitText; }
+    void setFitText(bool on);
+
     // Asks every view to repaint now, not just soon.
     void Repaint() { emit repaintNow(); }
 
@@ -127,4 +132,5 @@ private:
     qint16 m_viewScale = 100;
     CellRange m_printArea;
     bool m_showGridLines = false;
+    bool m_fitText = true;
 };

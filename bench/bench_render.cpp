@@ -1,0 +1,64 @@
+// Drawing the sleeve: the longest sleeve (104 rows) with long names in its list,
+// rendered to a PDF and to a 300 dpi picture, as "Экспорт" and `render` do.
+//   bench_render [RUNS]
+#include "benchutil.h"
+#include "commands/sleevecommands.h"
+#include "documents/slotorder.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sleeve.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+// A sleeve of 104 rows whose first `names` slots hold long names.
+void fillSleeve(Sleeve &sleeve, int names)
+{
+    sleeve.setRowsText(QStringLiteral("104"));
+    SleeveCommands::rowCountInput(sleeve);
+    sleeve.sheet().SetCellText(3, 3, QStringLiteral("Сборник"));
+    sleeve.sheet().SetCellText(3, 5, QStringLiteral("Диск 1"));
+    for (int i = 0; i < names && i < SlotOrder::count(104); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i);
+        sleeve.sheet().SetCellText(s.row, s.col,
+                                   QStringLiteral("Трек %1 — длинное название").arg(i + 1, 3, 10, QLatin1Char('0')));
+    }
+}
+
+template <typename F> QVector<double> timeRuns(int runs, F f)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sleeve.pdf"));
+    const QString png = dir.filePath(QStringLiteral("sleeve.png"));
+
+    for (int names : {210, 420}) {
+        Sleeve sleeve;
+        fillSleeve(sleeve, names);
+        exportSheetPdf(sleeve.sheet(), pdf); // fonts loaded once, outside the timing
+        const QByteArray what = QByteArray::number(names) + " names, 104 rows";
+        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PNG 300 dpi, " + what).constData(),
+               timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
+    }
+    return 0;
+}
