@@ -60,6 +60,10 @@ public:
                      bool strikeOut, quint32 color, bool outline, bool shadow);
     // Size in twentieths of a point, for the format dialog.
     void setSelectionFont(const CellFont &font);
+    // What the selected cells share, for the format dialog; and the dialog's
+    // change, each given value set in every selected cell.
+    CellFormatChange selectionFormat() const;
+    void changeSelectionFormat(const CellFormatChange &change);
     CellAlignment GetCellAlignment() const;
     void SetCellAlignment(qint16 horizontal, bool wrap, qint16 vertical, qint16 orientation);
     // Styles: -1 keeps the edge; outline applies to the selection's outer edges,
