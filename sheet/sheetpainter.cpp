@@ -23,11 +23,6 @@ constexpr int FitStep = 1;
 constexpr int SmallestFitSize = 40; // 2 pt: smaller is no longer read on paper
 constexpr int SmallestSize = 20;
 
-QColor sheetColor(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 class Mapper
 {
 public:
@@ -178,7 +173,7 @@ void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const Text
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
     p.setFont(cellFont(c.font, size, d));
-    p.setPen(sheetColor(c.font.color));
+    p.setPen(toQColor(c.font.color));
     p.drawText(textRect, flags, c.text);
     p.restore();
 }
@@ -233,7 +228,7 @@ void drawBorders(QPainter &p, const LinePainter &lines, const Sheet &sheet, cons
     auto edge = [&](qint16 style, quint32 color, QPointF a, QPointF z) {
         if (style == BorderStyle::None || style == BorderStyle::Keep)
             return;
-        p.setPen(lines.pen(style, sheetColor(color)));
+        p.setPen(lines.pen(style, toQColor(color)));
         lines.edge(a, z);
     };
     for (int row = r.row1; row <= r.row2; ++row) {
@@ -278,7 +273,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
 
     // Drawing objects: arcs and slanting lines smooth, the others on the pixel grid.
     p.setBrush(Qt::NoBrush);
-    p.setPen(lines.pen(BorderStyle::Thin, sheetColor(0)));
+    p.setPen(lines.pen(BorderStyle::Thin, toQColor(0)));
     for (int id : sheet.objectIds()) {
         const DrawingObject *obj = sheet.object(id);
         if (!obj->visible)

@@ -1,6 +1,7 @@
 // The main window's commands, driven through its controls.
 #include "app/sheetview.h"
 #include "app/formatdialog.h"
+#include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetlayout.h"
