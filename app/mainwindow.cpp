@@ -275,7 +275,7 @@ void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
     m_about = std::make_unique<AboutWindow>(*this);
-    m_settings = std::make_unique<SettingsWindow>(*this);
+    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, *this);
 }
 
