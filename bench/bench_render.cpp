@@ -1,14 +1,19 @@
 // Drawing the sleeve: the longest sleeve (104 rows) with long names in its list,
-// rendered to a PDF and to a 300 dpi picture, as "Экспорт" and `render` do.
+// rendered to a PDF and to a 300 dpi picture, as "Экспорт" and `render` do, and
+// painted whole as the window does.
 //   bench_render [RUNS]
 #include "benchutil.h"
 #include "commands/sleevecommands.h"
 #include "documents/slotorder.h"
 #include "sheet/sheetexport.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,6 +30,19 @@ void fillSleeve(Sleeve &sleeve, int names)
         sleeve.sheet().SetCellText(s.row, s.col,
                                    QStringLiteral("Трек %1 — длинное название").arg(i + 1, 3, 10, QLatin1Char('0')));
     }
+}
+
+// One repaint of the whole sheet in the window at 100 %.
+void paintScreen(const Sheet &sheet)
+{
+    const SheetGeometry g(sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = 1 / Twips::PerPixel;
+    o.onePixelLines = true;
+    QImage image((g.size() * o.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    paintSheet(p, sheet, g, o);
 }
 
 template <typename F> QVector<double> timeRuns(int runs, F f)
@@ -59,6 +77,11 @@ int main(int argc, char **argv)
         report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
         report(("PNG 300 dpi, " + what).constData(),
                timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
+        report(("screen at 100 %, whole sheet, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
+        // What fitting costs: the same with names cut off at their own size.
+        sleeve.sheet().setFitText(false);
+        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("screen, not fitted, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
     }
     return 0;
 }
