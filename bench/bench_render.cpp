@@ -10,7 +10,6 @@
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -43,18 +42,6 @@ void paintScreen(const Sheet &sheet)
     QImage image((g.size() * o.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     paintSheet(p, sheet, g, o);
-}
-
-template <typename F> QVector<double> timeRuns(int runs, F f)
-{
-    QVector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.append(t.nsecsElapsed() / 1e6);
-    }
-    return ms;
 }
 
 } // namespace
