@@ -17,10 +17,8 @@ namespace {
 
 constexpr double LineTwips = 15.0;        // one pixel at 96 dpi
 constexpr double TextPaddingTwips = 30.0; // two pixels each side
-// Fitting text: sizes in twentieths of a point, as cells keep them. Fine steps
-// keep the names of a list even, although its rows differ by a twip.
-constexpr int FitStep = 1;
-constexpr int SmallestFitSize = 40; // 2 pt: smaller is no longer read on paper
+// Font sizes in twentieths of a point, as cells keep them.
+constexpr int SmallestFitSize = 40; // 2 pt: text is not fitted below this, it is clipped
 constexpr int SmallestSize = 20;
 
 class Mapper
@@ -73,13 +71,13 @@ public:
     void edge(const QPointF &a, const QPointF &z) const
     {
         const double half = width() / 2;
-        if (qFuzzyCompare(a.y(), z.y())) {
-            if (qFuzzyCompare(a.x(), z.x()))
+        if (a.y() == z.y()) {
+            if (a.x() == z.x())
                 return;
             const double y = snap(a.y());
             m_p.drawLine(QPointF(snap(std::min(a.x(), z.x())) - half, y),
                          QPointF(snap(std::max(a.x(), z.x())) + half, y));
-        } else if (qFuzzyCompare(a.x(), z.x())) {
+        } else if (a.x() == z.x()) {
             const double x = snap(a.x());
             m_p.drawLine(QPointF(x, snap(std::min(a.y(), z.y())) - half),
                          QPointF(x, snap(std::max(a.y(), z.y())) + half));
@@ -138,26 +136,25 @@ bool textFits(const QString &text, const QFont &font, const QRectF &rect, int fl
     return used.width() <= rect.width() + Slack && used.height() <= rect.height() + Slack;
 }
 
-// The size a cell's text is drawn at, in twentieths of a point: its own when
-// it fits the rectangle as laid out on this device; otherwise the largest
-// size below it that fits, not below 2 pt.
+// The size a cell's text is drawn at, in twentieths of a point (the finest
+// step a cell keeps, so the names of a list stay even although its rows differ
+// by a twip): its own when it fits the rectangle as laid out on this device;
+// otherwise the largest size below it that fits, not below 2 pt.
 int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
 {
     const int own = std::max<int>(c.font.size, SmallestSize);
     auto fits = [&](int size) { return textFits(c.text, cellFont(c.font, size, d), rect, flags, d); };
     if (own <= SmallestFitSize || fits(own))
         return own;
-    const int steps = (own - SmallestFitSize + FitStep - 1) / FitStep;
-    auto sizeAt = [&](int step) { return std::max(own - step * FitStep, SmallestFitSize); };
-    if (!fits(sizeAt(steps)))
+    if (!fits(SmallestFitSize))
         return SmallestFitSize;
-    // A smaller size never needs more room, so the sizes that fit follow one another.
-    int tooLarge = 0, fitting = steps;
-    while (fitting - tooLarge > 1) {
+    // A smaller size never needs more room: the sizes that fit lie below those that do not.
+    int tooLarge = own, fitting = SmallestFitSize;
+    while (tooLarge - fitting > 1) {
         const int middle = (tooLarge + fitting) / 2;
-        (fits(sizeAt(middle)) ? fitting : tooLarge) = middle;
+        (fits(middle) ? fitting : tooLarge) = middle;
     }
-    return sizeAt(fitting);
+    return fitting;
 }
 
 // One cell's text, clipped to the cell.
@@ -249,7 +246,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
 {
     const Mapper m(g, o);
     const CellRange &r = o.range;
-    const TextDevice text{p.device(), o.scale, p.device() ? double(p.device()->logicalDpiY()) : 96.0};
+    const TextDevice textDevice{p.device(), o.scale, p.device() ? double(p.device()->logicalDpiY()) : 96.0};
     const LinePainter lines(p, o);
 
     p.save();
@@ -266,7 +263,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int row = r.row1; row <= r.row2; ++row)
         for (int col = r.col1; col <= r.col2; ++col)
-            drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), text, sheet.fitText());
+            drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText());
 
     p.setRenderHint(QPainter::Antialiasing, false);
     drawBorders(p, lines, sheet, g, m, r);
