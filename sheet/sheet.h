@@ -58,7 +58,7 @@ public:
     CellFont GetCellFont() const;
     void SetCellFont(const QString &name, int sizePoints, bool bold, bool italic, bool underline,
                      bool strikeOut, quint32 color, bool outline, bool shadow);
-    // Size in twentieths of a point, for the format dialog.
+    // Size in twentieths of a point.
     void setSelectionFont(const CellFont &font);
     // What the selected cells share, for the format dialog; and the dialog's
     // change, each given value set in every selected cell.
