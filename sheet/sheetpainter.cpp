@@ -146,15 +146,24 @@ int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d
     auto fits = [&](int size) { return textFits(c.text, cellFont(c.font, size, d), rect, flags, d); };
     if (own <= SmallestFitSize || fits(own))
         return own;
-    if (!fits(SmallestFitSize))
-        return SmallestFitSize;
-    // A smaller size never needs more room: the sizes that fit lie below those that do not.
-    int tooLarge = own, fitting = SmallestFitSize;
+    // A smaller size never needs more room: the sizes that fit lie below those
+    // that do not. Below 2 pt counts as fitting, since the text goes no smaller.
+    int tooLarge = own, fitting = SmallestFitSize - 1;
+    // First look around the size at which the text on one line just fills the
+    // rectangle: most often the answer or next to it.
+    const QSizeF line = QFontMetricsF(cellFont(c.font, own, d), d.device).size(0, c.text);
+    if (line.width() > 0 && line.height() > 0) {
+        const double shrink = std::min(rect.width() / line.width(), rect.height() / line.height());
+        const int guess = std::clamp(int(own * shrink), SmallestFitSize, own - 1);
+        for (int size : {guess, guess + 1, guess - 1})
+            if (size > fitting && size < tooLarge)
+                (fits(size) ? fitting : tooLarge) = size;
+    }
     while (tooLarge - fitting > 1) {
         const int middle = (tooLarge + fitting) / 2;
         (fits(middle) ? fitting : tooLarge) = middle;
     }
-    return fitting;
+    return std::max(fitting, SmallestFitSize);
 }
 
 // One cell's text, clipped to the cell.
