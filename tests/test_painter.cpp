@@ -107,8 +107,8 @@ Ink inkOfNames(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
     return ink;
 }
 
-// Counts of dark pixels across a thin line: along a row (`across` x from
-// `from` to `to` at y) or down a column.
+// The dark pixels met crossing a thin line: along row `fixed` from x = `from`
+// to `to` (`horizontal`), or down column `fixed`.
 QVector<int> darkRun(const QImage &image, bool horizontal, int fixed, int from, int to)
 {
     QVector<int> dark;
