@@ -165,7 +165,7 @@ void TestBatch::fitForTheRun()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, fitText);
-    const BatchResult r = runBatch(steps + QStringList{"dump"});
+    const ProgramRun r = runBatch(steps + QStringList{"dump"});
     QCOMPARE(r.exitCode, 0);
     const QJsonValue fit = QJsonDocument::fromJson(r.out).object()["fitText"];
     QVERIFY(fit.isBool());
@@ -177,14 +177,11 @@ void TestBatch::fittedNamesKeepTheirStoredFont()
     // 104 rows of long names: drawn small with the fit, yet documents and
     // dump keep every name at its 11 pt.
     QTemporaryDir dir;
-    QFile list(dir.filePath("list.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("Сборник\nДиск 1\n");
+    QByteArray list = "Сборник\nДиск 1\n";
     for (int i = 1; i <= 420; ++i)
-        list.write(QStringLiteral("Трек %1 — длинное название\n").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
-    list.close();
-    const QStringList start{"rows", "104", "edit", dir.filePath("list.txt")};
-    BatchResult r = runBatch(start + QStringList{"fit", "on", "render", dir.filePath("on.png"), "96", "save",
+        list += QStringLiteral("Трек %1 — длинное название\n").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+    const QStringList start{"rows", "104", "edit", writeFile(dir.filePath("list.txt"), list)};
+    ProgramRun r = runBatch(start + QStringList{"fit", "on", "render", dir.filePath("on.png"), "96", "save",
                                                  dir.filePath("on.tnl"), "dump"});
     QCOMPARE(r.exitCode, 0);
     const QJsonArray cells = QJsonDocument::fromJson(r.out).object()["cells"].toArray();
@@ -199,10 +196,9 @@ void TestBatch::fittedNamesKeepTheirStoredFont()
     QCOMPARE(names, 420);
     r = runBatch(start + QStringList{"fit", "off", "render", dir.filePath("off.png"), "96", "save", dir.filePath("off.tnl")});
     QCOMPARE(r.exitCode, 0);
-    QFile on(dir.filePath("on.tnl")), off(dir.filePath("off.tnl"));
-    QVERIFY(on.open(QIODevice::ReadOnly) && off.open(QIODevice::ReadOnly));
-    const QByteArray saved = on.readAll();
-    QCOMPARE(saved, off.readAll());
+    const QByteArray saved = readFile(dir.filePath("on.tnl"));
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(saved, readFile(dir.filePath("off.tnl")));
     int savedNames = 0;
     for (const QString &line : QStringDecoder("windows-1251").decode(saved).operator QString().split(QStringLiteral("\r\n")))
         if (line.startsWith(QStringLiteral("Трек"))) {
@@ -219,7 +215,7 @@ void TestBatch::fontStepChangesOnlyTheFont()
 {
     // New leaves the list centred without wrap; one slot is then aligned left
     // (with wrap). The font step on both keeps each one's alignment and wrap.
-    const BatchResult r = runBatch({"new", "select", "3", "4", "3", "4", "align", "left", "select", "3", "4", "3", "5",
+    const ProgramRun r = runBatch({"new", "select", "3", "4", "3", "4", "align", "left", "select", "3", "4", "3", "5",
                                     "font", "Liberation Sans", "14", "bold", "dump"});
     QCOMPARE(r.exitCode, 0);
     const QJsonArray cells = QJsonDocument::fromJson(r.out).object()["cells"].toArray();

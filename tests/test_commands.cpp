@@ -251,7 +251,8 @@ void TestCommands::formatDialogOnMixedSelection()
     SelectRange(sheet, 3, 4, 3, 5);
 
     bool seen = false;
-    onNextModal([&](QWidget *dialog) {
+    ModalAnswers answers;
+    answers.then([&](QWidget *dialog) {
         seen = true;
         auto *familyBox = dialog->findChild<QFontComboBox *>("family");
         auto *sizeBox = dialog->findChild<QDoubleSpinBox *>("size");

@@ -189,7 +189,8 @@ void TestMainWindow::toolbarWholeAtMinimumSize()
 
     // And it works from there: the format dialog opens.
     bool opened = false;
-    onNextModal([&](QWidget *dialog) {
+    ModalAnswers answers;
+    answers.then([&](QWidget *dialog) {
         opened = dialog->objectName() == QLatin1String("FormatDialog");
         static_cast<QDialog *>(dialog)->reject();
     });

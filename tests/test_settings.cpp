@@ -405,9 +405,10 @@ void SettingsTest::storedFitOfWrongValue()
 {
     QFETCH(QVariant, value);
     QSettings(m_storePath, QSettings::IniFormat).setValue(RegistryStore::FitTextKey, value);
-    auto watch = std::make_unique<MessageWatch>();
+    auto watch = std::make_unique<ModalAnswers>();
+    watch->closeEveryBox();
     m_program = std::make_unique<Program>();
-    const QStringList texts = watch->texts();
+    const QStringList texts = watch->shown;
     watch.reset();
     QVERIFY2(!texts.filter(RegistryStore::FitTextKey).isEmpty(), qPrintable(texts.join('\n')));
     // The program goes on as at a first start: text is fitted.
