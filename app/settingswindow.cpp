@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "sheet/sheet.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,11 +14,12 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-SettingsWindow::SettingsWindow(QWidget &owner, RegistryStore store)
+SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::SettingsWindow>()),
       m_owner(owner),
+      m_sheet(sheet),
       m_store(std::move(store)),
       m_chooseFile([](QWidget *parent, const QString &filter) {
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -66,6 +68,10 @@ void SettingsWindow::readStore()
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
+    bool fit = true;
+    runCommand(&m_owner, [&] { fit = m_store.fitText(); });
+    ui->fitText->setChecked(fit);
+    m_sheet.setFitText(fit);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -124,17 +130,20 @@ void SettingsWindow::chooseTemplate()
 
 void SettingsWindow::accept()
 {
-    if (!runCommand(this, [this] { m_store.setTemplatePath(ui->Edit1->text()); }))
-        return;
     // The interface is built once, at start: a new language waits for the next one.
     // The box lists the choices in the order of InterfaceLanguage.
     const auto language = InterfaceLanguage(ui->language->currentIndex());
+    if (!runCommand(this, [&] {
+            m_store.setTemplatePath(ui->Edit1->text());
+            m_store.setFitText(ui->fitText->isChecked());
+            if (language != m_storedLanguage)
+                m_store.setInterfaceLanguage(language);
+        }))
+        return;
+    m_sheet.setFitText(ui->fitText->isChecked());
     if (language != m_storedLanguage) {
-        if (!runCommand(this, [&] { m_store.setInterfaceLanguage(language); }))
-            return;
         m_storedLanguage = language;
-        QMessageBox::information(this, windowTitle(),
-                                 tr("Язык интерфейса сменится при следующем запуске программы."));
+        QMessageBox::information(this, windowTitle(), tr("Язык интерфейса сменится при следующем запуске программы."));
     }
     leave();
 }

@@ -2,6 +2,7 @@
 
 #include "sheet/sleeveerror.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class Sleeve;
@@ -21,7 +22,10 @@ QString trackSlotText(const PlaylistTrack &track);
 class PlaylistHeaderError : public SleeveError
 {
 public:
-    PlaylistHeaderError() : SleeveError(QStringLiteral("Заголовок файла не соответствует playlisty Winampa")) {}
+    PlaylistHeaderError()
+        : SleeveError(QCoreApplication::translate("PlaylistImport", "Заголовок файла не соответствует playlisty Winampa"))
+    {
+    }
 };
 
 // "Playlist (*.m3u)": the tracks fill the slots from the first on, over what

@@ -3,13 +3,13 @@
 #include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
-
 #include <QSettings>
 #include <memory>
 #include <utility>
 
 const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
+const QString RegistryStore::FitTextKey = QStringLiteral("FitText");
 const QString RegistryStore::LanguageKey = QStringLiteral("Language");
 
 namespace {
@@ -46,12 +46,17 @@ RegistryStore::RegistryStore()
 
 RegistryStore::RegistryStore(const QString &iniPath) : m_path(iniPath) {}
 
-QString RegistryStore::readString(const QString &key) const
+QVariant RegistryStore::read(const QString &key) const
 {
     const auto store = openStore(m_path);
     if (store->status() == QSettings::FormatError)
         throw SleeveError(Text::tr("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
-    const QVariant value = store->value(key);
+    return store->value(key);
+}
+
+QString RegistryStore::readString(const QString &key) const
+{
+    const QVariant value = read(key);
     if (!value.isValid())
         return {};
     if (value.userType() != QMetaType::QString)
@@ -59,7 +64,7 @@ QString RegistryStore::readString(const QString &key) const
     return value.toString();
 }
 
-void RegistryStore::writeString(const QString &key, const QString &value)
+void RegistryStore::write(const QString &key, const QVariant &value)
 {
     const auto store = openStore(m_path);
     store->setValue(key, value);
@@ -75,7 +80,27 @@ QString RegistryStore::templatePath() const
 
 void RegistryStore::setTemplatePath(const QString &path)
 {
-    writeString(TemplateKey, path);
+    write(TemplateKey, path);
+}
+
+bool RegistryStore::fitText() const
+{
+    const QVariant value = read(FitTextKey);
+    if (!value.isValid())
+        return true;
+    // The registry holds a number, the ini file its text.
+    const QString text = value.toString().trimmed();
+    if (text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("0"))
+        return false;
+    throw SleeveError(Text::tr("Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».")
+                          .arg(FitTextKey, text));
+}
+
+void RegistryStore::setFitText(bool on)
+{
+    write(FitTextKey, on ? 1 : 0);
 }
 
 QString RegistryStore::installDir() const
@@ -85,7 +110,7 @@ QString RegistryStore::installDir() const
 
 void RegistryStore::setInstallDir(const QString &dir)
 {
-    writeString(InstallDirKey, dir);
+    write(InstallDirKey, dir);
 }
 
 InterfaceLanguage RegistryStore::interfaceLanguage() const
@@ -101,5 +126,5 @@ void RegistryStore::setInterfaceLanguage(InterfaceLanguage language)
 {
     for (const auto &[known, stored] : LanguageNames)
         if (known == language)
-            writeString(LanguageKey, QLatin1String(stored));
+            write(LanguageKey, QString::fromLatin1(stored));
 }

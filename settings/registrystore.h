@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The language of the interface. The program speaks Russian as it always has;
 // an English translation serves those who do not read it.
 enum class InterfaceLanguage { System, Russian, English };
 
-// The program's values that outlive a run: the template document ("Шаблон")
-// and the program folder ("InstallDir"). On Windows they are the registry
-// values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
-// the user's config folder holds the same names. The interface language is a
-// value of the store too.
+// The program's values that outlive a run: the template document ("Шаблон"),
+// the program folder ("InstallDir"), whether text shrinks to fit its cell
+// ("FitText", 1 or 0; on when missing) and the interface language
+// ("Language"). On Windows they are the registry values under
+// HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the user's
+// config folder holds the same names.
 class RegistryStore
 {
 public:
@@ -20,12 +22,16 @@ public:
 
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
+    static const QString FitTextKey;    // "FitText"
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
 
     // A missing value reads as empty; a value that is no string throws SleeveError.
     QString templatePath() const;
     // Throws SleeveError when the store cannot be written.
     void setTemplatePath(const QString &path);
+    // A value other than 0 or 1 throws SleeveError.
+    bool fitText() const;
+    void setFitText(bool on);
     QString installDir() const;
     void setInstallDir(const QString &dir);
     // Stored as "system", "ru" or "en"; a missing or unknown value is the system's language.
@@ -36,7 +42,8 @@ public:
 
 private:
     QString readString(const QString &key) const;
-    void writeString(const QString &key, const QString &value);
+    QVariant read(const QString &key) const;
+    void write(const QString &key, const QVariant &value);
 
     QString m_path; // empty: the platform's own place
 };

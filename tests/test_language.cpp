@@ -334,32 +334,30 @@ void LanguageTest::everyWindowInOneLanguage()
 
 void LanguageTest::settingsWindowStoresTheChoice()
 {
-    QWidget owner;
-    owner.show();
-    SettingsWindow settings(owner);
-    auto *language = settings.findChild<QComboBox *>(QStringLiteral("language"));
-    QVERIFY(language);
-    QCOMPARE(language->currentText(), QStringLiteral("Как в системе"));
-    QCOMPARE(settings.findChild<QLabel *>(QStringLiteral("languageLabel"))->text(), QStringLiteral("Язык интерфейса"));
-    settings.show();
-    language->setCurrentIndex(2);
     {
+        ProgramWindows program;
+        SettingsWindow &settings = *program.main.settingsWindow();
+        program.main.showSettings();
+        auto *language = findControl<QComboBox>(&settings, "language");
+        QCOMPARE(language->currentText(), QStringLiteral("Как в системе"));
+        QCOMPARE(findControl<QLabel>(&settings, "languageLabel")->text(), QStringLiteral("Язык интерфейса"));
+        language->setCurrentIndex(2);
         ModalAnswers answers;
         answers.box(QMessageBox::Ok);
         QTest::mouseClick(findControl<QPushButton>(&settings, "ok"), Qt::LeftButton);
         QVERIFY(answers.allGiven());
         QCOMPARE(answers.shown, QStringList{"Язык интерфейса сменится при следующем запуске программы."});
+        QCOMPARE(RegistryStore().interfaceLanguage(), InterfaceLanguage::English);
+        // The running interface stays as it started.
+        QCOMPARE(findControl<QPushButton>(&settings, "Button3")->text(), QStringLiteral("Отмена"));
     }
-    QCOMPARE(RegistryStore().interfaceLanguage(), InterfaceLanguage::English);
-    // The running interface stays as it started.
-    QCOMPARE(settings.findChild<QPushButton *>(QStringLiteral("Button3"))->text(), QStringLiteral("Отмена"));
-
     // The next start shows the stored choice; an unchanged choice asks nothing.
-    SettingsWindow again(owner);
-    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("language"))->currentText(), QStringLiteral("English"));
-    again.show();
-    QTest::mouseClick(again.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
-    QVERIFY(!again.isVisible());
+    ProgramWindows program;
+    SettingsWindow &settings = *program.main.settingsWindow();
+    program.main.showSettings();
+    QCOMPARE(findControl<QComboBox>(&settings, "language")->currentText(), QStringLiteral("English"));
+    QTest::mouseClick(findControl<QPushButton>(&settings, "ok"), Qt::LeftButton);
+    QVERIFY(!settings.isVisible());
 }
 
 void LanguageTest::helpPageInTheInterfaceLanguage()

@@ -560,6 +560,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.</source>
         <translation>Playlist “%1”, line %2: the track length “%3” is not a whole number.</translation>
     </message>
+    <message>
+        <source>Заголовок файла не соответствует playlisty Winampa</source>
+        <translation>The file header is not that of a Winamp playlist</translation>
+    </message>
 </context>
 <context>
     <name>RegistryStore</name>
@@ -574,6 +578,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Не удалось записать значение «%1» в «%2».</source>
         <translation>Cannot write the value “%1” to “%2”.</translation>
+    </message>
+    <message>
+        <source>Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».</source>
+        <translation>The value “%1” in the settings store must be 0 or 1, not “%2”.</translation>
     </message>
 </context>
 <context>
@@ -719,6 +727,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Язык интерфейса сменится при следующем запуске программы.</source>
         <translation>The interface language changes at the next start of the program.</translation>
+    </message>
+    <message>
+        <source>Уменьшать шрифт, чтобы текст помещался в ячейку</source>
+        <translation>Shrink the font so that text fits its cell</translation>
     </message>
 </context>
 <context>
