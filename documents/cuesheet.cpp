@@ -188,7 +188,8 @@ bool importCueSheet(Sleeve &sleeve, const QString &path)
     const QDir folder = info.absoluteDir();
     auto audioLength = [&](int fileIndex) {
         if (!lengths.contains(fileIndex)) {
-            const QString name = QDir::fromNativeSeparators(cue.files.at(fileIndex));
+            // Sheets made on Windows name subfolders with a backslash.
+            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
             lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
         }
         return lengths.value(fileIndex);

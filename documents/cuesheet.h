@@ -31,10 +31,11 @@ struct CueSheet {
 
     // Decodes (as a ".m3u" playlist is decoded) and checks the whole sheet.
     // Throws SleeveError naming `fileName` and the line: a TRACK without a
-    // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an INDEX before the first TRACK, times that go
-    // backwards within one FILE, a sheet without tracks. Lines of other
-    // commands (REM, CATALOG, ISRC, FLAGS, PREGAP, ...) are passed over, and
-    // so are track numbers that start again with each FILE, as some programs write them.
+    // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an
+    // INDEX before the first TRACK, times that go backwards within one FILE,
+    // a sheet without tracks. Lines of other commands (REM, CATALOG, ISRC,
+    // FLAGS, PREGAP, ...) are passed over, and so are track numbers that
+    // start again with each FILE, as some programs write them.
     static CueSheet parse(const QByteArray &bytes, const QString &fileName);
 
     // Whole seconds of each track: from its INDEX 01 to the next track's when
