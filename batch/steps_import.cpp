@@ -1,6 +1,6 @@
 // Steps that bring names into the list from outside: a playlist, a CUE sheet,
 // a drop, and the switch that gives dropped and scanned files their tags' titles.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"

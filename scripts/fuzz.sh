@@ -29,10 +29,14 @@ for target in "${targets[@]}"; do
     cp "$TOP/fuzz/corpus/$name/"* "$work/$name/corpus/" 2>/dev/null || true
     # Read in place, after the seeds: libFuzzer writes only into the first folder.
     seeds=("$work/$name/corpus")
+    shared=""
     case "$name" in
-    playlist) [ -d "$SHARED_CORPUS/m3u" ] && seeds+=("$SHARED_CORPUS/m3u") ;;
-    cuesheet) [ -d "$SHARED_CORPUS/cue" ] && seeds+=("$SHARED_CORPUS/cue") ;;
+    playlist) shared="$SHARED_CORPUS/m3u" ;;
+    cuesheet) shared="$SHARED_CORPUS/cue" ;;
     esac
+    if [ -n "$shared" ] && [ -d "$shared" ]; then
+        seeds+=("$shared")
+    fi
     log="$work/$name/log"
     if "$FUZZ_DIR/fuzz/$target" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
         -artifact_prefix="$work/$name/findings/" "${seeds[@]}" >"$log" 2>&1; then
