@@ -11,8 +11,25 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
+#include "settings/inifile.h"
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
+#include "app/scannerwindow.h"
+#include "app/sheetview.h"
 #include "audiofixtures.h"
 #include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
 
 #include <QDir>
 #include <QDirIterator>
@@ -93,6 +110,27 @@ QJsonObject dumpOf(const QByteArray &json)
     return QJsonDocument::fromJson(json).object();
 }
 
+// A drop as the platform delivers it, on the middle of `target`.
+void dropOn(QWidget *target, const QStringList &paths)
+{
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    files.setUrls(urls);
+    QWindow *handle = target->window()->windowHandle();
+    const QPoint at = target->mapTo(target->window(), target->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &dropped);
+}
+
+int iniTags()
+{
+    return IniFile(IniFile::defaultPath()).readInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), -1);
+}
+
 } // namespace
 
 class TestTags : public QObject
@@ -128,6 +166,10 @@ private slots:
     void cueEncodings();
     void cueRefused_data();
     void cueRefused();
+
+    void scannerSwitchInTheWindow();
+    void dropsInTheWindowsFollowTheSwitch();
+    void cueThroughTheMenu();
 
     void batchSteps();
     void batchRefusedCueChangesNothing();
@@ -560,6 +602,132 @@ void TestTags::cueRefused()
         QCOMPARE(e.message(), message);
     }
     QCOMPARE(sleeveToJson(sleeve), before);
+}
+
+// --- the windows ---
+
+void TestTags::scannerSwitchInTheWindow()
+{
+    QFile::remove(IniFile::defaultPath());
+    Sleeve sleeve;
+    auto main = std::make_unique<MainWindow>(sleeve);
+    main->show();
+    main->createSecondaryWindows();
+    QTest::mouseClick(main->findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton);
+    QTest::mouseClick(main->listEditor()->findChild<QPushButton *>(QStringLiteral("scan")), Qt::LeftButton);
+    ScannerWindow *scanner = main->scanner();
+    QVERIFY(scanner->isVisible());
+    auto *tags = scanner->findChild<QCheckBox *>(QStringLiteral("tags"));
+    QVERIFY(tags);
+    QCOMPARE(tags->text(), QStringLiteral("Названия из тегов"));
+    QVERIFY(!tags->isChecked());
+
+    auto *path = scanner->findChild<QLineEdit *>(QStringLiteral("path2"));
+    auto *mask = scanner->findChild<QLineEdit *>(QStringLiteral("mask"));
+    path->selectAll();
+    QTest::keyClicks(path, m_tree + QStringLiteral("/sub"));
+    mask->selectAll();
+    QTest::keyClicks(mask, QStringLiteral("mp3"));
+    QTest::mouseClick(tags, Qt::LeftButton, {}, QPoint(5, tags->height() / 2));
+    QVERIFY(tags->isChecked());
+    QCOMPARE(iniTags(), 1);
+    QTest::mouseClick(scanner->findChild<QPushButton *>(QStringLiteral("go")), Qt::LeftButton);
+    auto *list = scanner->findChild<QListWidget *>(QStringLiteral("filelist"));
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    QCOMPARE(sorted(lines), sorted({"deeper", "fake.mp3", "Zoë - Song, with a comma - 0:05"}));
+
+    // Remembered for the next run.
+    main.reset();
+    QCOMPARE(iniTags(), 1);
+    MainWindow next(sleeve);
+    next.show();
+    next.createSecondaryWindows();
+    auto *again = next.scanner()->findChild<QCheckBox *>(QStringLiteral("tags"));
+    QVERIFY(again->isChecked());
+    again->click();
+    QCOMPARE(iniTags(), 0);
+}
+
+void TestTags::dropsInTheWindowsFollowTheSwitch()
+{
+    IniFile(IniFile::defaultPath()).writeInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 1);
+    Sleeve sleeve;
+    MainWindow main(sleeve);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.createSecondaryWindows();
+    dropOn(main.sheetView(), {m_tree + "/01.flac", m_tree + "/notes.txt"});
+    QCOMPARE(filledSlots(sleeve), (QStringList{"Кино - Звезда - 4:05", "notes.txt"}));
+
+    QTest::mouseClick(main.findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton);
+    ListEditorWindow *editor = main.listEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    dropOn(editor, {m_tree + "/02.ogg", m_tree + "/sub"});
+    QCOMPARE(editor->model().entries().mid(0, 4),
+             (QStringList{"Кино - Звезда - 4:05", "notes.txt", "Утро - 0:05", "sub"}));
+
+    // Switched off in the scanner, the next drop lists names again.
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("scan")), Qt::LeftButton);
+    main.scanner()->findChild<QCheckBox *>(QStringLiteral("tags"))->click();
+    main.scanner()->close();
+    dropOn(editor, {m_tree + "/02.ogg"});
+    QCOMPARE(editor->model().entryAt(4), QStringLiteral("02.ogg"));
+}
+
+void TestTags::cueThroughTheMenu()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("cue-menu"));
+    QVERIFY(makeAudio(folder + "/disc.flac", 100));
+    const QString good = writeFile(folder + "/disc.cue", "PERFORMER \"Группа\"\nTITLE \"Альбом\"\nFILE disc.flac WAVE\n"
+                                                         "TRACK 01 AUDIO\nTITLE \"Песня\"\nINDEX 01 00:00:00\n");
+    const QString bad = writeFile(folder + "/bad.cue", "FILE disc.flac WAVE\nTRACK 01 AUDIO\nINDEX 01 1:2\n");
+    Sleeve sleeve;
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
+    MainWindow main(sleeve);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto *item = main.findChild<QAction *>(QStringLiteral("ImportCue"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("CUE (*.cue)"));
+    // Beside the playlist item, under "  Экспорт".
+    auto *exportMenu = main.findChild<QMenu *>(QStringLiteral("N7"));
+    QVERIFY(exportMenu);
+    QCOMPARE(exportMenu->title(), QStringLiteral("  Экспорт"));
+    const QList<QAction *> items = exportMenu->actions();
+    const int playlist = int(items.indexOf(main.findChild<QAction *>(QStringLiteral("Playlistm3u1"))));
+    QVERIFY(playlist >= 0);
+    QCOMPARE(items.value(playlist + 1), item);
+
+    // A refused sheet: its message, and the sleeve as it was.
+    QString text;
+    onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        answerNextMessageBox(QMessageBox::Ok, &text);
+        chooseInFileDialog(dialog, bad);
+    });
+    item->trigger();
+    QCOMPARE(text, QStringLiteral("CUE-файл «bad.cue», строка 3: запись INDEX «01 1:2» не в виде «номер мм:сс:кк» "
+                                  "(минуты, секунды до 59, кадры до 74)."));
+    QCOMPARE(filledSlots(sleeve), QStringList{QStringLiteral("stays")});
+    QVERIFY(sleeve.sheet().EnableProtection());
+
+    QStringList filters;
+    onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        chooseInFileDialog(dialog, good);
+    });
+    item->trigger();
+    QCOMPARE(filters, QStringList{QStringLiteral("CUE (*.cue)")});
+    QCOMPARE(filledSlots(sleeve), QStringList{QStringLiteral("Группа - Песня - 1:40")});
+    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Группа"));
+    QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral("Альбом"));
 }
 
 // --- tarnisol-batch ---
