@@ -63,9 +63,10 @@ bool readLength(const QString &text, int &seconds)
     return true;
 }
 
-} // namespace
-
-PlaylistTrack parsePlaylistEntry(const QString &line, int lineNumber, const QString &fileName)
+// One "#EXTINF:" line: the length in whole seconds (a fraction is cut off;
+// negative for streams), attributes up to the first comma outside quotes
+// passed over, the title after that comma.
+PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fileName)
 {
     // The title follows the first comma that stands outside the attributes' quotes.
     int comma = -1;
@@ -99,14 +100,12 @@ PlaylistTrack parsePlaylistEntry(const QString &line, int lineNumber, const QStr
     return track;
 }
 
-namespace {
-
 QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const QString &fileName)
 {
     QVector<PlaylistTrack> tracks;
     for (int i = 1; i < lines.size() && tracks.size() < maxTracks; ++i) {
         if (lines[i].startsWith(EntryMark))
-            tracks.append(parsePlaylistEntry(lines[i], i + 1, fileName));
+            tracks.append(parseEntry(lines[i], i + 1, fileName));
     }
     return tracks;
 }

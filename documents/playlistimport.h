@@ -12,12 +12,6 @@ struct PlaylistTrack {
     QString title;
 };
 
-// One "#EXTINF:" line: the length in whole seconds (a fraction is cut off;
-// negative for streams), attributes up to the first comma outside quotes
-// passed over, the title after that comma. Throws SleeveError naming the file
-// and the line when the length cannot be read or the comma is missing.
-PlaylistTrack parsePlaylistEntry(const QString &line, int lineNumber, const QString &fileName);
-
 // The first line is not exactly "#EXTM3U". The window shows this one in a
 // warning box of its own, captioned "Ошибка".
 class PlaylistHeaderError : public SleeveError
