@@ -20,7 +20,7 @@ public:
     void printMessage(const TagLib::String &) override {}
 };
 
-TagLib::FileRef openAudio(const QString &path, bool withLength)
+TagLib::FileRef openAudio(const QString &path)
 {
     static SilentTagLib silent;
     static const bool installed = (TagLib::setDebugListener(&silent), true);
@@ -28,7 +28,7 @@ TagLib::FileRef openAudio(const QString &path, bool withLength)
     // Only regular files: TagLib would open a FIFO and wait for it.
     if (!QFileInfo(path).isFile())
         return TagLib::FileRef();
-    return TagLib::FileRef(QFile::encodeName(path).constData(), withLength, TagLib::AudioProperties::Fast);
+    return TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Fast);
 }
 
 QString fromTagLib(const TagLib::String &text)
@@ -41,7 +41,7 @@ QString fromTagLib(const TagLib::String &text)
 bool AudioTags::read(const QString &path)
 {
     *this = AudioTags();
-    const TagLib::FileRef file = openAudio(path, true);
+    const TagLib::FileRef file = openAudio(path);
     if (file.isNull())
         return false;
     if (const TagLib::Tag *tag = file.tag()) {
@@ -63,7 +63,7 @@ QString AudioTags::slotText(const QString &path) const
 
 qint64 audioLengthMs(const QString &path)
 {
-    const TagLib::FileRef file = openAudio(path, true);
+    const TagLib::FileRef file = openAudio(path);
     if (file.isNull() || !file.audioProperties())
         return -1;
     return file.audioProperties()->lengthInMilliseconds();

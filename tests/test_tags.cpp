@@ -147,8 +147,8 @@ private slots:
     void playlistEncodings();
     void playlistEntries_data();
     void playlistEntries();
-    void refusedEntries_data();
-    void refusedEntries();
+    void refused_data();
+    void refused();
 
     void audioTags_data();
     void audioTags();
@@ -164,8 +164,6 @@ private slots:
     void cueMoreTracksThanSlots();
     void cueEncodings_data();
     void cueEncodings();
-    void cueRefused_data();
-    void cueRefused();
 
     void scannerSwitchInTheWindow();
     void dropsInTheWindowsFollowTheSwitch();
@@ -180,6 +178,9 @@ private slots:
     void corpus();
 
 private:
+    void addRefusedPlaylists();
+    void addRefusedCueSheets();
+
     QTemporaryDir m_dir;
     // The tagged tree the scanner and the drops read.
     QString m_tree;
@@ -310,40 +311,28 @@ void TestTags::playlistEntries()
     QCOMPARE(filledSlots(sleeve), expected);
 }
 
-void TestTags::refusedEntries_data()
+void TestTags::refused_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString header = QStringLiteral("Заголовок файла не соответствует playlisty Winampa");
-    QTest::newRow("no header, though UTF-8") << QByteArray("#EXTINF:1,Ёж\n") << header;
-    QTest::newRow("header with attributes")
-        << QByteArray("#EXTM3U x-tvg-url=\"http://x\"\n#EXTINF:1,A\n") << header;
-    QTest::newRow("UTF-16 without the header") << utf16le(QStringLiteral("a.mp3\r\n")) << header;
-    QTest::newRow("words after the length")
-        << QByteArray("#EXTM3U\n#EXTINF:4 min,Title\n")
-        << "Плейлист «refused.m3u», строка 2: длительность трека «4 min» не является целым числом.";
-    QTest::newRow("fraction that is no number")
-        << QByteArray("#EXTM3U\n#EXTINF:1.x,Title\n")
-        << "Плейлист «refused.m3u», строка 2: длительность трека «1.x» не является целым числом.";
-    QTest::newRow("comma only inside an open quote")
-        << QByteArray("#EXTM3U\r#EXTINF:1,A\r#EXTINF:-1 tvg-name=\"A,B\r")
-        << "Плейлист «refused.m3u», строка 3: после длительности трека нет запятой.";
+    addRefusedPlaylists();
+    addRefusedCueSheets();
 }
 
-void TestTags::refusedEntries()
+void TestTags::addRefusedPlaylists()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, message);
-    Sleeve sleeve;
-    sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
-    const QJsonObject before = sleeveToJson(sleeve);
-    try {
-        importPlaylist(sleeve, writeFile(m_dir.filePath("refused.m3u"), bytes));
-        QFAIL("the playlist was taken");
-    } catch (const SleeveError &e) {
-        QCOMPARE(e.message(), message);
-    }
-    QCOMPARE(sleeveToJson(sleeve), before);
+    const QString name = QStringLiteral("refused.m3u");
+    const QString header = QStringLiteral("Заголовок файла не соответствует playlisty Winampa");
+    QTest::newRow("no header, though UTF-8") << name << QByteArray("#EXTINF:1,Ёж\n") << header;
+    QTest::newRow("header with attributes") << name << QByteArray("#EXTM3U x-tvg-url=\"http://x\"\n#EXTINF:1,A\n") << header;
+    QTest::newRow("UTF-16 without the header") << name << utf16le(QStringLiteral("a.mp3\r\n")) << header;
+    QTest::newRow("words after the length") << name << QByteArray("#EXTM3U\n#EXTINF:4 min,Title\n")
+        << "Плейлист «refused.m3u», строка 2: длительность трека «4 min» не является целым числом.";
+    QTest::newRow("fraction that is no number") << name << QByteArray("#EXTM3U\n#EXTINF:1.x,Title\n")
+        << "Плейлист «refused.m3u», строка 2: длительность трека «1.x» не является целым числом.";
+    QTest::newRow("comma only inside an open quote") << name << QByteArray("#EXTM3U\r#EXTINF:1,A\r#EXTINF:-1 tvg-name=\"A,B\r")
+        << "Плейлист «refused.m3u», строка 3: после длительности трека нет запятой.";
 }
 
 // --- audio tags ---
@@ -550,54 +539,56 @@ void TestTags::cueEncodings()
     QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral("Ёлка"));
 }
 
-void TestTags::cueRefused_data()
+void TestTags::addRefusedCueSheets()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("message");
+    const QString name = QStringLiteral("refused.cue");
     const QByteArray head = "PERFORMER \"P\"\nTITLE \"T\"\nFILE \"z.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     const QString at = QStringLiteral("CUE-файл «refused.cue», строка %1: ");
     const QString index = QStringLiteral("запись INDEX «%1» не в виде «номер мм:сс:кк» (минуты, секунды до 59, кадры до 74).");
-    QTest::newRow("TRACK without a number") << head + "  TRACK\n" << at.arg(6) + "у трека нет номера.";
-    QTest::newRow("TRACK with letters")
-        << head + "  TRACK thhpt! AUDIO\n" << at.arg(6) + "номер трека «thhpt!» не является числом от 1 до 99.";
-    QTest::newRow("TRACK 0") << head + "TRACK 00 AUDIO\n" << at.arg(6) + "номер трека «00» не является числом от 1 до 99.";
-    QTest::newRow("TRACK 100") << head + "TRACK 100 AUDIO\n"
+    QTest::newRow("TRACK without a number") << name << head + "  TRACK\n" << at.arg(6) + "у трека нет номера.";
+    QTest::newRow("TRACK with letters") << name << head + "  TRACK thhpt! AUDIO\n" << at.arg(6) + "номер трека «thhpt!» не является числом от 1 до 99.";
+    QTest::newRow("TRACK 0") << name << head + "TRACK 00 AUDIO\n" << at.arg(6) + "номер трека «00» не является числом от 1 до 99.";
+    QTest::newRow("TRACK 100") << name << head + "TRACK 100 AUDIO\n"
                                << at.arg(6) + "номер трека «100» не является числом от 1 до 99.";
-    QTest::newRow("INDEX with a dot") << head + "TRACK 02 AUDIO\n    INDEX 01 00:00.00\n"
+    QTest::newRow("INDEX with a dot") << name << head + "TRACK 02 AUDIO\n    INDEX 01 00:00.00\n"
                                       << at.arg(7) + index.arg("01 00:00.00");
-    QTest::newRow("INDEX without frames") << head + "TRACK 02 AUDIO\nINDEX 01 05:45\n" << at.arg(7) + index.arg("01 05:45");
-    QTest::newRow("INDEX with 60 seconds") << head + "TRACK 02 AUDIO\nINDEX 01 01:60:00\n"
+    QTest::newRow("INDEX without frames") << name << head + "TRACK 02 AUDIO\nINDEX 01 05:45\n" << at.arg(7) + index.arg("01 05:45");
+    QTest::newRow("INDEX with 60 seconds") << name << head + "TRACK 02 AUDIO\nINDEX 01 01:60:00\n"
                                            << at.arg(7) + index.arg("01 01:60:00");
-    QTest::newRow("INDEX with 75 frames") << head + "TRACK 02 AUDIO\nINDEX 01 01:00:75\n"
+    QTest::newRow("INDEX with 75 frames") << name << head + "TRACK 02 AUDIO\nINDEX 01 01:00:75\n"
                                           << at.arg(7) + index.arg("01 01:00:75");
-    QTest::newRow("INDEX with more after it") << head + "TRACK 02 AUDIO\nINDEX 01 12:07:69 12\n"
+    QTest::newRow("INDEX with more after it") << name << head + "TRACK 02 AUDIO\nINDEX 01 12:07:69 12\n"
                                               << at.arg(7) + index.arg("01 12:07:69 12");
-    QTest::newRow("INDEX without a time") << head + "TRACK 02 AUDIO\nINDEX 01\n" << at.arg(7) + index.arg("01");
-    QTest::newRow("INDEX before the first TRACK")
-        << QByteArray("FILE z.wav WAVE\nINDEX 01 00:00:00\nTRACK 01 AUDIO\n")
+    QTest::newRow("INDEX without a time") << name << head + "TRACK 02 AUDIO\nINDEX 01\n" << at.arg(7) + index.arg("01");
+    QTest::newRow("INDEX before the first TRACK") << name << QByteArray("FILE z.wav WAVE\nINDEX 01 00:00:00\nTRACK 01 AUDIO\n")
         << at.arg(2) + "INDEX стоит до первого трека (TRACK).";
-    QTest::newRow("times backwards within a track")
-        << QByteArray("FILE z.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nINDEX 02 00:02:00\nINDEX 03 00:01:74\n")
+    QTest::newRow("times backwards within a track") << name << QByteArray("FILE z.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nINDEX 02 00:02:00\nINDEX 03 00:01:74\n")
         << at.arg(5) + "время 00:01:74 раньше предыдущего 00:02:00 того же файла.";
-    QTest::newRow("times backwards between tracks")
-        << head + "TRACK 02 AUDIO\nINDEX 01 03:00:00\nTRACK 03 AUDIO\nINDEX 01 2:59:74\n"
+    QTest::newRow("times backwards between tracks") << name << head + "TRACK 02 AUDIO\nINDEX 01 03:00:00\nTRACK 03 AUDIO\nINDEX 01 2:59:74\n"
         << at.arg(9) + "время 2:59:74 раньше предыдущего 03:00:00 того же файла.";
-    QTest::newRow("no tracks") << QByteArray("FILE \"z.wav\" WAVE\nREM nothing\n")
+    QTest::newRow("no tracks") << name << QByteArray("FILE \"z.wav\" WAVE\nREM nothing\n")
                                << "CUE-файл «refused.cue»: в нём нет ни одного трека (TRACK).";
-    QTest::newRow("not a CUE sheet at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+    QTest::newRow("not a CUE sheet at all") << name << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                             << "CUE-файл «refused.cue»: в нём нет ни одного трека (TRACK).";
 }
 
-void TestTags::cueRefused()
+// A refused playlist or CUE sheet (the reader by its name) says why and
+// leaves the sleeve as it was.
+void TestTags::refused()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     Sleeve sleeve;
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
     const QJsonObject before = sleeveToJson(sleeve);
+    const QString path = writeFile(m_dir.filePath(name), bytes);
     try {
-        importCueSheet(sleeve, writeFile(m_dir.filePath(QStringLiteral("refused.cue")), bytes));
-        QFAIL("the sheet was taken");
+        if (name.endsWith(QLatin1String(".cue")))
+            importCueSheet(sleeve, path);
+        else
+            importPlaylist(sleeve, path);
+        QFAIL("the file was taken");
     } catch (const SleeveError &e) {
         QCOMPARE(e.message(), message);
     }
