@@ -101,7 +101,7 @@ void SheetReader::readTrack(int line, const QString &rest)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = rest.split(blanks, Qt::SkipEmptyParts);
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
     if (words.isEmpty())
         refuse(line, QStringLiteral("у трека нет номера."));
     if (!digits.match(words[0]).hasMatch() || words[0].toInt() < 1)
@@ -116,7 +116,7 @@ void SheetReader::readTrack(int line, const QString &rest)
 
 void SheetReader::readIndex(int line, const QString &rest)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\s+(\\d{1,4}):(\\d{1,2}):(\\d{1,2})$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})\\s+([0-9]{1,4}):([0-9]{1,2}):([0-9]{1,2})$"));
     const QRegularExpressionMatch match = form.match(rest);
     if (!match.hasMatch() || match.captured(3).toInt() >= 60 || match.captured(4).toInt() >= FramesPerSecond)
         refuse(line, QStringLiteral("запись INDEX «%1» не в виде «номер мм:сс:кк» (минуты, секунды до 59, "
@@ -124,7 +124,7 @@ void SheetReader::readIndex(int line, const QString &rest)
                          .arg(rest));
     if (m_sheet.tracks.isEmpty())
         refuse(line, QStringLiteral("INDEX стоит до первого трека (TRACK)."));
-    const QString time = match.captured(2) + QLatin1Char(':') + match.captured(3) + QLatin1Char(':') + match.captured(4);
+    const QString time = rest.mid(match.capturedStart(2));
     const int frames = (match.captured(2).toInt() * 60 + match.captured(3).toInt()) * FramesPerSecond
         + match.captured(4).toInt();
     if (frames < m_lastFrames)
