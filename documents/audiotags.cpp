@@ -28,7 +28,13 @@ TagLib::FileRef openAudio(const QString &path)
     // Only regular files: TagLib would open a FIFO and wait for it.
     if (!QFileInfo(path).isFile())
         return TagLib::FileRef();
-    return TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Fast);
+#ifdef Q_OS_WIN
+    const TagLib::FileName name(reinterpret_cast<const wchar_t *>(path.utf16()));
+#else
+    const QByteArray encoded = QFile::encodeName(path);
+    const TagLib::FileName name(encoded.constData());
+#endif
+    return TagLib::FileRef(name, true, TagLib::AudioProperties::Fast);
 }
 
 QString fromTagLib(const TagLib::String &text)
