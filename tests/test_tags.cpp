@@ -43,15 +43,6 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 QByteArray cp1251(const QString &text)
 {
     QStringEncoder encoder("windows-1251");
@@ -692,29 +683,30 @@ void TestTags::cueThroughTheMenu()
     QCOMPARE(items.value(playlist + 1), item);
 
     // A refused sheet: its message, and the sleeve as it was.
-    QString text;
-    onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        answerNextMessageBox(QMessageBox::Ok, &text);
-        chooseInFileDialog(dialog, bad);
-    });
-    item->trigger();
-    QCOMPARE(text, QStringLiteral("CUE-файл «bad.cue», строка 3: запись INDEX «01 1:2» не в виде «номер мм:сс:кк» "
-                                  "(минуты, секунды до 59, кадры до 74)."));
+    {
+        ModalAnswers answers;
+        answers.file(bad).box(QMessageBox::Ok);
+        item->trigger();
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown.value(1),
+                 QStringLiteral("CUE-файл «bad.cue», строка 3: запись INDEX «01 1:2» не в виде «номер мм:сс:кк» "
+                                "(минуты, секунды до 59, кадры до 74)."));
+    }
     QCOMPARE(filledSlots(sleeve), QStringList{QStringLiteral("stays")});
     QVERIFY(sleeve.sheet().EnableProtection());
 
     QStringList filters;
-    onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        filters = dialog->nameFilters();
-        chooseInFileDialog(dialog, good);
-    });
-    item->trigger();
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            chooseInFileDialog(dialog, good);
+        });
+        item->trigger();
+        QVERIFY(answers.allGiven());
+    }
     QCOMPARE(filters, QStringList{QStringLiteral("CUE (*.cue)")});
     QCOMPARE(filledSlots(sleeve), QStringList{QStringLiteral("Группа - Песня - 1:40")});
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Группа"));
@@ -728,7 +720,7 @@ void TestTags::batchSteps()
     const QString sheet = writeFile(m_dir.filePath(QStringLiteral("batch.cue")),
                                     "PERFORMER \"Disc\"\nFILE x.wav WAVE\nTRACK 01 AUDIO\nTITLE \"Song\"\nINDEX 01 00:00:00\n"
                                     "TRACK 02 AUDIO\nINDEX 01 04:05:00\n");
-    const BatchResult r = runBatch({"dump", m_dir.filePath("off.json"), "tags", "on", "drop", "2", m_tree + "/01.flac",
+    const ProgramRun r = runBatch({"dump", m_dir.filePath("off.json"), "tags", "on", "drop", "2", m_tree + "/01.flac",
                                     m_tree + "/notes.txt", "scan", m_tree, "ogg", "0", "append", "tags", "off", "drop",
                                     "1", m_tree + "/02.ogg", "cue", sheet, "dump"});
     QCOMPARE(r.err, QByteArray());
@@ -751,7 +743,7 @@ void TestTags::batchSteps()
     QCOMPARE(column3.value(6), QStringLiteral("Утро - 0:05"));
     QCOMPARE(column3.value(7), QStringLiteral("02.ogg"));
 
-    const BatchResult on = runBatch({"tags", "on", "dump"});
+    const ProgramRun on = runBatch({"tags", "on", "dump"});
     QCOMPARE(dumpOf(on.out).value("tags"), QJsonValue(true));
 }
 
@@ -761,7 +753,7 @@ void TestTags::batchRefusedCueChangesNothing()
     const QString bad = writeFile(m_dir.filePath(QStringLiteral("bad.cue")),
                                   "TITLE \"New\"\nFILE z.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02\n"
                                   "INDEX 01 00:00.10\n");
-    const BatchResult r = runBatch({"--keep-going", "edit", list, "dump", "cue", bad, "dump"});
+    const ProgramRun r = runBatch({"--keep-going", "edit", list, "dump", "cue", bad, "dump"});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(QString::fromUtf8(r.err),
              QStringLiteral("tarnisol-batch: step 3 (cue): CUE-файл «bad.cue», строка 6: запись INDEX «01 00:00.10» "
@@ -773,7 +765,7 @@ void TestTags::batchRefusedCueChangesNothing()
     QCOMPARE(out.mid(second), out.left(second));
 
     const QString missing = m_dir.filePath(QStringLiteral("none.cue"));
-    const BatchResult m = runBatch({"cue", missing});
+    const ProgramRun m = runBatch({"cue", missing});
     QCOMPARE(m.exitCode, 1);
     QCOMPARE(QString::fromUtf8(m.err), "tarnisol-batch: step 1 (cue): Не удалось открыть CUE-файл «" + missing + "».\n");
 }
@@ -789,7 +781,7 @@ void TestTags::batchUsage_data()
 void TestTags::batchUsage()
 {
     QFETCH(QStringList, args);
-    const BatchResult r = runBatch(args);
+    const ProgramRun r = runBatch(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
 }
