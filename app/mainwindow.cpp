@@ -458,15 +458,23 @@ void MainWindow::saveDocument()
     });
 }
 
-void MainWindow::importPlaylistWithDialog()
+// The file a list is imported from, chosen in the open dialog; empty when cancelled.
+static QString chooseImportFile(QWidget *parent, const QString &filter)
 {
-    QFileDialog dialog(this);
+    QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void MainWindow::importPlaylistWithDialog()
+{
+    const QString path = chooseImportFile(this, QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().value(0);
     runCommand(this, [this, &path] {
         try {
             // A file that cannot be opened is passed over without a word.
@@ -477,17 +485,12 @@ void MainWindow::importPlaylistWithDialog()
     });
 }
 
-// The same kind of dialog as the playlist's; a refused sheet says why, file
-// and line, and changes nothing.
+// A refused sheet says why, file and line, and changes nothing.
 void MainWindow::importCueWithDialog()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("CUE (*.cue)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
+    const QString path = chooseImportFile(this, QStringLiteral("CUE (*.cue)"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().value(0);
     // A file that cannot be opened is passed over without a word, as a playlist is.
     runCommand(this, [this, &path] { importCueSheet(m_sleeve, path); });
 }
