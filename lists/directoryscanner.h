@@ -48,7 +48,6 @@ public:
     // (documents/filedrop.h, listedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);
     void setMask(const QString &mask) { m_mask = mask; }
-    void setTagTitles(bool on) { m_tagTitles = on; }
     void setLevelLimit(int limit) { m_levelLimit = limit; }
 
     // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next entry.
