@@ -278,7 +278,7 @@ void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
     m_about = std::make_unique<AboutWindow>(*this);
-    m_settings = std::make_unique<SettingsWindow>(*this);
+    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, m_scannerSettings, *this);
 }
 
@@ -431,9 +431,9 @@ void MainWindow::showListGrid()
 
 void MainWindow::formatCells()
 {
-    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand(this, [&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+        runCommand(this, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()

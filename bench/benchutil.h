@@ -18,6 +18,19 @@ inline double median(QVector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Runs `f` the given number of times; the time of each run in milliseconds.
+template <typename F> QVector<double> timeRuns(int runs, F f)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
 inline void report(const char *what, const QVector<double> &ms)
 {
     std::printf("%-48s median %9.2f ms  (min %.2f, max %.2f, %d runs)\n", what, median(ms),
