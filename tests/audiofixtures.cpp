@@ -66,43 +66,38 @@ bool makeAudio(const QString &path, int seconds, const QString &artist, const QS
     // stay small and quick to make.
     if (!writeWav(wav, seconds, flac ? (seconds > 3600 ? 10 : 100) : 8000))
         return false;
-    QStringList arguments;
-    QString program;
-    if (flac) {
-        program = QStringLiteral("flac");
-        arguments << QStringLiteral("-s") << QStringLiteral("--lax") << QStringLiteral("-f");
-        if (!artist.isEmpty())
-            arguments << QStringLiteral("-T") << QStringLiteral("ARTIST=") + artist;
-        if (!title.isEmpty())
-            arguments << QStringLiteral("-T") << QStringLiteral("TITLE=") + title;
-        arguments << QStringLiteral("-o") << path << wav;
-    } else if (suffix == QLatin1String("ogg")) {
-        program = QStringLiteral("oggenc");
-        arguments << QStringLiteral("-Q");
-        if (!artist.isEmpty())
-            arguments << QStringLiteral("-a") << artist;
-        if (!title.isEmpty())
-            arguments << QStringLiteral("-t") << title;
-        arguments << QStringLiteral("-o") << path << wav;
-    } else if (suffix == QLatin1String("mp3")) {
-        program = QStringLiteral("lame");
-        arguments << QStringLiteral("--quiet") << QStringLiteral("--id3v2-only");
-        if (!artist.isEmpty())
-            arguments << QStringLiteral("--ta") << artist;
-        if (!title.isEmpty())
-            arguments << QStringLiteral("--tt") << title;
-        arguments << wav << path;
-    } else if (suffix == QLatin1String("opus")) {
-        program = QStringLiteral("opusenc");
-        arguments << QStringLiteral("--quiet");
-        if (!artist.isEmpty())
-            arguments << QStringLiteral("--artist") << artist;
-        if (!title.isEmpty())
-            arguments << QStringLiteral("--title") << title;
-        arguments << wav << path;
-    } else {
-        qWarning("no encoder for %s", qPrintable(path));
-        return false;
+    // How each encoder is told the tags and the files.
+    struct Encoder {
+        const char *suffix;
+        const char *program;
+        QStringList options;
+        QString artist, title; // "OPTION PREFIX": OPTION, then PREFIX and the value as one argument
+        bool outputOption;     // "-o OUT IN", else "IN OUT"
+    };
+    const Encoder encoders[] = {
+        {"flac", "flac", {"-s", "--lax", "-f"}, "-T ARTIST=", "-T TITLE=", true},
+        {"ogg", "oggenc", {"-Q"}, "-a ", "-t ", true},
+        {"mp3", "lame", {"--quiet", "--id3v2-only"}, "--ta ", "--tt ", false},
+        {"opus", "opusenc", {"--quiet"}, "--artist ", "--title ", false},
+    };
+    for (const Encoder &encoder : encoders) {
+        if (suffix != QLatin1String(encoder.suffix))
+            continue;
+        QStringList arguments = encoder.options;
+        auto tag = [&arguments](const QString &option, const QString &value) {
+            if (value.isEmpty())
+                return;
+            const int blank = option.indexOf(QLatin1Char(' '));
+            arguments << option.left(blank) << option.mid(blank + 1) + value;
+        };
+        tag(encoder.artist, artist);
+        tag(encoder.title, title);
+        if (encoder.outputOption)
+            arguments << QStringLiteral("-o") << path << wav;
+        else
+            arguments << wav << path;
+        return runTool(QLatin1String(encoder.program), arguments);
     }
-    return runTool(program, arguments);
+    qWarning("no encoder for %s", qPrintable(path));
+    return false;
 }
