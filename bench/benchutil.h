@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
 #include <QVector>
 
 #include <algorithm>
@@ -35,4 +37,17 @@ inline void report(const char *what, const QVector<double> &ms)
                 *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
                 int(ms.size()));
     std::fflush(stdout);
+}
+
+// `find DIR`, the file system's own pace, for comparison with a scan.
+inline double timeFind(const QString &root)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    find.start(QStringLiteral("find"), {root});
+    if (!find.waitForFinished(600000) || find.exitCode() != 0)
+        qFatal("find failed");
+    return clock.nsecsElapsed() / 1e6;
 }

@@ -45,7 +45,7 @@ namespace {
 // Latin words a Russian window may show: names, file types, and what the
 // program has always said in English.
 const QStringList LatinNames{
-    "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "OK", "E-mail", "Playlist", "Winamp", "playlist",
+    "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
     "v2", "English", "tarnisol", "example", "org", "dpi"};
 
 QString withoutAccelerator(QString text)

@@ -52,6 +52,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не удалось записать файл «%1»: %2.</source>
         <translation>Cannot write the file “%1”: %2.</translation>
     </message>
+    <message>
+        <source>Не удалось открыть CUE-файл «%1».</source>
+        <translation>Cannot open the CUE file “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>ClearListDialog</name>
@@ -74,6 +78,45 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CueSheet</name>
+    <message>
+        <source>CUE-файл «%1», строка %2: %3</source>
+        <translation>CUE file “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>CUE-файл «%1»: в нём нет ни одного трека (TRACK).</source>
+        <translation>CUE file “%1”: it holds no track (TRACK).</translation>
+    </message>
+    <message>
+        <source>у трека нет номера.</source>
+        <translation>the track has no number.</translation>
+    </message>
+    <message>
+        <source>номер трека «%1» не является числом от 1 до 99.</source>
+        <translation>the track number “%1” is not a number from 1 to 99.</translation>
+    </message>
+    <message>
+        <source>запись INDEX «%1» не в виде «номер мм:сс:кк» (минуты, секунды до 59, кадры до 74).</source>
+        <translation>the INDEX entry “%1” is not of the form “number mm:ss:ff” (minutes, seconds up to 59, frames up to 74).</translation>
+    </message>
+    <message>
+        <source>INDEX стоит до первого трека (TRACK).</source>
+        <translation>INDEX comes before the first track (TRACK).</translation>
+    </message>
+    <message>
+        <source>время %1 раньше предыдущего %2 того же файла.</source>
+        <translation>the time %1 is earlier than the previous %2 of the same file.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать CUE-файл «%1»: %2.</source>
+        <translation>Cannot read the CUE file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Трек %1</source>
+        <translation>Track %1</translation>
     </message>
 </context>
 <context>
@@ -664,6 +707,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Укажите путь</source>
         <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Названия из тегов</source>
+        <translation>Titles from tags</translation>
     </message>
 </context>
 <context>
