@@ -42,6 +42,7 @@ const char *helpText =
     "  edit FILE                 replace headers and entries from a UTF-8 text file\n"
     "  scan DIR MASK LEVEL MODE  scan a folder into the list (MODE: replace, append,\n"
     "                            replace-both, append-both)\n"
+    "  undo | redo               take the last change back, or make it again\n"
     "  render FILE [DPI]         draw the print area to a PDF or PNG\n"
     "  print [PRINTER]           print on the default or the named printer\n"
     "  dump [FILE]               write the sleeve's state as JSON\n"

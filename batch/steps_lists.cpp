@@ -50,7 +50,7 @@ void runEdit(BatchContext &c, const QStringList &args)
     const int surplus = int(lines.size()) - 2 - editor.placeCount();
     if (surplus > 0)
         c.warn(QStringLiteral("в списке нет места для последних строк файла: %1").arg(surplus));
-    editor.writeToSleeve(c.sleeve);
+    c.history.record(SleeveStep::ListEdit, [&] { editor.writeToSleeve(c.sleeve); });
 }
 
 const QStringList ScanModes = {QStringLiteral("replace"), QStringLiteral("append"), QStringLiteral("replace-both"),
@@ -84,7 +84,7 @@ void runScan(BatchContext &c, const QStringList &args)
     options.append = args[3].startsWith(QLatin1String("append"));
     options.bothColumns = args[3].endsWith(QLatin1String("-both"));
     transferScanLines(editor, lines, int(lines.size()), options);
-    editor.writeToSleeve(c.sleeve);
+    c.history.record(SleeveStep::ListEdit, [&] { editor.writeToSleeve(c.sleeve); });
 }
 
 BatchStepRegistrar editStep({QStringLiteral("edit"), BatchArgs::fixed(1), runEdit});

@@ -48,7 +48,10 @@ void runRender(BatchContext &c, const QStringList &args)
 
 void runDump(BatchContext &c, const QStringList &args)
 {
-    const QByteArray json = QJsonDocument(sleeveToJson(c.sleeve)).toJson(QJsonDocument::Indented);
+    QJsonObject state = sleeveToJson(c.sleeve);
+    state["canUndo"] = c.history.canUndo();
+    state["canRedo"] = c.history.canRedo();
+    const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);
         return;

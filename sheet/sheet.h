@@ -102,6 +102,25 @@ public:
     Cell &cellRef(int row, int col);
     bool isValidCell(int row, int col) const;
 
+    // Everything the sheet holds, the view's scale and grid lines aside. The
+    // vectors are shared until one side changes, so a copy is cheap.
+    struct Content {
+        int maxRow = 0, maxCol = 0;
+        QVector<Cell> cells;
+        QVector<int> rowHeights, colWidths;
+        QVector<DrawingObject> objects;
+        int activeRow = 1, activeCol = 1;
+        int selStartCol = 1, selStartRow = 1, selEndCol = 1, selEndRow = 1;
+        bool protection = false;
+        CellRange printArea;
+
+        // The same cells, heights, widths, objects and print area; where the
+        // cursor stands does not count.
+        bool holdsSameAs(const Content &o) const;
+    };
+    Content content() const;
+    void setContent(const Content &content);
+
     // Asks every view to repaint now, not just soon.
     void Repaint() { emit repaintNow(); }
 
