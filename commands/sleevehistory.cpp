@@ -68,6 +68,11 @@ bool SleeveHistory::record(SleeveStep step, const std::function<void()> &command
     Sleeve::Snapshot before = m_sleeve.snapshot();
     if (step == SleeveStep::RowCount)
         before.rowsText = m_settledRowsText;
+    return recordSince(step, std::move(before), command);
+}
+
+bool SleeveHistory::recordSince(SleeveStep step, Sleeve::Snapshot before, const std::function<void()> &command)
+{
     const auto keep = [&] {
         Sleeve::Snapshot after = m_sleeve.snapshot();
         if (after.holdsSameAs(before)) {

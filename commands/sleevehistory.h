@@ -37,6 +37,9 @@ public:
     // step; one that fails keeps what it did as a step (so it can be taken
     // back) and its error goes on. Returns whether a step was added.
     bool record(SleeveStep step, const std::function<void()> &command);
+    // The same for a command that began earlier, when the sleeve was `before`:
+    // the list editor reads the sheet as it opens and writes it back on "ОК".
+    bool recordSince(SleeveStep step, Sleeve::Snapshot before, const std::function<void()> &command);
 
     bool canUndo() const { return m_stack.canUndo(); }
     bool canRedo() const { return m_stack.canRedo(); }
