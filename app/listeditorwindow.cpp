@@ -6,6 +6,7 @@
 #include "app/scannerwindow.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "commands/sleevehistory.h"
 #include "documents/filedrop.h"
 #include "settings/inifile.h"
 #include "settings/windowplacement.h"
@@ -26,8 +27,10 @@ const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
-ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner)
-    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath), m_owner(owner)
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                                   QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_history(history), m_settingsPath(settingsPath),
+      m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
@@ -90,6 +93,7 @@ void ListEditorWindow::savePlacement()
 
 void ListEditorWindow::openFromSleeve()
 {
+    m_sleeveAtOpening = m_sleeve.snapshot();
     m_model.loadFromSleeve(m_sleeve);
     showHeaders();
     setCurrentPlace(0);
@@ -129,8 +133,13 @@ void ListEditorWindow::closeEvent(QCloseEvent *event)
 void ListEditorWindow::accept()
 {
     finishCellEdit();
-    if (runCommand(this, [this] { m_model.writeToSleeve(m_sleeve); }))
-        close();
+    // The step ends where the user finds the sleeve: back in the main window.
+    runCommand(this, [this] {
+        m_history.recordSince(SleeveStep::ListEdit, m_sleeveAtOpening, [this] {
+            m_model.writeToSleeve(m_sleeve);
+            close();
+        });
+    });
 }
 
 void ListEditorWindow::cancel()

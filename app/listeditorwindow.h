@@ -1,13 +1,14 @@
 #pragma once
 
 #include "lists/listeditormodel.h"
+#include "sheet/sleeve.h"
 
 #include <QWidget>
 #include <memory>
 
 class ClearListDialog;
 class ScannerWindow;
-class Sleeve;
+class SleeveHistory;
 namespace Ui {
 class ListEditorWindow;
 }
@@ -21,8 +22,8 @@ class ListEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Geometry is kept in the settings file `settingsPath`.
-    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner);
+    // Geometry is kept in the settings file `settingsPath`; "ОК" is one step of `history`.
+    ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
@@ -64,6 +65,9 @@ private:
 
     std::unique_ptr<Ui::ListEditorWindow> ui;
     Sleeve &m_sleeve;
+    SleeveHistory &m_history;
+    // The sleeve as the editor found it: undoing "ОК" goes back to it.
+    Sleeve::Snapshot m_sleeveAtOpening;
     QString m_settingsPath;
     QWidget &m_owner;
     ListEditorModel m_model;

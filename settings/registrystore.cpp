@@ -7,6 +7,7 @@
 
 const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
+const QString RegistryStore::RecentDocumentsKey = QStringLiteral("RecentDocuments");
 
 namespace {
 
@@ -50,6 +51,11 @@ QString RegistryStore::readString(const QString &key) const
 
 void RegistryStore::writeString(const QString &key, const QString &value)
 {
+    writeValue(key, value);
+}
+
+void RegistryStore::writeValue(const QString &key, const QVariant &value)
+{
     const auto store = openStore(m_path);
     store->setValue(key, value);
     store->sync();
@@ -75,4 +81,32 @@ QString RegistryStore::installDir() const
 void RegistryStore::setInstallDir(const QString &dir)
 {
     writeString(InstallDirKey, dir);
+}
+
+QStringList RegistryStore::recentDocuments() const
+{
+    const QVariant value = openStore(m_path)->value(RecentDocumentsKey);
+    // One path alone comes back from an ini file as a plain string.
+    if (value.userType() == QMetaType::QString)
+        return {value.toString()};
+    if (value.userType() != QMetaType::QStringList)
+        return {};
+    QStringList paths = value.toStringList();
+    paths.removeAll(QString());
+    return paths.mid(0, RecentDocumentsLimit);
+}
+
+void RegistryStore::addRecentDocument(const QString &path)
+{
+    QStringList paths = recentDocuments();
+    paths.removeAll(path);
+    paths.prepend(path);
+    writeValue(RecentDocumentsKey, paths.mid(0, RecentDocumentsLimit));
+}
+
+void RegistryStore::removeRecentDocument(const QString &path)
+{
+    QStringList paths = recentDocuments();
+    if (paths.removeAll(path) > 0)
+        writeValue(RecentDocumentsKey, paths);
 }

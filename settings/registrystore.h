@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The program's values that outlive a run: the template document ("Шаблон")
-// and the program folder ("InstallDir"). On Windows they are the registry
+class QVariant;
+
+// The program's values that outlive a run: the template document ("Шаблон"),
+// the program folder ("InstallDir") and the recent documents. On Windows they are the registry
 // values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
 // the user's config folder holds the same names.
 class RegistryStore
@@ -15,6 +18,8 @@ public:
 
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
+    static const QString RecentDocumentsKey; // "RecentDocuments"
+    static constexpr int RecentDocumentsLimit = 8;
 
     // A missing value reads as empty; a value that is no string throws SleeveError.
     QString templatePath() const;
@@ -23,11 +28,19 @@ public:
     QString installDir() const;
     void setInstallDir(const QString &dir);
 
+    // "Последние документы", newest first. A value that is no list reads as empty.
+    QStringList recentDocuments() const;
+    // `path` becomes the newest; an older entry of the same file goes, and so
+    // does the ninth. Both throw SleeveError when the store cannot be written.
+    void addRecentDocument(const QString &path);
+    void removeRecentDocument(const QString &path);
+
     QString location() const { return m_path; }
 
 private:
     QString readString(const QString &key) const;
     void writeString(const QString &key, const QString &value);
+    void writeValue(const QString &key, const QVariant &value);
 
     QString m_path; // empty: the platform's own place
 };

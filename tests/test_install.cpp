@@ -306,7 +306,7 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     // menu by the keyboard: Alt, Enter on "Файл", Up to "Выход", Enter.
     const QString script = QStringLiteral(
         "\"$1\" & pid=$!\n"
-        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnisol$' | head -n 1)\n"
+        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name ' Tarnisol$' | head -n 1)\n"
         "[ -n \"$wid\" ] || { kill $pid; echo 'no window' >&2; exit 3; }\n"
         "xdotool windowfocus --sync \"$wid\"\n"
         "sleep 0.5\n"
