@@ -3,17 +3,35 @@
 // modified mark follows the last open, New or save.
 #include "testsupport.h"
 
+#include "app/mainwindow.h"
+#include "app/listeditorwindow.h"
+#include "app/sheetview.h"
+#include "app/updownarrows.h"
 #include "commands/sleevecommands.h"
 #include "commands/sleevehistory.h"
+#include "settings/registrystore.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 class TestHistory : public QObject
@@ -33,6 +51,14 @@ private slots:
     void failedCommandKeepsWhatItDid();
     void undoGivesBackTheTypedRowCount();
     void historyKeepsItsLimit();
+
+    void windowStepIsUndone_data();
+    void windowStepIsUndone();
+    void windowUndoToSavedState();
+    void windowAsksBeforeReplacingChanges_data();
+    void windowAsksBeforeReplacingChanges();
+    void recentDocumentsKeepEightNewestFirst();
+    void windowRecentDocuments();
 
 private:
     QString expand(const QString &word) const;
@@ -292,6 +318,348 @@ void TestHistory::historyKeepsItsLimit()
     // The oldest steps are forgotten, and the start with them: the sleeve
     // never comes back to a state known to be saved.
     QCOMPARE(sleeve.documentModified(), quint8(1));
+}
+
+// --- the window ---
+
+namespace {
+
+template <typename T> T *child(QWidget &w, const QString &name)
+{
+    T *c = w.findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+// A key pressed in the main window, as the user does once back from a dialog.
+void pressInWindow(MainWindow &w, int key, Qt::KeyboardModifiers modifiers)
+{
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.sheetView(), Qt::Key(key), modifiers);
+}
+
+void clearRecentDocuments()
+{
+    RegistryStore store;
+    for (const QString &path : store.recentDocuments())
+        store.removeRecentDocument(path);
+}
+
+// A command of the main window, given as words, done as a user does it.
+void perform(MainWindow &w, const QString &command, const QString &dir)
+{
+    const QStringList words = command.split(QLatin1Char(' '));
+    const QString &what = words.first();
+    if (what == "rows") {
+        auto *rows = child<QLineEdit>(w, "rows");
+        rows->setFocus();
+        rows->selectAll();
+        QTest::keyClicks(rows, words.value(1));
+        QTest::keyClick(rows, Qt::Key_Return);
+    } else if (what == "up" || what == "down") {
+        auto *arrows = child<UpDownArrows>(w, "UpDown1");
+        QTest::mouseClick(what == "up" ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+    } else if (what == "setca" || what == "wyr2") {
+        QTest::mouseClick(child<QCheckBox>(w, what), Qt::LeftButton, {}, QPoint(6, 6));
+    } else if (what == "align") {
+        QTest::mouseClick(child<QToolButton>(w, words.value(1)), Qt::LeftButton);
+    } else if (what == "select") {
+        // A drag over the sheet, from one cell to another.
+        QWidget *viewport = w.sheetView()->viewport();
+        const QPoint from = w.sheetView()->cellViewportRect(words.value(1).toInt(), words.value(2).toInt()).center();
+        const QPoint to = w.sheetView()->cellViewportRect(words.value(3).toInt(), words.value(4).toInt()).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    } else if (what == "font") {
+        onNextModal([](QWidget *dialog) {
+            auto *size = dialog->findChild<QDoubleSpinBox *>("size");
+            size->selectAll();
+            QTest::keyClicks(size, "16");
+            QTest::mouseClick(dialog->findChild<QCheckBox *>("bold"), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+    } else if (what == "m3u") {
+        onNextModal([](QWidget *dialog) { chooseInFileDialog(dialog, testData("import/mixed.m3u")); });
+        child<QAction>(w, "Playlistm3u1")->trigger();
+    } else if (what == "drop") {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(dir + "/music/a.mp3"), QUrl::fromLocalFile(dir + "/music/CD1")});
+        const QPoint onSheet = w.sheetView()->mapTo(&w, w.sheetView()->rect().center());
+        QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.windowHandle(), &enter);
+        QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.windowHandle(), &drop);
+    } else if (what == "edit") {
+        QTest::mouseClick(child<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
+        QWidget *editor = w.listEditor();
+        QVERIFY(editor && editor->isVisible());
+        auto *number = child<QLineEdit>(*editor, "number");
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, words.value(1, "Disc"));
+        QTest::mouseClick(child<QPushButton>(*editor, "Button1"), Qt::LeftButton);
+    } else if (what == "clear") {
+        child<QAction>(w, "N9")->trigger();
+    } else {
+        QFAIL(qPrintable("unknown command " + command));
+    }
+}
+
+} // namespace
+
+void TestHistory::windowStepIsUndone_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("step");
+
+    const QStringList none;
+    QTest::newRow("rows typed") << none << "rows 30" << "изменение количества строк";
+    QTest::newRow("rows shrink") << QStringList{"edit First", "rows 40"} << "rows 25" << "изменение количества строк";
+    QTest::newRow("arrow up") << none << "up" << "изменение количества строк";
+    QTest::newRow("arrow down") << QStringList{"rows 30"} << "down" << "изменение количества строк";
+    QTest::newRow("grid") << QStringList{"rows 27"} << "setca" << "сетка списка";
+    QTest::newRow("cut-out") << none << "wyr2" << "отображение выреза";
+    QTest::newRow("align") << QStringList{"select 4 3 20 5"} << "align ToolButton8" << "выравнивание";
+    QTest::newRow("font") << QStringList{"select 3 3 3 5"} << "font" << "изменение формата";
+    QTest::newRow("playlist") << none << "m3u" << "импорт плейлиста";
+    QTest::newRow("drop") << QStringList{"edit First"} << "drop" << "добавление файлов";
+    QTest::newRow("list editor") << none << "edit Collection" << "изменение списка";
+    QTest::newRow("menu new") << QStringList{"m3u"} << "clear" << "очистка текстов";
+}
+
+void TestHistory::windowStepIsUndone()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, step);
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    w.createSecondaryWindows();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QString &c : setup)
+        perform(w, c, m_dir.path());
+    auto *undo = child<QAction>(w, "Undo");
+    auto *redo = child<QAction>(w, "Redo");
+
+    const QJsonObject before = sleeveToJson(sleeve);
+    perform(w, command, m_dir.path());
+    const QJsonObject after = sleeveToJson(sleeve);
+    QVERIFY(after != before);
+    QCOMPARE(after["documentModified"].toInt(), 1);
+    QVERIFY(w.isWindowModified());
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), "Отменить: " + step);
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Повторить"));
+
+    // The window would ask before closing: Cancel keeps it and the sleeve.
+    QString asked;
+    answerNextMessageBox(QMessageBox::Cancel, &asked);
+    pressInWindow(w, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(sleeveToJson(sleeve), after);
+
+    pressInWindow(w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sleeveToJson(sleeve), before);
+    QCOMPARE(w.isWindowModified(), before["documentModified"].toInt() == 1);
+    QCOMPARE(redo->text(), "Повторить: " + step);
+    pressInWindow(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(sleeveToJson(sleeve), after);
+    // The menu and the other key do the same.
+    undo->trigger();
+    QCOMPARE(sleeveToJson(sleeve), before);
+    pressInWindow(w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(sleeveToJson(sleeve), after);
+    // The controls show the sleeve given back.
+    undo->trigger();
+    QCOMPARE(child<QLineEdit>(w, "rows")->text(), before["rows"].toString());
+    QCOMPARE(child<QCheckBox>(w, "setca")->isChecked(), before["setca"].toBool());
+    QCOMPARE(child<QCheckBox>(w, "wyr2")->isChecked(), before["wyr2"].toBool());
+    QCOMPARE(child<UpDownArrows>(w, "UpDown1")->position(), before["upDown"].toInt());
+
+    // A new step after an undo: nothing left to redo.
+    perform(w, "wyr2", m_dir.path());
+    QVERIFY(!redo->isEnabled());
+    w.history().redo();
+    QVERIFY(sleeveToJson(sleeve)["wyr2"].toBool() != before["wyr2"].toBool());
+    sleeve.setDocumentModified(0); // lets the window close
+}
+
+void TestHistory::windowUndoToSavedState()
+{
+    clearRecentDocuments();
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
+    perform(w, "rows 30", m_dir.path());
+    QVERIFY(w.isWindowModified());
+
+    const QString target = m_dir.filePath("Мой диск");
+    onNextModal([target](QWidget *dialog) { chooseInFileDialog(dialog, target); });
+    QTest::mouseClick(child<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
+    QVERIFY(QFile::exists(target + ".tnl"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Мой диск.tnl[*] — Tarnisol"));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Сохранено: Мой диск.tnl"));
+    QCOMPARE(RegistryStore().recentDocuments(), QStringList{target + ".tnl"});
+    const QJsonObject saved = sleeveToJson(sleeve);
+
+    perform(w, "wyr2", m_dir.path());
+    QVERIFY(w.isWindowModified());
+    pressInWindow(w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sleeveToJson(sleeve), saved);
+    QVERIFY(!w.isWindowModified());
+    // Back where the file stands, closing asks nothing.
+    pressInWindow(w, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    pressInWindow(w, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(!w.isWindowModified());
+    child<QAction>(w, "N15")->trigger();
+    QVERIFY(!w.isVisible());
+}
+
+void TestHistory::windowAsksBeforeReplacingChanges_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("toolbar open") << "ToolButton1";
+    QTest::newRow("menu open") << "N10";
+    QTest::newRow("recent document") << "recent";
+    QTest::newRow("toolbar new") << "ToolButton2";
+}
+
+void TestHistory::windowAsksBeforeReplacingChanges()
+{
+    QFETCH(QString, control);
+    const QString document = m_dir.filePath("saved-25.tnl");
+    QFile::remove(document);
+    QVERIFY(QFile::copy(testData("documents/saved-25.tnl"), document));
+    clearRecentDocuments();
+    RegistryStore().addRecentDocument(document);
+
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto use = [&] {
+        if (control == "recent")
+            child<QMenu>(w, "RecentDocuments")->actions().value(0)->trigger();
+        else if (auto *button = w.findChild<QToolButton *>(control))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            child<QAction>(w, control)->trigger();
+    };
+    const bool withDialog = control == "ToolButton1" || control == "N10";
+    const bool opens = control != "ToolButton2";
+
+    // Unmodified, the open dialog comes at once.
+    if (withDialog) {
+        QString first;
+        onNextModal([&](QWidget *modal) {
+            first = modal->metaObject()->className();
+            static_cast<QDialog *>(modal)->reject();
+        });
+        use();
+        QCOMPARE(first, QStringLiteral("QFileDialog"));
+    }
+
+    perform(w, "setca", m_dir.path());
+    const QJsonObject changed = sleeveToJson(sleeve);
+    QString asked;
+    answerNextMessageBox(QMessageBox::Cancel, &asked);
+    use();
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    QCOMPARE(sleeveToJson(sleeve), changed);
+    QVERIFY(w.history().canUndo());
+    QVERIFY(w.isWindowModified());
+
+    asked.clear();
+    onNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        asked = box->text();
+        if (withDialog)
+            onNextModal([&](QWidget *dialog) { chooseInFileDialog(dialog, document); });
+        box->button(QMessageBox::Ok)->click();
+    });
+    use();
+    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(!w.history().canUndo());
+    QCOMPARE(sleeve.documentModified(), quint8(0));
+    QCOMPARE(w.windowTitle(),
+             opens ? QStringLiteral("saved-25.tnl[*] — Tarnisol") : QStringLiteral("Без имени[*] — Tarnisol"));
+    QCOMPARE(sleeve.sheet().CellText(3, 3), opens ? QStringLiteral("Сборник") : QString());
+}
+
+void TestHistory::recentDocumentsKeepEightNewestFirst()
+{
+    clearRecentDocuments();
+    RegistryStore store;
+    for (int i = 1; i <= 10; ++i)
+        store.addRecentDocument(QStringLiteral("/discs/%1.tnl").arg(i));
+    store.addRecentDocument(QStringLiteral("/discs/5.tnl"));
+    QCOMPARE(store.recentDocuments(),
+             (QStringList{"/discs/5.tnl", "/discs/10.tnl", "/discs/9.tnl", "/discs/8.tnl", "/discs/7.tnl",
+                          "/discs/6.tnl", "/discs/4.tnl", "/discs/3.tnl"}));
+    // Names with commas and quotes survive the settings file.
+    store.addRecentDocument(QStringLiteral("/discs/a, \"b\".tnl"));
+    QCOMPARE(RegistryStore().recentDocuments().value(0), QStringLiteral("/discs/a, \"b\".tnl"));
+    store.removeRecentDocument(QStringLiteral("/discs/10.tnl"));
+    QCOMPARE(store.recentDocuments().size(), 7);
+    QVERIFY(!store.recentDocuments().contains(QStringLiteral("/discs/10.tnl")));
+}
+
+void TestHistory::windowRecentDocuments()
+{
+    clearRecentDocuments();
+    const QString kept = m_dir.filePath("kept.tnl");
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(testData("documents/saved-25.tnl"), kept));
+    const QString gone = m_dir.filePath("gone.tnl");
+    RegistryStore().addRecentDocument(kept);
+    RegistryStore().addRecentDocument(gone);
+
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *menu = child<QMenu>(w, "RecentDocuments");
+    QCOMPARE(menu->title(), QStringLiteral("Последние документы"));
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().value(0)->text(), QDir::toNativeSeparators(gone));
+
+    const QJsonObject before = sleeveToJson(sleeve);
+    QString message;
+    answerNextMessageBox(QMessageBox::Ok, &message);
+    menu->actions().value(0)->trigger();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(gone)) && message.contains("не найден"), qPrintable(message));
+    QCOMPARE(sleeveToJson(sleeve), before);
+    QCOMPARE(RegistryStore().recentDocuments(), QStringList{kept});
+    QCOMPARE(menu->actions().size(), 1);
+
+    // Opening through the dialog puts the document first.
+    const QString other = m_dir.filePath("other.tnl");
+    QFile::remove(other);
+    QVERIFY(QFile::copy(testData("documents/saved-25.tnl"), other));
+    onNextModal([&](QWidget *dialog) { chooseInFileDialog(dialog, other); });
+    child<QAction>(w, "N10")->trigger();
+    QCOMPARE(RegistryStore().recentDocuments(), (QStringList{other, kept}));
+    QCOMPARE(menu->actions().value(0)->text(), QDir::toNativeSeparators(other));
+    menu->actions().value(1)->trigger();
+    QCOMPARE(w.windowTitle(), QStringLiteral("kept.tnl[*] — Tarnisol"));
+    QCOMPARE(RegistryStore().recentDocuments(), (QStringList{kept, other}));
 }
 
 QTEST_MAIN(TestHistory)
