@@ -74,15 +74,17 @@ bool SleeveHistory::record(SleeveStep step, const std::function<void()> &command
 bool SleeveHistory::recordSince(SleeveStep step, Sleeve::Snapshot before, const std::function<void()> &command)
 {
     const auto keep = [&] {
-        Sleeve::Snapshot after = m_sleeve.snapshot();
-        if (after.holdsSameAs(before)) {
-            // Nothing to take back. The list editor's "ОК" marks the sleeve
-            // modified even so, and that mark stays.
+        // Only the row count change applies what `rows` holds; other commands
+        // leave a count typed there waiting.
+        if (step == SleeveStep::RowCount)
             m_settledRowsText = m_sleeve.rowsText();
+        Sleeve::Snapshot after = m_sleeve.snapshot();
+        // Nothing to take back. The list editor's "ОК" marks the sleeve
+        // modified even so, and that mark stays.
+        if (after.holdsSameAs(before))
             return false;
-        }
         m_stack.push(new SnapshotStep(m_sleeve, step, std::move(before), std::move(after)));
-        settle();
+        showState();
         return true;
     };
     try {
@@ -97,30 +99,32 @@ bool SleeveHistory::recordSince(SleeveStep step, Sleeve::Snapshot before, const 
 void SleeveHistory::undo()
 {
     m_stack.undo();
-    settle();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
 }
 
 void SleeveHistory::redo()
 {
     m_stack.redo();
-    settle();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
 }
 
 void SleeveHistory::startFresh()
 {
     m_stack.clear();
-    settle();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
 }
 
 void SleeveHistory::markSaved()
 {
     m_stack.setClean();
-    settle();
+    showState();
 }
 
-void SleeveHistory::settle()
+void SleeveHistory::showState()
 {
-    m_settledRowsText = m_sleeve.rowsText();
     m_sleeve.setDocumentModified(m_stack.isClean() ? 0 : 1);
     emit changed();
 }

@@ -64,12 +64,13 @@ signals:
     void changed();
 
 private:
-    void settle();
+    // DocumentModified and the menu follow the stack.
+    void showState();
 
     Sleeve &m_sleeve;
     QUndoStack m_stack;
-    // The row count text as the last step left it: `rows` holds what is typed
-    // before the row count change runs, and undoing that change must give
-    // back the count from before the typing.
+    // The row count text as the last row count change, undo, redo or open
+    // left it: `rows` holds what is typed before the change runs, and undoing
+    // the change must give back the count from before the typing.
     QString m_settledRowsText;
 };

@@ -304,6 +304,15 @@ void TestHistory::undoGivesBackTheTypedRowCount()
     QCOMPARE(sleeveToJson(sleeve), before);
     history.redo();
     QCOMPARE(sleeveToJson(sleeve), after);
+
+    // A count typed and left waiting while another command runs is still
+    // not the sheet's count.
+    sleeve.setRowsText(QStringLiteral("40"));
+    QVERIFY(history.record(SleeveStep::Cutout, [&] { sleeve.setCutoutHidden(true); }));
+    QVERIFY(history.record(SleeveStep::RowCount, [&] { SleeveCommands::rowCountInput(sleeve); }));
+    history.undo();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("30"));
+    QCOMPARE(sleeve.sheet().MaxRow(), after["maxRow"].toInt());
 }
 
 void TestHistory::historyKeepsItsLimit()
