@@ -14,25 +14,17 @@
 
 #include <cstdlib>
 #include <functional>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 namespace {
-
-void fill(Sleeve &sleeve, int n)
-{
-    Sheet &sheet = sleeve.sheet();
-    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
-    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int col : {3, 5})
-        for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
-}
 
 void full104(Sleeve &sleeve)
 {
     sleeve.setRowsText(QStringLiteral("104"));
     ChangeRowCount(sleeve);
-    fill(sleeve, 104);
+    fillSleeve(sleeve, 104);
     // The whole list area, both panels.
     SelectRange(sleeve.sheet(), 3, 4, 5, quint8(2 * 104 + 5));
 }
@@ -45,18 +37,22 @@ double msOf(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// These take microseconds: report() would round them to nothing.
+// These take microseconds: in milliseconds they would round to nothing.
 void reportMicroseconds(const char *what, QVector<double> ms)
 {
     for (double &v : ms)
         v *= 1000.0;
-    std::printf("%-48s median %9.1f us  (min %.1f, max %.1f, %d runs)\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), int(ms.size()));
+    reportIn(what, ms, "us");
 }
 
+// Bytes the C library has handed out and not got back; 0 where it cannot tell.
 size_t heapInUse()
 {
+#ifdef __GLIBC__
     return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
 }
 
 } // namespace
@@ -69,7 +65,7 @@ int main(int argc, char **argv)
     // step changes every list cell.
     const int steps = 40;
 
-    QVector<double> bare, recorded, undone, redone, kib, rowsKib;
+    QVector<double> bare, recorded, undone, redone, rowsRecorded, kib, rowsKib;
     for (int run = 0; run < runs; ++run) {
         Sleeve plain;
         full104(plain);
@@ -96,10 +92,12 @@ int main(int argc, char **argv)
         SleeveHistory rowsHistory(growing);
         const size_t rowsHeapBefore = heapInUse();
         for (int i = 0; i < steps; ++i)
-            rowsHistory.record(SleeveStep::RowCount, [&] {
-                growing.setRowsText(QString::number(i % 2 ? 104 : 103));
-                SleeveCommands::rowCountInput(growing);
-            });
+            rowsRecorded.append(msOf([&] {
+                rowsHistory.record(SleeveStep::RowCount, [&] {
+                    growing.setRowsText(QString::number(i % 2 ? 104 : 103));
+                    SleeveCommands::rowCountInput(growing);
+                });
+            }));
         rowsKib.append(double(heapInUse() - rowsHeapBefore) / steps / 1024.0);
     }
 
@@ -107,6 +105,7 @@ int main(int argc, char **argv)
     reportMicroseconds("align the list at 104 rows, as an undo step", recorded);
     reportMicroseconds("undo one step at 104 rows", undone);
     reportMicroseconds("redo one step at 104 rows", redone);
+    report("row count 104 <-> 103 as an undo step", rowsRecorded);
     std::printf("%-48s median %9.1f KiB  (%d steps a run)\n", "heap held by one alignment step", median(kib), steps);
     std::printf("%-48s median %9.1f KiB  (%d steps a run)\n", "heap held by one row count step", median(rowsKib),
                 steps);
