@@ -77,12 +77,6 @@ QJsonObject sleeveOf(QJsonObject dump)
     return dump;
 }
 
-void writeText(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -90,10 +84,9 @@ void TestHistory::initTestCase()
 {
     isolateSettings();
     QVERIFY(m_dir.isValid());
-    writeText(m_dir.filePath("list.txt"), "Диск 1\nЛучшее\nПервая\nВторая\n");
-    QDir(m_dir.path()).mkpath("music/CD1");
+    writeFile(m_dir.filePath("list.txt"), "Диск 1\nЛучшее\nПервая\nВторая\n");
     for (const char *name : {"music/a.mp3", "music/b.mp3", "music/CD1/c.mp3"})
-        writeText(m_dir.filePath(name), "x");
+        writeFile(m_dir.filePath(name), "x");
 }
 
 QString TestHistory::expand(const QString &word) const
@@ -106,10 +99,7 @@ QString TestHistory::expand(const QString &word) const
 
 QJsonObject TestHistory::readDump(const QString &name) const
 {
-    QFile file(m_dir.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(readFile(m_dir.filePath(name))).object();
 }
 
 void TestHistory::batchStepIsUndone_data()
@@ -149,7 +139,7 @@ void TestHistory::batchStepIsUndone()
                               + QStringList{"dump", "after.json", "undo", "dump", "undone.json", "redo", "dump",
                                             "redone.json"})
         args << expand(w);
-    const BatchResult r = runBatch(args, m_dir.path());
+    const ProgramRun r = runBatch(args, m_dir.path());
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
     const QJsonObject before = readDump("before.json"), after = readDump("after.json");
@@ -171,7 +161,7 @@ void TestHistory::batchStepIsUndone()
 
 void TestHistory::batchNewStepClearsRedo()
 {
-    const BatchResult r = runBatch({"rows", "30", "wyr2", "on", "undo", "setca", "on", "dump", "a.json", "redo",
+    const ProgramRun r = runBatch({"rows", "30", "wyr2", "on", "undo", "setca", "on", "dump", "a.json", "redo",
                                     "dump", "b.json", "undo", "undo", "dump", "c.json"},
                                    m_dir.path());
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -190,7 +180,7 @@ void TestHistory::batchNewStepClearsRedo()
 
 void TestHistory::batchUndoToSavedState()
 {
-    const BatchResult r = runBatch({"rows", "30", "save", "saved.tnl", "dump", "saved.json", "setca", "on", "dump",
+    const ProgramRun r = runBatch({"rows", "30", "save", "saved.tnl", "dump", "saved.json", "setca", "on", "dump",
                                     "changed.json", "undo", "dump", "back.json", "undo", "dump", "further.json",
                                     "redo", "dump", "again.json"},
                                    m_dir.path());
@@ -207,7 +197,7 @@ void TestHistory::batchUndoToSavedState()
 
 void TestHistory::batchNothingToUndo()
 {
-    const BatchResult r = runBatch({"undo", "redo", "select", "3", "4", "3", "4", "undo", "dump"});
+    const ProgramRun r = runBatch({"undo", "redo", "select", "3", "4", "3", "4", "undo", "dump"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), r.err.constData());
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -221,7 +211,7 @@ void TestHistory::batchNothingToUndo()
 void TestHistory::batchOpenAndNewStartAfresh()
 {
     const QString doc = expand("{data}/documents/saved-25.tnl");
-    const BatchResult r = runBatch({"rows", "30", "open", doc, "dump", "opened.json", "undo", "dump", "undone.json",
+    const ProgramRun r = runBatch({"rows", "30", "open", doc, "dump", "opened.json", "undo", "dump", "undone.json",
                                     "setca", "on", "new", "dump", "new.json"},
                                    m_dir.path());
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -234,7 +224,7 @@ void TestHistory::batchOpenAndNewStartAfresh()
     QCOMPARE(fresh["documentModified"].toInt(), 0);
 
     // A failed open keeps the history as it was.
-    const BatchResult failed = runBatch({"--keep-going", "rows", "30", "open", m_dir.filePath("missing.tnl"), "dump"});
+    const ProgramRun failed = runBatch({"--keep-going", "rows", "30", "open", m_dir.filePath("missing.tnl"), "dump"});
     QCOMPARE(failed.exitCode, 1);
     const QJsonObject kept = QJsonDocument::fromJson(failed.out).object();
     QVERIFY(kept["canUndo"].toBool());
@@ -333,14 +323,6 @@ void TestHistory::historyKeepsItsLimit()
 
 namespace {
 
-template <typename T> T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
 // A key pressed in the main window, as the user does once back from a dialog.
 void pressInWindow(MainWindow &w, int key, Qt::KeyboardModifiers modifiers)
 {
@@ -362,18 +344,18 @@ void perform(MainWindow &w, const QString &command, const QString &dir)
     const QStringList words = command.split(QLatin1Char(' '));
     const QString &what = words.first();
     if (what == "rows") {
-        auto *rows = child<QLineEdit>(w, "rows");
+        auto *rows = findControl<QLineEdit>(&w, "rows");
         rows->setFocus();
         rows->selectAll();
         QTest::keyClicks(rows, words.value(1));
         QTest::keyClick(rows, Qt::Key_Return);
     } else if (what == "up" || what == "down") {
-        auto *arrows = child<UpDownArrows>(w, "UpDown1");
+        auto *arrows = findControl<UpDownArrows>(&w, "UpDown1");
         QTest::mouseClick(what == "up" ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
     } else if (what == "setca" || what == "wyr2") {
-        QTest::mouseClick(child<QCheckBox>(w, what), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(findControl<QCheckBox>(&w, qPrintable(what)), Qt::LeftButton, {}, QPoint(6, 6));
     } else if (what == "align") {
-        QTest::mouseClick(child<QToolButton>(w, words.value(1)), Qt::LeftButton);
+        QTest::mouseClick(findControl<QToolButton>(&w, qPrintable(words.value(1))), Qt::LeftButton);
     } else if (what == "select") {
         // A drag over the sheet, from one cell to another.
         QWidget *viewport = w.sheetView()->viewport();
@@ -385,17 +367,21 @@ void perform(MainWindow &w, const QString &command, const QString &dir)
         QApplication::sendEvent(viewport, &move);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     } else if (what == "font") {
-        onNextModal([](QWidget *dialog) {
-            auto *size = dialog->findChild<QDoubleSpinBox *>("size");
+        ModalAnswers answers;
+        answers.then([](QWidget *dialog) {
+            auto *size = findControl<QDoubleSpinBox>(dialog, "size");
             size->selectAll();
             QTest::keyClicks(size, "16");
-            QTest::mouseClick(dialog->findChild<QCheckBox *>("bold"), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(findControl<QCheckBox>(dialog, "bold"), Qt::LeftButton, {}, QPoint(6, 6));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QToolButton>(&w, "SpeedButton1"), Qt::LeftButton);
+        QVERIFY(answers.allGiven());
     } else if (what == "m3u") {
-        onNextModal([](QWidget *dialog) { chooseInFileDialog(dialog, testData("import/mixed.m3u")); });
-        child<QAction>(w, "Playlistm3u1")->trigger();
+        ModalAnswers answers;
+        answers.file(testData("import/mixed.m3u"));
+        findControl<QAction>(&w, "Playlistm3u1")->trigger();
+        QVERIFY(answers.allGiven());
     } else if (what == "drop") {
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(dir + "/music/a.mp3"), QUrl::fromLocalFile(dir + "/music/CD1")});
@@ -405,16 +391,16 @@ void perform(MainWindow &w, const QString &command, const QString &dir)
         QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.windowHandle(), &drop);
     } else if (what == "edit") {
-        QTest::mouseClick(child<QToolButton>(w, "ToolButton4"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QToolButton>(&w, "ToolButton4"), Qt::LeftButton);
         QWidget *editor = w.listEditor();
         QVERIFY(editor && editor->isVisible());
-        auto *number = child<QLineEdit>(*editor, "number");
+        auto *number = findControl<QLineEdit>(editor, "number");
         number->setFocus();
         number->selectAll();
         QTest::keyClicks(number, words.value(1, "Disc"));
-        QTest::mouseClick(child<QPushButton>(*editor, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(editor, "Button1"), Qt::LeftButton);
     } else if (what == "clear") {
-        child<QAction>(w, "N9")->trigger();
+        findControl<QAction>(&w, "N9")->trigger();
     } else {
         QFAIL(qPrintable("unknown command " + command));
     }
@@ -448,15 +434,14 @@ void TestHistory::windowStepIsUndone()
     QFETCH(QStringList, setup);
     QFETCH(QString, command);
     QFETCH(QString, step);
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
-    w.createSecondaryWindows();
+    ProgramWindows program;
+    Sleeve &sleeve = program.sleeve;
+    MainWindow &w = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (const QString &c : setup)
         perform(w, c, m_dir.path());
-    auto *undo = child<QAction>(w, "Undo");
-    auto *redo = child<QAction>(w, "Redo");
+    auto *undo = findControl<QAction>(&w, "Undo");
+    auto *redo = findControl<QAction>(&w, "Redo");
 
     const QJsonObject before = sleeveToJson(sleeve);
     perform(w, command, m_dir.path());
@@ -470,10 +455,12 @@ void TestHistory::windowStepIsUndone()
     QCOMPARE(redo->text(), QStringLiteral("Повторить"));
 
     // The window would ask before closing: Cancel keeps it and the sleeve.
-    QString asked;
-    answerNextMessageBox(QMessageBox::Cancel, &asked);
-    pressInWindow(w, Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Cancel);
+        pressInWindow(w, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(answers.shown, QStringList{"Все несохраненные данные будут потеряны"});
+    }
     QVERIFY(w.isVisible());
     QCOMPARE(sleeveToJson(sleeve), after);
 
@@ -490,10 +477,10 @@ void TestHistory::windowStepIsUndone()
     QCOMPARE(sleeveToJson(sleeve), after);
     // The controls show the sleeve given back.
     undo->trigger();
-    QCOMPARE(child<QLineEdit>(w, "rows")->text(), before["rows"].toString());
-    QCOMPARE(child<QCheckBox>(w, "setca")->isChecked(), before["setca"].toBool());
-    QCOMPARE(child<QCheckBox>(w, "wyr2")->isChecked(), before["wyr2"].toBool());
-    QCOMPARE(child<UpDownArrows>(w, "UpDown1")->position(), before["upDown"].toInt());
+    QCOMPARE(findControl<QLineEdit>(&w, "rows")->text(), before["rows"].toString());
+    QCOMPARE(findControl<QCheckBox>(&w, "setca")->isChecked(), before["setca"].toBool());
+    QCOMPARE(findControl<QCheckBox>(&w, "wyr2")->isChecked(), before["wyr2"].toBool());
+    QCOMPARE(findControl<UpDownArrows>(&w, "UpDown1")->position(), before["upDown"].toInt());
 
     // A new step after an undo: nothing left to redo.
     perform(w, "wyr2", m_dir.path());
@@ -506,17 +493,19 @@ void TestHistory::windowStepIsUndone()
 void TestHistory::windowUndoToSavedState()
 {
     clearRecentDocuments();
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
+    ProgramWindows program;
+    Sleeve &sleeve = program.sleeve;
+    MainWindow &w = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
     perform(w, "rows 30", m_dir.path());
     QVERIFY(w.isWindowModified());
 
     const QString target = m_dir.filePath("Мой диск");
-    onNextModal([target](QWidget *dialog) { chooseInFileDialog(dialog, target); });
-    QTest::mouseClick(child<QToolButton>(w, "ToolButton3"), Qt::LeftButton);
+    ModalAnswers answers;
+    answers.file(target);
+    QTest::mouseClick(findControl<QToolButton>(&w, "ToolButton3"), Qt::LeftButton);
+    QVERIFY(answers.allGiven());
     QVERIFY(QFile::exists(target + ".tnl"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Мой диск.tnl[*] — Tarnisol"));
     QVERIFY(!w.isWindowModified());
@@ -535,7 +524,7 @@ void TestHistory::windowUndoToSavedState()
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     pressInWindow(w, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(!w.isWindowModified());
-    child<QAction>(w, "N15")->trigger();
+    findControl<QAction>(&w, "N15")->trigger();
     QVERIFY(!w.isVisible());
 }
 
@@ -557,53 +546,50 @@ void TestHistory::windowAsksBeforeReplacingChanges()
     clearRecentDocuments();
     RegistryStore().addRecentDocument(document);
 
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
+    ProgramWindows program;
+    Sleeve &sleeve = program.sleeve;
+    MainWindow &w = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const auto use = [&] {
         if (control == "recent")
-            child<QMenu>(w, "RecentDocuments")->actions().value(0)->trigger();
+            findControl<QMenu>(&w, "RecentDocuments")->actions().value(0)->trigger();
         else if (auto *button = w.findChild<QToolButton *>(control))
             QTest::mouseClick(button, Qt::LeftButton);
         else
-            child<QAction>(w, control)->trigger();
+            findControl<QAction>(&w, qPrintable(control))->trigger();
     };
     const bool withDialog = control == "ToolButton1" || control == "N10";
     const bool opens = control != "ToolButton2";
 
+    const QString question = QStringLiteral("Все несохраненные данные будут потеряны");
     // Unmodified, the open dialog comes at once.
     if (withDialog) {
-        QString first;
-        onNextModal([&](QWidget *modal) {
-            first = modal->metaObject()->className();
-            static_cast<QDialog *>(modal)->reject();
-        });
+        ModalAnswers answers;
+        answers.file(QString()).closeEveryBox();
         use();
-        QCOMPARE(first, QStringLiteral("QFileDialog"));
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown.size(), 1);
     }
 
     perform(w, "setca", m_dir.path());
     const QJsonObject changed = sleeveToJson(sleeve);
-    QString asked;
-    answerNextMessageBox(QMessageBox::Cancel, &asked);
-    use();
-    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Cancel);
+        use();
+        QCOMPARE(answers.shown, QStringList{question});
+    }
     QCOMPARE(sleeveToJson(sleeve), changed);
     QVERIFY(w.history().canUndo());
     QVERIFY(w.isWindowModified());
 
-    asked.clear();
-    onNextModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        asked = box->text();
-        if (withDialog)
-            onNextModal([&](QWidget *dialog) { chooseInFileDialog(dialog, document); });
-        box->button(QMessageBox::Ok)->click();
-    });
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    if (withDialog)
+        answers.file(document);
     use();
-    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown.value(0), question);
     QVERIFY(!w.isWindowModified());
     QVERIFY(!w.history().canUndo());
     QCOMPARE(sleeve.documentModified(), quint8(0));
@@ -640,19 +626,20 @@ void TestHistory::windowRecentDocuments()
     RegistryStore().addRecentDocument(kept);
     RegistryStore().addRecentDocument(gone);
 
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
+    ProgramWindows program;
+    Sleeve &sleeve = program.sleeve;
+    MainWindow &w = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *menu = child<QMenu>(w, "RecentDocuments");
+    auto *menu = findControl<QMenu>(&w, "RecentDocuments");
     QCOMPARE(menu->title(), QStringLiteral("Последние документы"));
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions().value(0)->text(), QDir::toNativeSeparators(gone));
 
     const QJsonObject before = sleeveToJson(sleeve);
-    QString message;
-    answerNextMessageBox(QMessageBox::Ok, &message);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     menu->actions().value(0)->trigger();
+    const QString message = answers.shown.value(0);
     QVERIFY2(message.contains(QDir::toNativeSeparators(gone)) && message.contains("не найден"), qPrintable(message));
     QCOMPARE(sleeveToJson(sleeve), before);
     QCOMPARE(RegistryStore().recentDocuments(), QStringList{kept});
@@ -662,8 +649,9 @@ void TestHistory::windowRecentDocuments()
     const QString other = m_dir.filePath("other.tnl");
     QFile::remove(other);
     QVERIFY(QFile::copy(testData("documents/saved-25.tnl"), other));
-    onNextModal([&](QWidget *dialog) { chooseInFileDialog(dialog, other); });
-    child<QAction>(w, "N10")->trigger();
+    answers.file(other);
+    findControl<QAction>(&w, "N10")->trigger();
+    QVERIFY(answers.allGiven());
     QCOMPARE(RegistryStore().recentDocuments(), (QStringList{other, kept}));
     QCOMPARE(menu->actions().value(0)->text(), QDir::toNativeSeparators(other));
     menu->actions().value(1)->trigger();
