@@ -32,8 +32,6 @@ public:
 
     Sleeve &sleeve() { return m_sleeve; }
     SleeveHistory &history() { return m_history; }
-    // The file the sleeve was last opened from or saved to; empty for a new sleeve.
-    const QString &documentPath() const { return m_documentPath; }
     SheetView *sheetView() const { return m_sheetView; }
     const QString &startDocument() const { return m_startDocument; }
 
@@ -113,7 +111,7 @@ private:
     SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
     QString m_startDocument;
-    QString m_documentPath;
+    QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used

@@ -25,8 +25,8 @@ QString sleeveStepName(SleeveStep step);
 // The sleeve's undo history. Each step keeps the whole sleeve as it was before
 // and after the command: the sheet is small and its cells are shared between
 // the two until one changes, so this is simpler than undoing each operation.
-// DocumentModified follows the history: the sleeve is unmodified exactly when
-// it stands where the last open, New or successful save left it.
+// DocumentModified follows the history: undo and redo make the sleeve
+// unmodified exactly where the last open, New or successful save left it.
 class SleeveHistory : public QObject
 {
     Q_OBJECT
