@@ -18,7 +18,7 @@ QString sleeveStepName(SleeveStep step)
     case SleeveStep::RowCount:
         return QStringLiteral("изменение количества строк");
     case SleeveStep::ListGrid:
-        return QStringLiteral("сетка списка");
+        return QStringLiteral("отображение сетки");
     case SleeveStep::Cutout:
         return QStringLiteral("отображение выреза");
     case SleeveStep::ClearTexts:

@@ -419,7 +419,7 @@ void TestHistory::windowStepIsUndone_data()
     QTest::newRow("rows shrink") << QStringList{"edit First", "rows 40"} << "rows 25" << "изменение количества строк";
     QTest::newRow("arrow up") << none << "up" << "изменение количества строк";
     QTest::newRow("arrow down") << QStringList{"rows 30"} << "down" << "изменение количества строк";
-    QTest::newRow("grid") << QStringList{"rows 27"} << "setca" << "сетка списка";
+    QTest::newRow("grid") << QStringList{"rows 27"} << "setca" << "отображение сетки";
     QTest::newRow("cut-out") << none << "wyr2" << "отображение выреза";
     QTest::newRow("align") << QStringList{"select 4 3 20 5"} << "align ToolButton8" << "выравнивание";
     QTest::newRow("font") << QStringList{"select 3 3 3 5"} << "font" << "изменение формата";
