@@ -10,7 +10,6 @@
 #include "commands/sleevecommands.h"
 #include "commands/sleevehistory.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
@@ -21,7 +20,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -59,6 +57,8 @@ private slots:
     void windowAsksBeforeReplacingChanges();
     void recentDocumentsKeepEightNewestFirst();
     void windowRecentDocuments();
+    void windowTitleOfTheStartDocument_data();
+    void windowTitleOfTheStartDocument();
 
 private:
     QString expand(const QString &word) const;
@@ -657,6 +657,35 @@ void TestHistory::windowRecentDocuments()
     menu->actions().value(1)->trigger();
     QCOMPARE(w.windowTitle(), QStringLiteral("kept.tnl[*] — Tarnisol"));
     QCOMPARE(RegistryStore().recentDocuments(), (QStringList{kept, other}));
+}
+
+void TestHistory::windowTitleOfTheStartDocument_data()
+{
+    QTest::addColumn<bool>("argument");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("named on the command line") << true << "start.tnl[*] — Tarnisol";
+    QTest::newRow("the template") << false << "Без имени[*] — Tarnisol";
+}
+
+void TestHistory::windowTitleOfTheStartDocument()
+{
+    QFETCH(bool, argument);
+    QFETCH(QString, title);
+    clearRecentDocuments();
+    const QString start = m_dir.filePath("start.tnl");
+    QFile::remove(start);
+    QVERIFY(QFile::copy(testData("documents/saved-25.tnl"), start));
+    RegistryStore().setTemplatePath(argument ? QString() : start);
+    auto noTemplate = qScopeGuard([] { RegistryStore().setTemplatePath(QString()); });
+
+    ProgramWindows program(argument ? start : QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&program.main));
+    QCOMPARE(program.sleeve.sheet().CellText(3, 3), QStringLiteral("Сборник"));
+    QCOMPARE(program.main.windowTitle(), title);
+    QVERIFY(!program.main.isWindowModified());
+    QVERIFY(!program.main.history().canUndo());
+    // The template is no document of the user's: it stays out of the list.
+    QCOMPARE(RegistryStore().recentDocuments(), argument ? QStringList{start} : QStringList());
 }
 
 QTEST_MAIN(TestHistory)
