@@ -487,7 +487,6 @@ void TestHistory::windowStepIsUndone()
     QVERIFY(!redo->isEnabled());
     w.history().redo();
     QVERIFY(sleeveToJson(sleeve)["wyr2"].toBool() != before["wyr2"].toBool());
-    sleeve.setDocumentModified(0); // lets the window close
 }
 
 void TestHistory::windowUndoToSavedState()
