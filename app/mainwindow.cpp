@@ -347,7 +347,7 @@ void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
     m_about = std::make_unique<AboutWindow>(*this);
-    m_settings = std::make_unique<SettingsWindow>(*this);
+    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, *this);
 }
 
@@ -523,9 +523,9 @@ void MainWindow::showListGrid()
 
 void MainWindow::formatCells()
 {
-    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runStep(SleeveStep::Format, [&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+        runStep(SleeveStep::Format, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()

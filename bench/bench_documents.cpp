@@ -61,12 +61,12 @@ int main(int argc, char **argv)
     std::unique_ptr<Sleeve> sleeve;
     const auto fresh25 = [&] {
         sleeve = std::make_unique<Sleeve>();
-        fillSleeve(*sleeve, 25);
+        fillEverySlot(*sleeve, 25);
     };
     const auto full104 = [&] {
         fresh25();
         changeTo(*sleeve, 104);
-        fillSleeve(*sleeve, 104);
+        fillEverySlot(*sleeve, 104);
     };
 
     report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeTo(*sleeve, 104); }));

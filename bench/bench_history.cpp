@@ -24,7 +24,7 @@ void full104(Sleeve &sleeve)
 {
     sleeve.setRowsText(QStringLiteral("104"));
     ChangeRowCount(sleeve);
-    fillSleeve(sleeve, 104);
+    fillEverySlot(sleeve, 104);
     // The whole list area, both panels.
     SelectRange(sleeve.sheet(), 3, 4, 5, quint8(2 * 104 + 5));
 }

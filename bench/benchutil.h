@@ -3,6 +3,7 @@
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 
+#include <QElapsedTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -16,6 +17,19 @@ inline double median(QVector<double> values)
     std::sort(values.begin(), values.end());
     const int n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `f` the given number of times; the time of each run in milliseconds.
+template <typename F> QVector<double> timeRuns(int runs, F f)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
 }
 
 // Median, least and greatest of `values`, measured in `unit`.
@@ -33,7 +47,7 @@ inline void report(const char *what, const QVector<double> &ms)
 }
 
 // Both headings and every slot of a sleeve laid out for `n` rows hold a text.
-inline void fillSleeve(Sleeve &sleeve, int n)
+inline void fillEverySlot(Sleeve &sleeve, int n)
 {
     Sheet &sheet = sleeve.sheet();
     sheet.SetCellText(3, 3, QStringLiteral("Сборник"));

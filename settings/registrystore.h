@@ -2,13 +2,13 @@
 
 #include <QString>
 #include <QStringList>
-
-class QVariant;
+#include <QVariant>
 
 // The program's values that outlive a run: the template document ("Шаблон"),
-// the program folder ("InstallDir") and the recent documents. On Windows they are the registry
-// values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
-// the user's config folder holds the same names.
+// the program folder ("InstallDir"), whether text shrinks to fit its cell
+// ("FitText", 1 or 0; on when missing) and the recent documents. On Windows
+// they are the registry values under HKEY_CURRENT_USER\Software\Tarnisol;
+// elsewhere an ini file in the user's config folder holds the same names.
 class RegistryStore
 {
 public:
@@ -18,6 +18,7 @@ public:
 
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
+    static const QString FitTextKey;    // "FitText"
     static const QString RecentDocumentsKey; // "RecentDocuments"
     static constexpr int RecentDocumentsLimit = 8;
 
@@ -25,6 +26,9 @@ public:
     QString templatePath() const;
     // Throws SleeveError when the store cannot be written.
     void setTemplatePath(const QString &path);
+    // A value other than 0 or 1 throws SleeveError.
+    bool fitText() const;
+    void setFitText(bool on);
     QString installDir() const;
     void setInstallDir(const QString &dir);
 
@@ -39,8 +43,8 @@ public:
 
 private:
     QString readString(const QString &key) const;
-    void writeString(const QString &key, const QString &value);
-    void writeValue(const QString &key, const QVariant &value);
+    QVariant read(const QString &key) const;
+    void write(const QString &key, const QVariant &value);
 
     QString m_path; // empty: the platform's own place
 };
