@@ -7,6 +7,7 @@
 #include <memory>
 
 class ClearListDialog;
+class ScannerSettings;
 class ScannerWindow;
 class SleeveHistory;
 namespace Ui {
@@ -22,8 +23,10 @@ class ListEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Geometry is kept in the settings file `settingsPath`; "ОК" is one step of `history`.
-    ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath, QWidget &owner);
+    // Geometry is kept in the settings file `settingsPath`; dropped files and
+    // the scanner follow the scanner's `scannerSettings`; "ОК" is one step of `history`.
+    ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                     ScannerSettings &scannerSettings, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
@@ -69,6 +72,7 @@ private:
     // The sleeve as the editor found it: undoing "ОК" goes back to it.
     Sleeve::Snapshot m_sleeveAtOpening;
     QString m_settingsPath;
+    ScannerSettings &m_scannerSettings;
     QWidget &m_owner;
     ListEditorModel m_model;
     std::unique_ptr<ScannerWindow> m_scanner;

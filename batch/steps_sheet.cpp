@@ -49,6 +49,7 @@ void runRender(BatchContext &c, const QStringList &args)
 void runDump(BatchContext &c, const QStringList &args)
 {
     QJsonObject state = sleeveToJson(c.sleeve);
+    state[QStringLiteral("tags")] = c.tagTitles;
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);

@@ -4,6 +4,8 @@
 #include "sheet/sleeve.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
 #include <QVector>
 
 #include <algorithm>
@@ -55,4 +57,17 @@ inline void fillEverySlot(Sleeve &sleeve, int n)
     for (int col : {3, 5})
         for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
             sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
+}
+
+// `find DIR`, the file system's own pace, for comparison with a scan.
+inline double timeFind(const QString &root)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    find.start(QStringLiteral("find"), {root});
+    if (!find.waitForFinished(600000) || find.exitCode() != 0)
+        qFatal("find failed");
+    return clock.nsecsElapsed() / 1e6;
 }

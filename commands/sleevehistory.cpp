@@ -9,6 +9,8 @@ QString sleeveStepName(SleeveStep step)
         return QStringLiteral("изменение списка");
     case SleeveStep::PlaylistImport:
         return QStringLiteral("импорт плейлиста");
+    case SleeveStep::CueImport:
+        return QStringLiteral("импорт CUE");
     case SleeveStep::Drop:
         return QStringLiteral("добавление файлов");
     case SleeveStep::Format:

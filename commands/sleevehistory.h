@@ -10,6 +10,7 @@
 enum class SleeveStep {
     ListEdit,       // the list editor's "ОК", also after a scan
     PlaylistImport, // "Playlist (*.m3u)"
+    CueImport,      // a CUE sheet
     Drop,           // files dropped on the window
     Format,         // the format dialog
     Alignment,      // the three alignment buttons

@@ -87,6 +87,9 @@ void TestHistory::initTestCase()
     writeFile(m_dir.filePath("list.txt"), "Диск 1\nЛучшее\nПервая\nВторая\n");
     for (const char *name : {"music/a.mp3", "music/b.mp3", "music/CD1/c.mp3"})
         writeFile(m_dir.filePath(name), "x");
+    writeFile(m_dir.filePath("disc.cue"), "PERFORMER \"Artist\"\nTITLE \"Disc\"\nFILE \"x.flac\" WAVE\n"
+                                          "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                                          "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 01:00:00\n");
 }
 
 QString TestHistory::expand(const QString &word) const
@@ -121,6 +124,7 @@ void TestHistory::batchStepIsUndone_data()
     QTest::newRow("font") << QStringList{"select", "3", "3", "5", "3"}
                           << QStringList{"font", "Liberation Serif", "16", "bold", "italic"};
     QTest::newRow("playlist") << none << QStringList{"m3u", "{data}/import/mixed.m3u"};
+    QTest::newRow("CUE sheet") << QStringList{"edit", "{dir}/list.txt"} << QStringList{"cue", "{dir}/disc.cue"};
     QTest::newRow("drop") << QStringList{"edit", "{dir}/list.txt"}
                           << QStringList{"drop", "2", "/home/u/one.mp3", "/home/u/Two"};
     QTest::newRow("list editor") << none << QStringList{"edit", "{dir}/list.txt"};
@@ -382,6 +386,11 @@ void perform(MainWindow &w, const QString &command, const QString &dir)
         answers.file(testData("import/mixed.m3u"));
         findControl<QAction>(&w, "Playlistm3u1")->trigger();
         QVERIFY(answers.allGiven());
+    } else if (what == "cue") {
+        ModalAnswers answers;
+        answers.file(dir + "/disc.cue");
+        findControl<QAction>(&w, "ImportCue")->trigger();
+        QVERIFY(answers.allGiven());
     } else if (what == "drop") {
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(dir + "/music/a.mp3"), QUrl::fromLocalFile(dir + "/music/CD1")});
@@ -424,6 +433,7 @@ void TestHistory::windowStepIsUndone_data()
     QTest::newRow("align") << QStringList{"select 4 3 20 5"} << "align ToolButton8" << "выравнивание";
     QTest::newRow("font") << QStringList{"select 3 3 3 5"} << "font" << "изменение формата";
     QTest::newRow("playlist") << none << "m3u" << "импорт плейлиста";
+    QTest::newRow("CUE sheet") << QStringList{"edit First"} << "cue" << "импорт CUE";
     QTest::newRow("drop") << QStringList{"edit First"} << "drop" << "добавление файлов";
     QTest::newRow("list editor") << none << "edit Collection" << "изменение списка";
     QTest::newRow("menu new") << QStringList{"m3u"} << "clear" << "очистка текстов";
