@@ -6,6 +6,7 @@
 #include "app/scannerwindow.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "commands/sleevehistory.h"
 #include "documents/filedrop.h"
 #include "lists/scannersettings.h"
 #include "settings/inifile.h"
@@ -27,9 +28,9 @@ const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
-ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings,
-                                   QWidget &owner)
-    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath),
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                                   ScannerSettings &scannerSettings, QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_history(history), m_settingsPath(settingsPath),
       m_scannerSettings(scannerSettings), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
@@ -93,6 +94,7 @@ void ListEditorWindow::savePlacement()
 
 void ListEditorWindow::openFromSleeve()
 {
+    m_sleeveAtOpening = m_sleeve.snapshot();
     m_model.loadFromSleeve(m_sleeve);
     showHeaders();
     setCurrentPlace(0);
@@ -132,8 +134,13 @@ void ListEditorWindow::closeEvent(QCloseEvent *event)
 void ListEditorWindow::accept()
 {
     finishCellEdit();
-    if (runCommand(this, [this] { m_model.writeToSleeve(m_sleeve); }))
-        close();
+    // The step ends where the user finds the sleeve: back in the main window.
+    runCommand(this, [this] {
+        m_history.recordSince(SleeveStep::ListEdit, m_sleeveAtOpening, [this] {
+            m_model.writeToSleeve(m_sleeve);
+            close();
+        });
+    });
 }
 
 void ListEditorWindow::cancel()

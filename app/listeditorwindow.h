@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/listeditormodel.h"
+#include "sheet/sleeve.h"
 
 #include <QWidget>
 #include <memory>
@@ -8,7 +9,7 @@
 class ClearListDialog;
 class ScannerSettings;
 class ScannerWindow;
-class Sleeve;
+class SleeveHistory;
 namespace Ui {
 class ListEditorWindow;
 }
@@ -23,8 +24,9 @@ class ListEditorWindow : public QWidget
     Q_OBJECT
 public:
     // Geometry is kept in the settings file `settingsPath`; dropped files and
-    // the scanner follow the scanner's `scannerSettings`.
-    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings, QWidget &owner);
+    // the scanner follow the scanner's `scannerSettings`; "ОК" is one step of `history`.
+    ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                     ScannerSettings &scannerSettings, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
@@ -66,6 +68,9 @@ private:
 
     std::unique_ptr<Ui::ListEditorWindow> ui;
     Sleeve &m_sleeve;
+    SleeveHistory &m_history;
+    // The sleeve as the editor found it: undoing "ОК" goes back to it.
+    Sleeve::Snapshot m_sleeveAtOpening;
     QString m_settingsPath;
     ScannerSettings &m_scannerSettings;
     QWidget &m_owner;

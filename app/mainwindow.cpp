@@ -24,6 +24,7 @@
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -128,6 +130,15 @@ bool confirmLosingData(MainWindow &window)
     return window.confirm(MainWindow::tr("Все несохраненные данные будут потеряны"), MainWindow::tr("Вы уверены?"));
 }
 
+// How long the status bar tells of a save.
+constexpr int SavedMessageTimeout = 5000;
+
+// A file name in the title, where "[*]" would stand for the modified mark.
+QString displayedName(const QString &name)
+{
+    return QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 } // namespace
 
 MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
@@ -146,8 +157,13 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     setUpToolbar();
     connectCommands();
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
+    connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
+    connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
     m_sleeve.setDocumentModified(0);
     restorePlacement();
+    showDocumentTitle();
+    showHistory();
+    showRecentDocuments();
 }
 
 MainWindow::~MainWindow()
@@ -252,6 +268,9 @@ void MainWindow::connectCommands()
     connect(ui->N8, &QAction::triggered, this, &MainWindow::printWithDialog);
     connect(ui->N14, &QAction::triggered, this, &MainWindow::editList);
     connect(ui->N15, &QAction::triggered, this, &MainWindow::close);
+    connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
+    ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -270,6 +289,59 @@ void MainWindow::showSleeveControls()
     ui->setca->setChecked(m_sleeve.listGridShown());
 }
 
+void MainWindow::showHistory()
+{
+    ui->Undo->setEnabled(m_history.canUndo());
+    ui->Undo->setText(m_history.canUndo() ? tr("Отменить: %1").arg(m_history.undoText())
+                                          : tr("Отменить"));
+    ui->Redo->setEnabled(m_history.canRedo());
+    ui->Redo->setText(m_history.canRedo() ? tr("Повторить: %1").arg(m_history.redoText())
+                                          : tr("Повторить"));
+}
+
+void MainWindow::showDocumentTitle()
+{
+    const QString name = m_documentPath.isEmpty() ? tr("Без имени") : QFileInfo(m_documentPath).fileName();
+    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(displayedName(name)));
+    setWindowModified(m_sleeve.documentModified() == 1);
+}
+
+void MainWindow::showRecentDocuments()
+{
+    QMenu *menu = ui->RecentDocuments;
+    menu->clear();
+    const QStringList paths = RegistryStore().recentDocuments();
+    for (const QString &path : paths) {
+        QAction *item = menu->addAction(QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        connect(item, &QAction::triggered, this, [this, path] { openRecentDocument(path); });
+    }
+    menu->setEnabled(!paths.isEmpty());
+}
+
+bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
+{
+    return runCommand(this, [&] { m_history.record(step, command); });
+}
+
+bool MainWindow::confirmLosingChanges()
+{
+    return m_sleeve.documentModified() != 1 || confirmLosingData(*this);
+}
+
+void MainWindow::takeDocumentPath(const QString &path)
+{
+    m_documentPath = QFileInfo(path).absoluteFilePath();
+    showDocumentTitle();
+    runCommand(this, [this] { RegistryStore().addRecentDocument(m_documentPath); });
+    showRecentDocuments();
+}
+
+void MainWindow::documentOpened(const QString &path)
+{
+    m_history.startFresh();
+    takeDocumentPath(path);
+}
+
 bool MainWindow::confirm(const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -285,7 +357,7 @@ void MainWindow::createSecondaryWindows()
     const QString settingsPath = IniFile::defaultPath();
     m_about = std::make_unique<AboutWindow>(*this);
     m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, m_scannerSettings, *this);
+    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
 }
 
 void MainWindow::restorePlacement()
@@ -320,8 +392,16 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::openStartDocument()
 {
     // The start document is read once: later activations must not throw away
-    // what the list editor has written since.
-    runCommand(this, [this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
+    // what the list editor has written since. The template is no document of
+    // the user's: the sleeve made from it has no name yet.
+    runCommand(this, [this] {
+        if (!OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())))
+            return;
+        if (m_startDocument.isEmpty())
+            m_history.startFresh();
+        else
+            documentOpened(m_startDocument);
+    });
 }
 
 void MainWindow::selectFirstHeading()
@@ -339,7 +419,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_sleeve.documentModified() == 1 && !confirmLosingData(*this)) {
+    if (!confirmLosingChanges()) {
         event->ignore();
         return;
     }
@@ -380,26 +460,40 @@ void MainWindow::newSleeve()
     if (!confirmLosingData(*this))
         return;
     runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    // A new sleeve, whatever the template brought: nothing to undo, no name.
+    m_history.startFresh();
+    m_documentPath.clear();
+    showDocumentTitle();
 }
 
 void MainWindow::clearSleeve()
 {
-    runCommand(this, [this] { SleeveCommands::clearTexts(m_sleeve); });
+    runStep(SleeveStep::ClearTexts, [this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
 void MainWindow::alignLeft()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 2); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 2); });
 }
 
 void MainWindow::alignCenter()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 3); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 3); });
 }
 
 void MainWindow::alignRight()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+}
+
+void MainWindow::undo()
+{
+    m_history.undo();
+}
+
+void MainWindow::redo()
+{
+    m_history.redo();
 }
 
 void MainWindow::applyViewScale()
@@ -414,41 +508,64 @@ void MainWindow::applyRowCount()
     if (m_inRowCountInput)
         return;
     m_inRowCountInput = true;
-    runCommand(this, [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
+    runStep(SleeveStep::RowCount,
+            [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
     m_inRowCountInput = false;
 }
 
 void MainWindow::applyRowCountArrows()
 {
-    runCommand(this, [this] {
+    runStep(SleeveStep::RowCount, [this] {
         SleeveCommands::upDownClicked(m_sleeve, ui->UpDown1->position(), [this] { m_sheetView->setFocus(); });
     });
 }
 
 void MainWindow::hideCutout()
 {
-    runCommand(this, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
+    runStep(SleeveStep::Cutout, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
 }
 
 void MainWindow::showListGrid()
 {
-    runCommand(this, [this] { m_sleeve.setListGridShown(ui->setca->isChecked()); });
+    runStep(SleeveStep::ListGrid, [this] { m_sleeve.setListGridShown(ui->setca->isChecked()); });
 }
 
 void MainWindow::formatCells()
 {
     FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand(this, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
+        runStep(SleeveStep::Format, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()
 {
+    if (!confirmLosingChanges())
+        return;
     runCommand(this, [this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
                                         OpenDialogFilter, QString());
-        if (isDocumentName(name))
-            OpenDocument(m_sleeve, name);
+        if (isDocumentName(name) && OpenDocument(m_sleeve, name))
+            documentOpened(name);
+    });
+}
+
+void MainWindow::openRecentDocument(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QMessageBox::warning(this, QStringLiteral("Tarnisol"),
+                             tr("Документ «%1» не найден: он удалён или перемещён. "
+                                            "Он убран из списка последних документов.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        runCommand(this, [&path] { RegistryStore().removeRecentDocument(path); });
+        showRecentDocuments();
+        return;
+    }
+    if (!confirmLosingChanges())
+        return;
+    runCommand(this, [this, &path] {
+        if (!OpenDocument(m_sleeve, path))
+            throw SleeveError(tr("Не удалось открыть документ «%1».").arg(QDir::toNativeSeparators(path)));
+        documentOpened(path);
     });
 }
 
@@ -459,8 +576,13 @@ void MainWindow::saveDocument()
         const bool saved = SaveDocument(m_sleeve, questions);
         m_sheetView->setFocus();
         // Only a save that happened makes the sleeve unmodified.
-        if (saved)
-            m_sleeve.setDocumentModified(0);
+        if (!saved)
+            return;
+        m_history.markSaved();
+        // The dialog holds the name last chosen, the one that was written.
+        const QString path = withDocumentExtension(m_saveDialogName);
+        statusBar()->showMessage(tr("Сохранено: %1").arg(QFileInfo(path).fileName()), SavedMessageTimeout);
+        takeDocumentPath(path);
     });
 }
 
@@ -484,7 +606,7 @@ void MainWindow::importPlaylistWithDialog()
     runCommand(this, [this, &path] {
         try {
             // A file that cannot be opened is passed over without a word.
-            importPlaylist(m_sleeve, path);
+            m_history.record(SleeveStep::PlaylistImport, [&] { importPlaylist(m_sleeve, path); });
         } catch (const PlaylistHeaderError &e) {
             QMessageBox::warning(this, tr("Ошибка"), e.message());
         }
@@ -498,7 +620,7 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    runCommand(this, [this, &path] { importCueSheet(m_sleeve, path); });
+    runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); });
 }
 
 void MainWindow::printWithoutDialog()
@@ -613,5 +735,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runCommand(this, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
+    runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
 }

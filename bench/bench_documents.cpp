@@ -29,16 +29,6 @@ private:
     QString m_path;
 };
 
-void fill(Sleeve &sleeve, int n)
-{
-    Sheet &sheet = sleeve.sheet();
-    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
-    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int col : {3, 5})
-        for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
-}
-
 void changeTo(Sleeve &sleeve, int n)
 {
     sleeve.setRowsText(QString::number(n));
@@ -71,12 +61,12 @@ int main(int argc, char **argv)
     std::unique_ptr<Sleeve> sleeve;
     const auto fresh25 = [&] {
         sleeve = std::make_unique<Sleeve>();
-        fill(*sleeve, 25);
+        fillEverySlot(*sleeve, 25);
     };
     const auto full104 = [&] {
         fresh25();
         changeTo(*sleeve, 104);
-        fill(*sleeve, 104);
+        fillEverySlot(*sleeve, 104);
     };
 
     report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeTo(*sleeve, 104); }));

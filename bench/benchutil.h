@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -31,12 +34,29 @@ template <typename F> QVector<double> timeRuns(int runs, F f)
     return ms;
 }
 
+// Median, least and greatest of `values`, measured in `unit`.
+inline void reportIn(const char *what, const QVector<double> &values, const char *unit)
+{
+    std::printf("%-48s median %9.2f %s  (min %.2f, max %.2f, %d runs)\n", what, median(values), unit,
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()),
+                int(values.size()));
+    std::fflush(stdout);
+}
+
 inline void report(const char *what, const QVector<double> &ms)
 {
-    std::printf("%-48s median %9.2f ms  (min %.2f, max %.2f, %d runs)\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
-                int(ms.size()));
-    std::fflush(stdout);
+    reportIn(what, ms, "ms");
+}
+
+// Both headings and every slot of a sleeve laid out for `n` rows hold a text.
+inline void fillEverySlot(Sleeve &sleeve, int n)
+{
+    Sheet &sheet = sleeve.sheet();
+    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
+    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
+    for (int col : {3, 5})
+        for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
+            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
 }
 
 // `find DIR`, the file system's own pace, for comparison with a scan.

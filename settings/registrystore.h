@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The language of the interface. The program speaks Russian as it always has;
@@ -9,10 +10,10 @@ enum class InterfaceLanguage { System, Russian, English };
 
 // The program's values that outlive a run: the template document ("Шаблон"),
 // the program folder ("InstallDir"), whether text shrinks to fit its cell
-// ("FitText", 1 or 0; on when missing) and the interface language
-// ("Language"). On Windows they are the registry values under
-// HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the user's
-// config folder holds the same names.
+// ("FitText", 1 or 0; on when missing), the recent documents and the
+// interface language ("Language"). On Windows they are the registry values
+// under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the
+// user's config folder holds the same names.
 class RegistryStore
 {
 public:
@@ -23,6 +24,8 @@ public:
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
     static const QString FitTextKey;    // "FitText"
+    static const QString RecentDocumentsKey; // "RecentDocuments"
+    static constexpr int RecentDocumentsLimit = 8;
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
 
     // A missing value reads as empty; a value that is no string throws SleeveError.
@@ -37,6 +40,13 @@ public:
     // Stored as "system", "ru" or "en"; a missing or unknown value is the system's language.
     InterfaceLanguage interfaceLanguage() const;
     void setInterfaceLanguage(InterfaceLanguage language);
+
+    // "Последние документы", newest first. A value that is no list reads as empty.
+    QStringList recentDocuments() const;
+    // `path` becomes the newest; an older entry of the same file goes, and so
+    // does the ninth. Both throw SleeveError when the store cannot be written.
+    void addRecentDocument(const QString &path);
+    void removeRecentDocument(const QString &path);
 
     QString location() const { return m_path; }
 

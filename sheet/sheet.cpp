@@ -475,3 +475,35 @@ void Sheet::PrintAreaFromSelection()
     m_printArea = selectedRange();
     emit changed();
 }
+
+bool Sheet::Content::holdsSameAs(const Content &o) const
+{
+    return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
+        && printArea == o.printArea && objects == o.objects && cells == o.cells;
+}
+
+Sheet::Content Sheet::content() const
+{
+    return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
+                   m_objects,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
+                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea};
+}
+
+void Sheet::setContent(const Content &c)
+{
+    m_maxRow = c.maxRow;
+    m_maxCol = c.maxCol;
+    m_cells = c.cells;
+    m_rowHeights = c.rowHeights;
+    m_colWidths = c.colWidths;
+    m_objects = c.objects;
+    m_activeRow = c.activeRow;
+    m_activeCol = c.activeCol;
+    m_selStartCol = c.selStartCol;
+    m_selStartRow = c.selStartRow;
+    m_selEndCol = c.selEndCol;
+    m_selEndRow = c.selEndRow;
+    m_protection = c.protection;
+    m_printArea = c.printArea;
+    emit changed();
+}

@@ -111,6 +111,25 @@ public:
     bool fitText() const { return m_fitText; }
     void setFitText(bool on);
 
+    // Everything the sheet holds, the view's scale, grid lines and fitting aside. The
+    // vectors are shared until one side changes, so a copy is cheap.
+    struct Content {
+        int maxRow = 0, maxCol = 0;
+        QVector<Cell> cells;
+        QVector<int> rowHeights, colWidths;
+        QVector<DrawingObject> objects;
+        int activeRow = 1, activeCol = 1;
+        int selStartCol = 1, selStartRow = 1, selEndCol = 1, selEndRow = 1;
+        bool protection = false;
+        CellRange printArea;
+
+        // The same cells, heights, widths, objects and print area; where the
+        // cursor stands does not count.
+        bool holdsSameAs(const Content &o) const;
+    };
+    Content content() const;
+    void setContent(const Content &content);
+
     // Asks every view to repaint now, not just soon.
     void Repaint() { emit repaintNow(); }
 

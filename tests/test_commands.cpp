@@ -321,7 +321,8 @@ void TestCommands::menuNewClearsTextsOnly()
         QVERIFY(sheet.CellText(r, 3).isEmpty());
     QCOMPARE(sheet.cell(10, 3).font.name, QStringLiteral("Courier New"));
     QCOMPARE(sheet.selectedRange(), (CellRange{10, 3, 10, 3}));
-    QCOMPARE(sleeve.documentModified(), quint8(0));
+    // Texts are gone: closing now asks first.
+    QCOMPARE(sleeve.documentModified(), quint8(1));
 }
 
 void TestCommands::printWithoutPrinterSaysSo()

@@ -57,7 +57,7 @@ void TestMainWindow::controls()
     QFETCH(QString, hint);
     Sleeve sleeve;
     MainWindow w(sleeve);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tarnisol"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
     auto *button = w.findChild<QToolButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), hint);

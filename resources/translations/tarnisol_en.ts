@@ -588,6 +588,46 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Конверт сохранён в %1</source>
         <translation>Sleeve saved to %1</translation>
     </message>
+    <message>
+        <source>Последние документы</source>
+        <translation>Recent documents</translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Документ «%1» не найден: он удалён или перемещён. Он убран из списка последних документов.</source>
+        <translation>The document “%1” was not found: it has been deleted or moved. It has been taken off the list of recent documents.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть документ «%1».</source>
+        <translation>Cannot open the document “%1”.</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
@@ -884,6 +924,49 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Количество строк должно быть целым числом от %1 до %2, а не «%3».</source>
         <translation>The row count must be a whole number from %1 to %2, not “%3”.</translation>
+    </message>
+</context>
+<context>
+    <name>SleeveHistory</name>
+    <message>
+        <source>изменение списка</source>
+        <translation>list change</translation>
+    </message>
+    <message>
+        <source>импорт плейлиста</source>
+        <translation>playlist import</translation>
+    </message>
+    <message>
+        <source>импорт CUE</source>
+        <translation>CUE import</translation>
+    </message>
+    <message>
+        <source>добавление файлов</source>
+        <translation>added files</translation>
+    </message>
+    <message>
+        <source>изменение формата</source>
+        <translation>format change</translation>
+    </message>
+    <message>
+        <source>выравнивание</source>
+        <translation>alignment</translation>
+    </message>
+    <message>
+        <source>изменение количества строк</source>
+        <translation>row count change</translation>
+    </message>
+    <message>
+        <source>отображение сетки</source>
+        <translation>grid display</translation>
+    </message>
+    <message>
+        <source>отображение выреза</source>
+        <translation>cut-out display</translation>
+    </message>
+    <message>
+        <source>очистка текстов</source>
+        <translation>clearing the texts</translation>
     </message>
 </context>
 <context>
