@@ -1,5 +1,7 @@
-// Times the row count change 25 -> 104 and back, and opening and saving a full
-// 104-row document. Prints the median of several runs of each; asserts nothing.
+// The sleeve without a window: the row count change 25 -> 104, 104 -> 25 and
+// the whole cycle, and opening and saving a full 104-row document. Prints the
+// median of several runs of each; asserts nothing.
+//   bench_documents [RUNS]
 #include "benchutil.h"
 #include "documents/documentfile.h"
 #include "sheet/rowcountchange.h"
@@ -64,7 +66,7 @@ QVector<double> timings(int runs, const std::function<void()> &prepare, const st
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int runs = runCount(argc, argv, 15);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("full.tnl"));
 
@@ -81,11 +83,21 @@ int main(int argc, char **argv)
 
     report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeTo(*sleeve, 104); }));
     report("row count change 104 -> 25", timings(runs, full104, [&] { changeTo(*sleeve, 25); }));
+    report("row count change 25 -> 104 -> 25", timings(runs, fresh25, [&] {
+               changeTo(*sleeve, 104);
+               changeTo(*sleeve, 25);
+           }));
     report("save a full 104-row document", timings(runs, full104, [&] {
                SaveAs answer(file);
                SaveDocument(*sleeve, answer);
            }));
     report("open a full 104-row document",
            timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] { OpenDocument(*sleeve, file); }));
+    const QString copy = dir.filePath(QStringLiteral("copy.tnl"));
+    report("open and save a full 104-row document", timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
+               OpenDocument(*sleeve, file);
+               SaveAs answer(copy);
+               SaveDocument(*sleeve, answer);
+           }));
     return 0;
 }
