@@ -46,3 +46,9 @@ CellRecordValue parseCellRecord(const QString &record);
 void applyCellRecordValue(Sheet &sheet, const CellRecordValue &value, int row, int col);
 // Parses and writes; on a conversion error the cell stays as it was.
 void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col);
+
+// Cell (fromRow, col) passed to (toRow, col) through its record, as the row
+// count change moves slots: the text, the font in whole points (a font without
+// a name becomes "Arial") and the alignment; borders stay where they are.
+// The same as building the record and applying it, without forming the text.
+void copyCellThroughRecord(Sheet &sheet, int fromRow, int toRow, int col);

@@ -39,6 +39,7 @@ public:
     {
     }
     QPointF map(const QPointF &twips) const { return m_o.origin + (twips - m_topLeft) * m_o.scale; }
+    QPointF unmap(const QPointF &device) const { return (device - m_o.origin) / m_o.scale + m_topLeft; }
     QRectF map(const QRectF &twips) const { return QRectF(map(twips.topLeft()), map(twips.bottomRight())); }
 
 private:
@@ -78,6 +79,31 @@ int textFlags(const CellAlignment &a)
     return flags;
 }
 
+// The part of the range that meets the exposed area: a screen shows some thirty
+// rows of a sleeve of two hundred. Lines reach a little beyond their cells.
+CellRange exposedRange(const SheetGeometry &g, const Mapper &m, const SheetPaintOptions &o)
+{
+    CellRange v = o.range;
+    if (o.exposed.isEmpty() || o.scale <= 0)
+        return v;
+    const double reach = 2 * LineTwips + 1.0 / o.scale;
+    const QPointF from = m.unmap(o.exposed.topLeft()) - QPointF(reach, reach);
+    const QPointF to = m.unmap(o.exposed.bottomRight()) + QPointF(reach, reach);
+    v.row1 = std::max(v.row1, g.rowAt(from.y()));
+    v.row2 = std::min(v.row2, g.rowAt(to.y()));
+    v.col1 = std::max(v.col1, g.colAt(from.x()));
+    v.col2 = std::min(v.col2, g.colAt(to.x()));
+    return v;
+}
+
+bool meetsExposed(const QRectF &deviceBox, const SheetPaintOptions &o)
+{
+    if (o.exposed.isEmpty())
+        return true;
+    const double reach = std::max(LineTwips * o.scale, 1.0) + 1.0;
+    return deviceBox.adjusted(-reach, -reach, reach, reach).intersects(o.exposed);
+}
+
 void drawObject(QPainter &p, const DrawingObject &o, const QRectF &box)
 {
     switch (o.shape) {
@@ -110,13 +136,13 @@ void drawObject(QPainter &p, const DrawingObject &o, const QRectF &box)
 void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
 {
     const Mapper m(g, o);
-    const CellRange &r = o.range;
+    const CellRange r = exposedRange(g, m, o);
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRectF area = m.map(g.rangeRect(r));
+    const QRectF area = m.map(g.rangeRect(o.range));
     p.fillRect(area, Qt::white);
     p.setClipRect(area, Qt::IntersectClip);
 
@@ -170,8 +196,9 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.setPen(linePen(o, BorderStyle::Thin, 0));
     for (int id : sheet.objectIds()) {
         const DrawingObject *obj = sheet.object(id);
-        if (obj->visible)
-            drawObject(p, *obj, m.map(g.objectBox(*obj)));
+        const QRectF box = m.map(g.objectBox(*obj));
+        if (obj->visible && meetsExposed(box, o))
+            drawObject(p, *obj, box);
     }
 
     if (o.showSelection) {

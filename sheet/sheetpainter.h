@@ -17,6 +17,7 @@ struct SheetPaintOptions {
     double scale = 1.0;       // device pixels per twip
     QPointF origin;           // device position of the range's top-left corner
     bool showSelection = false;
+    QRectF exposed;           // device area to draw; empty for the whole range
 };
 
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,

@@ -14,6 +14,7 @@ Sleeve::Sleeve(QObject *parent) : QObject(parent)
 
 void Sleeve::reset()
 {
+    SheetChangeBatch batch(m_sheet);
     loadBuiltInTemplate(m_sheet);
     m_rowsText = QString::number(SleeveMap::StartRowCount);
     m_upDown = SleeveMap::StartRowCount;
@@ -74,6 +75,7 @@ void Sleeve::setDocumentModified(quint8 modified)
 void Sleeve::applyListGrid()
 {
     const int n = rowCount();
+    SheetChangeBatch batch(m_sheet);
     ProtectionGuard guard(m_sheet);
     if (m_listGridShown) {
         SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 5));
