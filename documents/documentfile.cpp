@@ -13,13 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -47,7 +47,7 @@ public:
         bool lost = false;
         for (QChar ch : line) {
             const char16_t u = ch.unicode();
-            if (u == u'\r' || u == u'\n' || u == EndOfData || !m_storable.contains(u)) {
+            if (u == u'\r' || u == u'\n' || u == EndOfData || !m_storable[u]) {
                 stored += LostCharacter;
                 lost = true;
             } else {
@@ -78,10 +78,10 @@ private:
         const QString chars = decode(all);
         for (QChar ch : chars)
             if (ch != QChar::ReplacementCharacter)
-                m_storable.insert(ch.unicode(), true);
+                m_storable.set(ch.unicode());
     }
 
-    QHash<char16_t, bool> m_storable;
+    std::bitset<65536> m_storable;
 };
 
 QString fileLabel(const QString &path)

@@ -196,5 +196,4 @@ void copyCellThroughRecord(Sheet &sheet, int fromRow, int toRow, int col)
     Cell &to = sheet.cellRef(toRow, col);
     to.font = font;
     to.align = alignment;
-    sheet.SetActiveCell(toRow, col);
 }

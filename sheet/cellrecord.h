@@ -50,5 +50,6 @@ void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col);
 // Cell (fromRow, col) passed to (toRow, col) through its record, as the row
 // count change moves slots: the text, the font in whole points (a font without
 // a name becomes "Arial") and the alignment; borders stay where they are.
-// The same as building the record and applying it, without forming the text.
+// The same as building the record and applying it, without forming the text;
+// which cell is active afterwards is left open.
 void copyCellThroughRecord(Sheet &sheet, int fromRow, int toRow, int col);

@@ -1,5 +1,7 @@
 // The main window: its controls, geometry and the close question.
 #include "app/sheetview.h"
+#include "commands/sleevecommands.h"
+#include "documents/documentfile.h"
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -32,6 +35,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void sheetSelectionByMouse();
+    void oneCommandOnePaint_data();
+    void oneCommandOnePaint();
 };
 
 void TestMainWindow::controls_data()
@@ -209,6 +214,93 @@ void TestMainWindow::sheetSelectionByMouse()
     QTest::mouseDClick(vp, Qt::LeftButton, {}, a);
     QTest::mouseClick(vp, Qt::RightButton, {}, b);
     QCOMPARE(spy.count(), 2);
+}
+
+namespace {
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+class NoQuestions : public DocumentQuestions
+{
+public:
+    QString chooseSaveFile(const QString &) override { return {}; }
+    bool confirmOverwrite(const QString &) override { return true; }
+    bool confirmLosingCharacters(int) override { return true; }
+};
+
+void typeRowCount(QLineEdit *rows, int n)
+{
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, QString::number(n));
+}
+
+} // namespace
+
+void TestMainWindow::oneCommandOnePaint_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("rows 25 -> 104") << "grow" << 104;
+    QTest::newRow("rows 104 -> 25") << "shrink" << 25;
+    QTest::newRow("arrow up") << "arrow" << 26;
+    QTest::newRow("open a 104-row document") << "open" << 104;
+}
+
+// However many cells a command changes, the sheet is painted once after it.
+void TestMainWindow::oneCommandOnePaint()
+{
+    QFETCH(QString, command);
+    QFETCH(int, rowsAfter);
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("full.tnl"));
+    {
+        Sleeve full;
+        full.setRowsText(QStringLiteral("104"));
+        SleeveCommands::rowCountInput(full, [] {});
+        for (int row = 4; row <= 2 * 104 + 5; ++row)
+            full.sheet().SetCellText(row, 3, QStringLiteral("Трек %1").arg(row));
+        NoQuestions answers;
+        QVERIFY(writeDocument(full, document, answers));
+    }
+
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = w.findChild<QLineEdit *>("rows");
+    if (command == QLatin1String("shrink")) {
+        typeRowCount(rows, 104);
+        QTest::keyClick(rows, Qt::Key_Enter);
+    }
+    QTRY_VERIFY(w.sheetView()->viewport()->isVisible());
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    w.sheetView()->viewport()->installEventFilter(&counter);
+    if (command == QLatin1String("grow") || command == QLatin1String("shrink")) {
+        typeRowCount(rows, rowsAfter);
+        QCoreApplication::processEvents();
+        counter.paints = 0; // the caret's blinking is no command
+        QTest::keyClick(rows, Qt::Key_Enter);
+    } else if (command == QLatin1String("arrow")) {
+        QTest::mouseClick(w.findChild<UpDownArrows *>("UpDown1")->upButton(), Qt::LeftButton);
+    } else {
+        onNextModal([document](QWidget *dialog) { chooseInFileDialog(dialog, document); });
+        QTest::mouseClick(w.findChild<QToolButton *>("ToolButton1"), Qt::LeftButton);
+    }
+    QCOMPARE(sleeve.previousRowCount(), rowsAfter);
+    QTRY_COMPARE(counter.paints, 1);
+    // Nothing more is on its way.
+    QTest::qWait(100);
+    QCOMPARE(counter.paints, 1);
 }
 
 QTEST_MAIN(TestMainWindow)
