@@ -1,20 +1,18 @@
 #include "app/listeditorwindow.h"
-#include "app/formstyle.h"
-#include "app/windowkeys.h"
 #include "ui_listeditorwindow.h"
 
+#include "app/clearlistdialog.h"
+#include "app/commandrunner.h"
+#include "app/scannerwindow.h"
+#include "app/secondarywindow.h"
+#include "app/windowkeys.h"
 #include "documents/filedrop.h"
 #include "settings/inifile.h"
-#include "app/clearlistdialog.h"
-#include "app/scannerwindow.h"
-#include "app/mainwindow.h"
 #include "settings/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -26,29 +24,15 @@ constexpr int DesignHeight = 500;
 const QString SizeSection = QStringLiteral("Size F2");
 const QString PositionSection = QStringLiteral("Position F2");
 
-// The local files and folders of a drop, in the order the drop lists them.
-QStringList droppedPaths(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
-    return paths;
-}
-
 } // namespace
 
-ListEditorWindow::ListEditorWindow(MainWindow &mainWindow) : ui(new Ui::ListEditorWindow), m_main(mainWindow)
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
-    // The editor never keeps the program running once the main window is closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
     ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
@@ -69,16 +53,20 @@ ListEditorWindow::ListEditorWindow(MainWindow &mainWindow) : ui(new Ui::ListEdit
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
+    m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
+    m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
 }
 
 ListEditorWindow::~ListEditorWindow()
 {
+    m_clearDialog.reset();
+    m_scanner.reset();
     savePlacement();
 }
 
 void ListEditorWindow::restorePlacement()
 {
-    const IniFile ini(m_main.settingsFilePath());
+    const IniFile ini(m_settingsPath);
     const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
     const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 100);
     const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 10);
@@ -90,7 +78,7 @@ void ListEditorWindow::restorePlacement()
 
 void ListEditorWindow::savePlacement()
 {
-    IniFile ini(m_main.settingsFilePath());
+    IniFile ini(m_settingsPath);
     const QRect frame = frameGeometry();
     // The main window, writing the same file after this, reports a file that cannot be written.
     const bool written = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
@@ -102,13 +90,10 @@ void ListEditorWindow::savePlacement()
 
 void ListEditorWindow::openFromSleeve()
 {
-    m_model.loadFromSleeve(m_main.sleeve());
+    m_model.loadFromSleeve(m_sleeve);
     showHeaders();
     setCurrentPlace(0);
-    m_main.setEnabled(false);
-    show();
-    raise();
-    activateWindow();
+    SecondaryWindow::showOver(this, m_owner);
 }
 
 void ListEditorWindow::showHeaders()
@@ -126,26 +111,25 @@ void ListEditorWindow::showEvent(QShowEvent *event)
         return;
     m_shownBefore = true;
     // Centred on the main window the first time; later where the user left it.
-    const QPoint centred = centredOn(m_main.frameGeometry(), frameGeometry().size());
+    const QPoint centred = centredOn(m_owner.frameGeometry(), frameGeometry().size());
     move(std::max(0, centred.x()), std::max(0, centred.y()));
 }
 
 void ListEditorWindow::closeEvent(QCloseEvent *event)
 {
     // The scanner writes into this grid: the editor waits for it.
-    if (m_main.scanner() && m_main.scanner()->isVisible()) {
+    if (m_scanner && m_scanner->isVisible()) {
         event->ignore();
         return;
     }
     event->accept();
-    // FormClose
-    m_main.returnFromSecondaryWindow();
+    SecondaryWindow::returnTo(m_owner);
 }
 
 void ListEditorWindow::accept()
 {
     finishCellEdit();
-    if (m_main.runCommand([this] { m_model.writeToSleeve(m_main.sleeve()); }))
+    if (runCommand(this, [this] { m_model.writeToSleeve(m_sleeve); }))
         close();
 }
 
@@ -156,20 +140,13 @@ void ListEditorWindow::cancel()
 
 void ListEditorWindow::showClearDialog()
 {
-    ClearListDialog *dialog = m_main.clearDialog();
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    SecondaryWindow::bringToFront(m_clearDialog.get());
 }
 
 void ListEditorWindow::showScanner()
 {
     finishCellEdit();
-    setEnabled(false);
-    ScannerWindow *scanner = m_main.scanner();
-    scanner->show();
-    scanner->raise();
-    scanner->activateWindow();
+    SecondaryWindow::showOver(m_scanner.get(), *this);
 }
 
 void ListEditorWindow::moveUp()
@@ -273,19 +250,19 @@ void ListEditorWindow::layOutForSize(int width, int height)
 
 void ListEditorWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedPaths(event->mimeData()).isEmpty())
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void ListEditorWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!droppedPaths(event->mimeData()).isEmpty())
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void ListEditorWindow::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     if (paths.isEmpty())
         return;
     // The window keeps its focus during a drag, and with it an open cell editor.

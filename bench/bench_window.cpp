@@ -4,6 +4,7 @@
 // result. Also prints how often the sheet was painted for each command.
 //   bench_window [RUNS]
 #include "benchutil.h"
+#include "app/commandrunner.h"
 #include "app/mainwindow.h"
 #include "app/sheetview.h"
 #include "documents/documentfile.h"
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
         fill(sleeve);
         shrink.append(bench.rowCount(25));
         shrinkPaints = bench.lastPaints();
-        open.append(bench.untilPainted([&] { window.runCommand([&] { OpenDocument(sleeve, full); }); }));
+        open.append(bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); }));
         openPaints = bench.lastPaints();
         bench.rowCount(25);
     }

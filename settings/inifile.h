@@ -6,6 +6,9 @@
 // The settings file "tarnisol.ini": sections of integer values, written as
 // "[Section]" and "Key=Value" lines. Beside the program when that folder is
 // writable, else in the user's config folder.
+// Not QSettings: it writes a section name with a space as "[Size%20F1]" and
+// ends lines with LF, where the file has always said "[Size F1]" with CRLF.
+
 class IniFile
 {
 public:

@@ -110,7 +110,7 @@ void scanRecord(const QString &record, CellRecordValue &v)
 
 } // namespace
 
-QString formatCellRecord(const QString &text, const CellFont &font, const CellAlignment &alignment)
+QString CellRecord::format(const QString &text, const CellFont &font, const CellAlignment &alignment)
 {
     const QString sep(Backslash);
     QString record;
@@ -133,10 +133,10 @@ QString formatCellRecord(const QString &text, const CellFont &font, const CellAl
 QString BuildCellRecord(Sheet &sheet, const QString &text, int row, int col)
 {
     sheet.SetActiveCell(row, col);
-    return formatCellRecord(text, sheet.GetCellFont(), sheet.GetCellAlignment());
+    return CellRecord::format(text, sheet.GetCellFont(), sheet.GetCellAlignment());
 }
 
-CellRecordValue parseCellRecord(const QString &record)
+CellRecordValue CellRecord::parse(const QString &record)
 {
     CellRecordValue v;
     if (record.size() == 3) {
@@ -156,7 +156,7 @@ CellRecordValue parseCellRecord(const QString &record)
     return v;
 }
 
-void applyCellRecordValue(Sheet &sheet, const CellRecordValue &v, int row, int col)
+void CellRecord::applyValue(Sheet &sheet, const CellRecordValue &v, int row, int col)
 {
     sheet.SetActiveCell(row, col);
     if (!v.changesCell)
@@ -171,10 +171,10 @@ void applyCellRecordValue(Sheet &sheet, const CellRecordValue &v, int row, int c
 
 void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col)
 {
-    applyCellRecordValue(sheet, parseCellRecord(record), row, col);
+    CellRecord::applyValue(sheet, CellRecord::parse(record), row, col);
 }
 
-void copyCellThroughRecord(Sheet &sheet, int fromRow, int toRow, int col)
+void CellRecord::copyThrough(Sheet &sheet, int fromRow, int toRow, int col)
 {
     const Cell &from = sheet.cell(fromRow, col);
     const QString text = from.text;

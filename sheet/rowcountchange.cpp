@@ -30,11 +30,10 @@ void ShiftSlotsUp(Sheet &sheet, int n, quint8 start)
         // Going upward, each cell is read before it is overwritten.
         if (last >= start)
             for (int j = start; j <= last; ++j)
-                copyCellThroughRecord(sheet, j + 1, j, col);
+                CellRecord::copyThrough(sheet, j + 1, j, col);
         sheet.SetCellText(below, col, QString());
         SelectRange(sheet, quint8(col), quint8(below), quint8(col), quint8(below));
-        sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
-        sheet.SetCellAlignment(3, false, 2, 0);
+        applySlotStyle(sheet);
     }
 }
 
@@ -47,7 +46,7 @@ void ShiftSlotsDown(Sheet &sheet, int n, int start, int extra)
     // Walking up from the foot, each cell passes on what it had before the shift.
     for (int col : ListColumns)
         for (int j = last; j >= first; --j)
-            copyCellThroughRecord(sheet, j, j + 1, col);
+            CellRecord::copyThrough(sheet, j, j + 1, col);
 }
 
 int checkedRowCount(const Sleeve &sleeve)

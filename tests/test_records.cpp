@@ -280,7 +280,7 @@ void TestRecords::copyMatchesRecord()
     // A record that does not read back fails the same way on both.
     QString copyError, recordError;
     try {
-        copyCellThroughRecord(copied.sheet(), 10, 11, 3);
+        CellRecord::copyThrough(copied.sheet(), 10, 11, 3);
     } catch (const SleeveError &e) {
         copyError = e.message();
     }
