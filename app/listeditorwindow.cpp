@@ -53,8 +53,20 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, 
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
-    m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
-    m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+}
+
+ScannerWindow *ListEditorWindow::scanner()
+{
+    if (!m_scanner)
+        m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
+    return m_scanner.get();
+}
+
+ClearListDialog *ListEditorWindow::clearDialog()
+{
+    if (!m_clearDialog)
+        m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+    return m_clearDialog.get();
 }
 
 ListEditorWindow::~ListEditorWindow()
@@ -140,13 +152,13 @@ void ListEditorWindow::cancel()
 
 void ListEditorWindow::showClearDialog()
 {
-    SecondaryWindow::bringToFront(m_clearDialog.get());
+    SecondaryWindow::bringToFront(clearDialog());
 }
 
 void ListEditorWindow::showScanner()
 {
     finishCellEdit();
-    SecondaryWindow::showOver(m_scanner.get(), *this);
+    SecondaryWindow::showOver(scanner(), *this);
 }
 
 void ListEditorWindow::moveUp()

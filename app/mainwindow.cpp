@@ -35,11 +35,13 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPixmapCache>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
@@ -56,6 +58,25 @@ const QString PositionSection = QStringLiteral("Position F1");
 QIcon icon(const QString &name)
 {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+// The toolbar's and the menu's pictures are drawn once, at the size they are
+// shown, and kept: the toolbar and the menu share them, and no picture is
+// read again for another size or state.
+QIcon toolIcon(const QString &name)
+{
+    constexpr int Size = 16;
+    const qreal ratio = qApp->devicePixelRatio();
+    const QString key = QStringLiteral("tarnisol-tool-%1@%2").arg(name).arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        QImageReader reader(QStringLiteral(":/icons/%1.svg").arg(name), "svg");
+        reader.setScaledSize(QSize(Size, Size) * ratio);
+        pixmap = QPixmap::fromImage(reader.read());
+        pixmap.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return QIcon(pixmap);
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
@@ -151,6 +172,13 @@ MainWindow::~MainWindow()
     savePlacement();
 }
 
+AboutWindow *MainWindow::aboutWindow()
+{
+    if (!m_about)
+        m_about = std::make_unique<AboutWindow>(*this);
+    return m_about.get();
+}
+
 ScannerWindow *MainWindow::scanner() const
 {
     return m_listEditor ? m_listEditor->scanner() : nullptr;
@@ -173,14 +201,14 @@ void MainWindow::setUpToolbar()
         {ui->ToolButton7, "align-center"}, {ui->ToolButton8, "align-right"},
     };
     for (const auto &[button, name] : buttons)
-        button->setIcon(icon(QLatin1String(name)));
+        button->setIcon(toolIcon(QLatin1String(name)));
     const std::pair<QAction *, const char *> items[] = {
         {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
     for (const auto &[action, name] : items)
-        action->setIcon(icon(QLatin1String(name)));
+        action->setIcon(toolIcon(QLatin1String(name)));
 
     for (QWidget *groupStart : {static_cast<QWidget *>(ui->ToolButton6), static_cast<QWidget *>(ui->mas),
                                 static_cast<QWidget *>(ui->rows), static_cast<QWidget *>(ui->wyr2),
@@ -274,7 +302,6 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
-    m_about = std::make_unique<AboutWindow>(*this);
     m_settings = std::make_unique<SettingsWindow>(*this);
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, *this);
 }
@@ -562,8 +589,7 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     // The about window disables the main window itself as it comes up.
-    if (m_about)
-        SecondaryWindow::bringToFront(m_about.get());
+    SecondaryWindow::bringToFront(aboutWindow());
 }
 
 void MainWindow::editList()

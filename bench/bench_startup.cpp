@@ -72,11 +72,11 @@ QProcess *start(const Child &c, const QString &mode, const QStringList &extra, c
     return p;
 }
 
-double untilPainted(const Child &c, const QProcessEnvironment &env)
+double untilPainted(const Child &c, const QProcessEnvironment &env, const QStringList &extra = {})
 {
     QElapsedTimer t;
     t.start();
-    QProcess *p = start(c, QStringLiteral("paint"), {}, env);
+    QProcess *p = start(c, QStringLiteral("paint"), extra, env);
     if (!p->waitForReadyRead(30000))
         qFatal("%s never painted", qPrintable(c.program));
     const double ms = t.nsecsElapsed() / 1e6;
@@ -126,25 +126,29 @@ int main(int argc, char **argv)
     untilPainted(main, env);
     untilPainted(empty, env);
 
-    QVector<double> mainPaint, emptyPaint, mainExit, emptyExit, mainMemory, emptyMemory;
+    QVector<double> mainPaint, emptyPaint, textPaint, mainExit, emptyExit, mainMemory, emptyMemory, textMemory;
     for (int i = 0; i < runs; ++i) {
         mainPaint.append(untilPainted(main, env));
         emptyPaint.append(untilPainted(empty, env));
+        textPaint.append(untilPainted(empty, env, {QStringLiteral("text")}));
         mainExit.append(untilExit(main, env));
         emptyExit.append(untilExit(empty, env));
         if (i < 5) {
             mainMemory.append(peakMiB(main, {full}, env));
             emptyMemory.append(peakMiB(empty, {}, env));
+            textMemory.append(peakMiB(empty, {QStringLiteral("text")}, env));
         }
     }
     report("main window: start to first paint", mainPaint);
     report("empty window: start to first paint", emptyPaint);
     reportRatio("start to first paint, main / empty", mainPaint, emptyPaint);
+    report("  for scale: empty window with one line of text", textPaint);
     report("main window: start to exit", mainExit);
     report("empty window: start to exit", emptyExit);
     reportRatio("start to exit, main / empty", mainExit, emptyExit);
     report("main window with a full 104-row sleeve: peak", mainMemory, "MiB");
     report("empty window: peak", emptyMemory, "MiB");
     reportRatio("peak memory, main / empty", mainMemory, emptyMemory);
+    report("  for scale: empty window with one line of text", textMemory, "MiB");
     return 0;
 }
