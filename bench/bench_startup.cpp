@@ -3,13 +3,10 @@
 // exit (the window closed as the user closes it) and the peak memory of the
 // window holding a full 104-row sleeve. Prints medians and ratios.
 //   bench_startup [RUNS]
+#include "benchsleeve.h"
 #include "benchutil.h"
 #include "firstframe.h"
 #include "app/mainwindow.h"
-#include "documents/documentfile.h"
-#include "sheet/rowcountchange.h"
-#include "sheet/sheetlayout.h"
-#include "sheet/sleeve.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -32,30 +29,6 @@ int child(int argc, char **argv)
     window.show();
     window.createSecondaryWindows();
     return app.exec();
-}
-
-class NoQuestions : public DocumentQuestions
-{
-public:
-    QString chooseSaveFile(const QString &) override { return {}; }
-    bool confirmOverwrite(const QString &) override { return true; }
-    bool confirmLosingCharacters(int) override { return true; }
-};
-
-// A sleeve of 104 rows with every heading and slot filled.
-void writeFullDocument(const QString &path)
-{
-    Sleeve sleeve;
-    sleeve.setRowsText(QStringLiteral("104"));
-    ChangeRowCount(sleeve);
-    Sheet &sheet = sleeve.sheet();
-    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
-    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int col : {3, 5})
-        for (int k = 1; k <= SleeveMap::slotsPerColumn(104); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
-    NoQuestions answers;
-    writeDocument(sleeve, path, answers);
 }
 
 struct Child {

@@ -3,15 +3,12 @@
 // opening a full 104-row document, each timed until the sheet has painted the
 // result. Also prints how often the sheet was painted for each command.
 //   bench_window [RUNS]
+#include "benchsleeve.h"
 #include "benchutil.h"
 #include "app/commandrunner.h"
 #include "app/mainwindow.h"
 #include "app/sheetview.h"
-#include "documents/documentfile.h"
 #include "settings/inifile.h"
-#include "sheet/rowcountchange.h"
-#include "sheet/sheetlayout.h"
-#include "sheet/sleeve.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,29 +30,10 @@ struct PaintCounter : QObject {
     }
 };
 
-class NoQuestions : public DocumentQuestions
-{
-public:
-    QString chooseSaveFile(const QString &) override { return {}; }
-    bool confirmOverwrite(const QString &) override { return true; }
-    bool confirmLosingCharacters(int) override { return true; }
-};
-
-void fill(Sleeve &sleeve)
-{
-    Sheet &sheet = sleeve.sheet();
-    const int n = sleeve.previousRowCount();
-    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
-    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int col : {3, 5})
-        for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
-}
-
 class Bench
 {
 public:
-    Bench(MainWindow &window) : m_window(window), m_rows(window.findChild<QLineEdit *>(QStringLiteral("rows")))
+    explicit Bench(MainWindow &window) : m_rows(window.findChild<QLineEdit *>(QStringLiteral("rows")))
     {
         window.sheetView()->viewport()->installEventFilter(&m_counter);
     }
@@ -94,7 +72,6 @@ private:
             QCoreApplication::processEvents();
     }
 
-    MainWindow &m_window;
     QLineEdit *m_rows;
     PaintCounter m_counter;
     int m_lastPaints = 0;
@@ -120,21 +97,16 @@ int main(int argc, char **argv)
         qFatal("the window was never shown");
     Bench bench(window);
 
-    // The document: every heading and slot of a 104-row sleeve filled.
     const QString full = home.filePath(QStringLiteral("full104.tnl"));
-    bench.rowCount(104);
-    fill(sleeve);
-    NoQuestions answers;
-    writeDocument(sleeve, full, answers);
-    bench.rowCount(25);
+    writeFullDocument(full);
 
     QVector<double> grow, shrink, open;
     int growPaints = 0, shrinkPaints = 0, openPaints = 0;
     for (int i = 0; i < runs; ++i) {
-        fill(sleeve);
+        fillSleeve(sleeve);
         grow.append(bench.rowCount(104));
         growPaints = bench.lastPaints();
-        fill(sleeve);
+        fillSleeve(sleeve);
         shrink.append(bench.rowCount(25));
         shrinkPaints = bench.lastPaints();
         open.append(bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); }));

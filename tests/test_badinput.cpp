@@ -32,22 +32,6 @@ QByteArray document(int n, const QByteArray &firstLine = QByteArray())
     return d + "0_0\r\n\r\n";
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(content), qint64(content.size()));
-}
-
-// Root reads and writes everything: permission cases run the tool as nobody.
-BatchResult runBatchAsNobody(const QStringList &args)
-{
-    QProcess p;
-    p.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH)} + args);
-    p.waitForFinished(120000);
-    return BatchResult{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 enum Outcome { Opens, Refused, Either };
 
 // Runs tarnisol-batch `step FILE` between two dumps.
@@ -61,12 +45,8 @@ Run dumpAround(const QString &step, const QString &file, const QString &dir, boo
 {
     const QString before = QDir(dir).filePath("before.json"), after = QDir(dir).filePath("after.json");
     QStringList args{"--keep-going", "dump", before, step, file, "dump", after};
-    const BatchResult r = asNobody ? runBatchAsNobody(args) : runBatch(args);
-    auto read = [](const QString &path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object();
-    };
+    const ProgramRun r = asNobody ? runBatchAsNobody(args) : runBatch(args);
+    auto read = [](const QString &path) { return QJsonDocument::fromJson(readFile(path)).object(); };
     return Run{r.exitCode, r.err, read(before), read(after)};
 }
 
@@ -241,7 +221,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("old.tnl");
     writeFile(path, "old contents");
-    BatchResult r;
+    ProgramRun r;
     if (isRoot()) {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())
             QSKIP("setpriv is needed to write as another user");
@@ -256,9 +236,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
     }
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (save): "));
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    QCOMPARE(back.readAll(), QByteArray("old contents"));
+    QCOMPARE(readFile(path), QByteArray("old contents"));
 }
 
 void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
@@ -277,11 +255,8 @@ void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
     QByteArray big = document(104);
     big.replace("Name ", QByteArray(200, 'x'));
     writeFile(dir.filePath("big.tnl"), big);
-    const BatchResult r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    const QByteArray after = back.readAll();
-    back.close();
+    const ProgramRun r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
+    const QByteArray after = readFile(path);
     QProcess::execute("umount", {mountPoint});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("step 2 (save)"), r.err.constData());

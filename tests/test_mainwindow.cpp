@@ -1,7 +1,5 @@
 // The main window: its controls, geometry and the close question.
 #include "app/sheetview.h"
-#include "commands/sleevecommands.h"
-#include "documents/documentfile.h"
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
@@ -139,9 +137,7 @@ void TestMainWindow::firstRunGeometry()
     QCOMPARE(ini.readInteger("Size F1", "Height", 0), 500);
     QCOMPARE(ini.readInteger("Position F1", "X", 0), 40);
     QCOMPARE(ini.readInteger("Position F1", "Y", 0), 30);
-    QFile file(IniFile::defaultPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("[Size F1]\r\nWidth=700\r\n"));
+    QVERIFY(readFile(IniFile::defaultPath()).startsWith("[Size F1]\r\nWidth=700\r\n"));
 }
 
 void TestMainWindow::storedGeometryIsConstrained()
@@ -184,12 +180,12 @@ void TestMainWindow::closeQuestion()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.setDocumentModified(quint8(modified));
-    QString asked;
+    ModalAnswers answers;
     if (answer != QMessageBox::NoButton)
-        answerNextMessageBox(QMessageBox::StandardButton(answer), &asked);
+        answers.box(QMessageBox::StandardButton(answer));
     w.findChild<QAction *>("N15")->trigger();
     QCOMPARE(w.isVisible(), !closes);
-    QCOMPARE(asked, modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
+    QCOMPARE(answers.shown.value(0), modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
 }
 
 void TestMainWindow::sheetSelectionByMouse()
@@ -227,21 +223,6 @@ struct PaintCounter : QObject {
     }
 };
 
-class NoQuestions : public DocumentQuestions
-{
-public:
-    QString chooseSaveFile(const QString &) override { return {}; }
-    bool confirmOverwrite(const QString &) override { return true; }
-    bool confirmLosingCharacters(int) override { return true; }
-};
-
-void typeRowCount(QLineEdit *rows, int n)
-{
-    rows->setFocus();
-    rows->selectAll();
-    QTest::keyClicks(rows, QString::number(n));
-}
-
 } // namespace
 
 void TestMainWindow::oneCommandOnePaint_data()
@@ -260,43 +241,38 @@ void TestMainWindow::oneCommandOnePaint()
     QFETCH(QString, command);
     QFETCH(int, rowsAfter);
     QTemporaryDir dir;
+    QByteArray names = "Сборник\nДиск 1\n";
+    for (int k = 1; k <= 2 * (2 * 104 + 2); ++k)
+        names += "Трек " + QByteArray::number(k) + "\n";
     const QString document = dir.filePath(QStringLiteral("full.tnl"));
-    {
-        Sleeve full;
-        full.setRowsText(QStringLiteral("104"));
-        SleeveCommands::rowCountInput(full, [] {});
-        for (int row = 4; row <= 2 * 104 + 5; ++row)
-            full.sheet().SetCellText(row, 3, QStringLiteral("Трек %1").arg(row));
-        NoQuestions answers;
-        QVERIFY(writeDocument(full, document, answers));
-    }
+    QCOMPARE(runBatch({"rows", "104", "edit", writeFile(dir.filePath("names.txt"), names), "save", document}).exitCode, 0);
 
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
+    ProgramWindows program;
+    MainWindow &w = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *rows = w.findChild<QLineEdit *>("rows");
+    auto *rows = findControl<QLineEdit>(&w, "rows");
     if (command == QLatin1String("shrink")) {
-        typeRowCount(rows, 104);
+        typeIntoRows(rows, QStringLiteral("104"));
         QTest::keyClick(rows, Qt::Key_Enter);
     }
-    QTRY_VERIFY(w.sheetView()->viewport()->isVisible());
     QCoreApplication::processEvents();
 
     PaintCounter counter;
     w.sheetView()->viewport()->installEventFilter(&counter);
+    ModalAnswers answers;
     if (command == QLatin1String("grow") || command == QLatin1String("shrink")) {
-        typeRowCount(rows, rowsAfter);
+        typeIntoRows(rows, QString::number(rowsAfter));
         QCoreApplication::processEvents();
-        counter.paints = 0; // the caret's blinking is no command
+        counter.paints = 0; // typing is no command
         QTest::keyClick(rows, Qt::Key_Enter);
     } else if (command == QLatin1String("arrow")) {
-        QTest::mouseClick(w.findChild<UpDownArrows *>("UpDown1")->upButton(), Qt::LeftButton);
+        QTest::mouseClick(findControl<UpDownArrows>(&w, "UpDown1")->upButton(), Qt::LeftButton);
     } else {
-        onNextModal([document](QWidget *dialog) { chooseInFileDialog(dialog, document); });
-        QTest::mouseClick(w.findChild<QToolButton *>("ToolButton1"), Qt::LeftButton);
+        answers.file(document);
+        QTest::mouseClick(findControl<QToolButton>(&w, "ToolButton1"), Qt::LeftButton);
+        QVERIFY(answers.allGiven());
     }
-    QCOMPARE(sleeve.previousRowCount(), rowsAfter);
+    QCOMPARE(program.sleeve.previousRowCount(), rowsAfter);
     QTRY_COMPARE(counter.paints, 1);
     // Nothing more is on its way.
     QTest::qWait(100);
