@@ -35,13 +35,12 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPixmapCache>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
@@ -58,25 +57,6 @@ const QString PositionSection = QStringLiteral("Position F1");
 QIcon icon(const QString &name)
 {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
-
-// The toolbar's and the menu's pictures are drawn once, at the size they are
-// shown, and kept: the toolbar and the menu share them, and no picture is
-// read again for another size or state.
-QIcon toolIcon(const QString &name)
-{
-    constexpr int Size = 16;
-    const qreal ratio = qApp->devicePixelRatio();
-    const QString key = QStringLiteral("tarnisol-tool-%1@%2").arg(name).arg(ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        QImageReader reader(QStringLiteral(":/icons/%1.svg").arg(name), "svg");
-        reader.setScaledSize(QSize(Size, Size) * ratio);
-        pixmap = QPixmap::fromImage(reader.read());
-        pixmap.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return QIcon(pixmap);
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
@@ -200,15 +180,24 @@ void MainWindow::setUpToolbar()
         {ui->ToolButton4, "edit"},         {ui->ToolButton5, "print"},        {ui->ToolButton6, "align-left"},
         {ui->ToolButton7, "align-center"}, {ui->ToolButton8, "align-right"},
     };
+    // One picture a name for the toolbar and the menu alike: each is read
+    // once and drawn once for each size and state it is shown in.
+    QHash<QString, QIcon> pictures;
+    auto picture = [&pictures](const char *name) {
+        auto found = pictures.find(QLatin1String(name));
+        if (found == pictures.end())
+            found = pictures.insert(QLatin1String(name), icon(QLatin1String(name)));
+        return *found;
+    };
     for (const auto &[button, name] : buttons)
-        button->setIcon(toolIcon(QLatin1String(name)));
+        button->setIcon(picture(name));
     const std::pair<QAction *, const char *> items[] = {
         {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
     for (const auto &[action, name] : items)
-        action->setIcon(toolIcon(QLatin1String(name)));
+        action->setIcon(picture(name));
 
     for (QWidget *groupStart : {static_cast<QWidget *>(ui->ToolButton6), static_cast<QWidget *>(ui->mas),
                                 static_cast<QWidget *>(ui->rows), static_cast<QWidget *>(ui->wyr2),
