@@ -61,11 +61,18 @@ int main(int argc, char **argv)
            }));
     report("open a full 104-row document",
            timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] { OpenDocument(*sleeve, file); }));
-    const QString copy = dir.filePath(QStringLiteral("copy.tnl"));
-    report("open and save a full 104-row document", timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
-               OpenDocument(*sleeve, file);
-               SaveAs answer(copy);
-               SaveDocument(*sleeve, answer);
-           }));
+    const auto openAndSave = [&](const QString &copy) {
+        return timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
+            OpenDocument(*sleeve, file);
+            SaveAs answer(copy);
+            SaveDocument(*sleeve, answer);
+        });
+    };
+    report("open and save a full 104-row document", openAndSave(dir.filePath(QStringLiteral("copy.tnl"))));
+    // The save waits until the disk has the file; in memory that wait is gone
+    // and what is left is the program's own work.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/tarnisol-bench-XXXXXX"));
+    if (memory.isValid())
+        report("  the same, saved to memory (/dev/shm)", openAndSave(memory.filePath(QStringLiteral("copy.tnl"))));
     return 0;
 }

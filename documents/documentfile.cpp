@@ -103,7 +103,7 @@ QStringList documentLines(QByteArray data)
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
-    data.replace('\r', QByteArray());
+    data.removeIf([](char c) { return c == '\r'; });
     // One byte is one character, so the whole text decodes at once.
     return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
 }
