@@ -291,7 +291,7 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
-    m_settings = std::make_unique<SettingsWindow>(*this);
+    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, *this);
 }
 
@@ -444,9 +444,9 @@ void MainWindow::showListGrid()
 
 void MainWindow::formatCells()
 {
-    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand(this, [&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+        runCommand(this, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()

@@ -99,6 +99,7 @@ void SheetView::paintEvent(QPaintEvent *event)
     o.origin = QPointF(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
     o.showSelection = true;
     o.exposed = event->rect();
+    o.onePixelLines = true;
     paintSheet(painter, m_sheet, g, o);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -18,6 +19,19 @@ inline double median(QVector<double> values)
     std::sort(values.begin(), values.end());
     const int n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `f` the given number of times; the time of each run in milliseconds.
+template <typename F> QVector<double> timeRuns(int runs, F f)
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
 }
 
 inline void report(const char *what, const QVector<double> &ms, const char *unit = "ms")

@@ -484,13 +484,14 @@ void TestSheet::painterDrawsFontsAtTheirSize()
 
 void TestSheet::painterDrawsExposedPartAsWhole_data()
 {
-    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("zoom"); // below 0: the screen's one-pixel lines at that zoom
     QTest::addColumn<int>("row");    // strips along this row's foot, when not 0
     QTest::addColumn<int>("col");    // strips along this column's right edge, when not 0
     QTest::addColumn<QRect>("area"); // else this area
     QTest::newRow("header row's foot") << 1.0 << 3 << 0 << QRect();
     QTest::newRow("fold") << 1.0 << 28 << 0 << QRect();
     QTest::newRow("sleeve's foot, zoomed") << 2.5 << 55 << 0 << QRect();
+    QTest::newRow("fold, zoomed, one-pixel lines") << -2.5 << 28 << 0 << QRect();
     QTest::newRow("list column's edge") << 1.0 << 0 << 2 << QRect();
     QTest::newRow("between the list columns, small") << 0.5 << 0 << 4 << QRect();
     QTest::newRow("list rows") << 1.0 << 0 << 0 << QRect(0, 300, 700, 40);
@@ -515,7 +516,8 @@ void TestSheet::painterDrawsExposedPartAsWhole()
     const SheetGeometry g(sheet);
     SheetPaintOptions o;
     o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
-    o.scale = zoom / 15.0;
+    o.scale = std::abs(zoom) / 15.0;
+    o.onePixelLines = zoom < 0;
     o.origin = QPointF(4, 4);
     o.showSelection = true;
     const QSize size = (g.size() * o.scale).toSize() + QSize(8, 8);
