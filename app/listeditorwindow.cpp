@@ -7,6 +7,7 @@
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "documents/filedrop.h"
+#include "lists/scannersettings.h"
 #include "settings/inifile.h"
 #include "settings/windowplacement.h"
 
@@ -26,8 +27,10 @@ const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
-ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner)
-    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath), m_owner(owner)
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings,
+                                   QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath),
+      m_scannerSettings(scannerSettings), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
@@ -58,7 +61,7 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, 
 ScannerWindow *ListEditorWindow::scanner()
 {
     if (!m_scanner)
-        m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
+        m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
     return m_scanner.get();
 }
 
@@ -281,7 +284,7 @@ void ListEditorWindow::dropEvent(QDropEvent *event)
     finishCellEdit();
     QStringList names;
     for (const QString &path : paths)
-        names.append(droppedName(path));
+        names.append(listedName(path, m_scannerSettings.tagTitles()));
     m_model.appendNames(names);
     event->acceptProposedAction();
 }

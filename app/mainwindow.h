@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/scannersettings.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -49,6 +51,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
     void printWithDialog();
@@ -96,6 +99,8 @@ private:
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
+    // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
+    ScannerSettings m_scannerSettings;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.

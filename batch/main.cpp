@@ -39,6 +39,8 @@ const char *helpText =
     "                            the format dialog confirmed with that font; alignment\n"
     "                            and wrap stay as each cell has them\n"
     "  m3u FILE                  import a playlist\n"
+    "  cue FILE                  import a CUE sheet\n"
+    "  tags on|off               list dropped and scanned audio files by their tags\n"
     "  drop COUNT PATH...        drop files or folders on the main window\n"
     "  edit FILE                 replace headers and entries from a UTF-8 text file\n"
     "  scan DIR MASK LEVEL MODE  scan a folder into the list (MODE: replace, append,\n"

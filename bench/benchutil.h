@@ -42,6 +42,19 @@ inline void report(const char *what, const QVector<double> &ms, const char *unit
     std::fflush(stdout);
 }
 
+// `find DIR`, the file system's own pace, for comparison with a scan.
+inline double timeFind(const QString &root)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    find.start(QStringLiteral("find"), {root});
+    if (!find.waitForFinished(600000) || find.exitCode() != 0)
+        qFatal("find failed");
+    return clock.nsecsElapsed() / 1e6;
+}
+
 inline void reportRatio(const char *what, const QVector<double> &ours, const QVector<double> &reference)
 {
     std::printf("%-52s ratio  %9.2f   (%.2f against %.2f)\n", what, median(ours) / median(reference),

@@ -1,5 +1,6 @@
 // The playlist reader: any file imports or is refused with a message, and a
-// refused file changes no slot. The first byte picks ".m3u" or ".m3u8".
+// refused file changes no slot. Each input is read once as ".m3u", whose
+// encoding is found from its bytes, and once as ".m3u8", which is UTF-8.
 #include "fuzzsupport.h"
 #include "documents/playlistimport.h"
 #include "sheet/sleeve.h"
@@ -10,20 +11,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const bool utf8 = data[0] & 1;
-    const QString path = writeFuzzInput(data + 1, size - 1, utf8 ? ".m3u8" : ".m3u");
     static const QJsonObject start = sleeveToJson(Sleeve());
-    Sleeve sleeve;
-    try {
-        importPlaylist(sleeve, path);
-    } catch (const SleeveError &e) {
-        FUZZ_REQUIRE(!e.message().isEmpty());
-        FUZZ_REQUIRE(sleeveToJson(sleeve) == start);
-        return 0;
+    for (const char *suffix : {".m3u", ".m3u8"}) {
+        const QString path = writeFuzzInput(data, size, suffix);
+        Sleeve sleeve;
+        try {
+            importPlaylist(sleeve, path);
+        } catch (const SleeveError &e) {
+            FUZZ_REQUIRE(!e.message().isEmpty());
+            FUZZ_REQUIRE(sleeveToJson(sleeve) == start);
+            continue;
+        }
+        FUZZ_REQUIRE(sleeve.sheet().EnableProtection());
+        FUZZ_REQUIRE(sleeve.sheet().MaxRow() == 59);
     }
-    FUZZ_REQUIRE(sleeve.sheet().EnableProtection());
-    FUZZ_REQUIRE(sleeve.sheet().MaxRow() == 59);
     return 0;
 }

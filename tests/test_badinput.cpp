@@ -156,7 +156,7 @@ void TestBadInput::playlists_data()
     QTest::addColumn<int>("outcome");
     QTest::newRow("no header") << "a.m3u" << QByteArray("#EXTINF:10,Song\r\n") << int(Refused);
     QTest::newRow("header with a byte-order mark") << "a.m3u" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Song\r\n")
-                                                   << int(Refused);
+                                                   << int(Opens);
     QTest::newRow("utf-8 byte-order mark in m3u8") << "a.m3u8" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Song\r\n")
                                                    << int(Opens);
     QTest::newRow("entry without a comma") << "a.m3u" << QByteArray("#EXTM3U\r\n#EXTINF:1,A\r\n#EXTINF:10 Song\r\n")
