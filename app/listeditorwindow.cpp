@@ -57,8 +57,20 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
-    m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
-    m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+}
+
+ScannerWindow *ListEditorWindow::scanner()
+{
+    if (!m_scanner)
+        m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
+    return m_scanner.get();
+}
+
+ClearListDialog *ListEditorWindow::clearDialog()
+{
+    if (!m_clearDialog)
+        m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+    return m_clearDialog.get();
 }
 
 ListEditorWindow::~ListEditorWindow()
@@ -150,13 +162,13 @@ void ListEditorWindow::cancel()
 
 void ListEditorWindow::showClearDialog()
 {
-    SecondaryWindow::bringToFront(m_clearDialog.get());
+    SecondaryWindow::bringToFront(clearDialog());
 }
 
 void ListEditorWindow::showScanner()
 {
     finishCellEdit();
-    SecondaryWindow::showOver(m_scanner.get(), *this);
+    SecondaryWindow::showOver(scanner(), *this);
 }
 
 void ListEditorWindow::moveUp()

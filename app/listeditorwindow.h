@@ -30,8 +30,9 @@ public:
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
-    ScannerWindow *scanner() const { return m_scanner.get(); }
-    ClearListDialog *clearDialog() const { return m_clearDialog.get(); }
+    // Made when first wanted: neither shows anything before it is opened.
+    ScannerWindow *scanner();
+    ClearListDialog *clearDialog();
 
     // Filled from the sheet and shown; the main window waits, disabled.
     // Throws SleeveError when `rows` holds no row count the sheet is laid out for.

@@ -37,6 +37,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,6 +176,13 @@ MainWindow::~MainWindow()
     savePlacement();
 }
 
+AboutWindow *MainWindow::aboutWindow()
+{
+    if (!m_about)
+        m_about = std::make_unique<AboutWindow>(*this);
+    return m_about.get();
+}
+
 ScannerWindow *MainWindow::scanner() const
 {
     return m_listEditor ? m_listEditor->scanner() : nullptr;
@@ -196,15 +204,24 @@ void MainWindow::setUpToolbar()
         {ui->ToolButton4, "edit"},         {ui->ToolButton5, "print"},        {ui->ToolButton6, "align-left"},
         {ui->ToolButton7, "align-center"}, {ui->ToolButton8, "align-right"},
     };
+    // One picture a name for the toolbar and the menu alike: each is read
+    // once and drawn once for each size and state it is shown in.
+    QHash<QString, QIcon> pictures;
+    auto picture = [&pictures](const char *name) {
+        auto found = pictures.find(QLatin1String(name));
+        if (found == pictures.end())
+            found = pictures.insert(QLatin1String(name), icon(QLatin1String(name)));
+        return *found;
+    };
     for (const auto &[button, name] : buttons)
-        button->setIcon(icon(QLatin1String(name)));
+        button->setIcon(picture(name));
     const std::pair<QAction *, const char *> items[] = {
         {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->ImportCue, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
     for (const auto &[action, name] : items)
-        action->setIcon(icon(QLatin1String(name)));
+        action->setIcon(picture(name));
 
     for (QWidget *groupStart : {static_cast<QWidget *>(ui->ToolButton6), static_cast<QWidget *>(ui->mas),
                                 static_cast<QWidget *>(ui->rows), static_cast<QWidget *>(ui->wyr2),
@@ -355,7 +372,6 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
-    m_about = std::make_unique<AboutWindow>(*this);
     m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
 }
@@ -711,8 +727,7 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     // The about window disables the main window itself as it comes up.
-    if (m_about)
-        SecondaryWindow::bringToFront(m_about.get());
+    SecondaryWindow::bringToFront(aboutWindow());
 }
 
 void MainWindow::editList()

@@ -39,9 +39,10 @@ public:
     // A warning box with OK and Cancel; true for OK.
     bool confirm(const QString &text, const QString &caption);
 
-    // The other windows, created once and hidden, after the main window is shown.
+    // The other windows, created once and hidden, after the main window is shown;
+    // the about window, which changes nothing, only when it is first wanted.
     void createSecondaryWindows();
-    AboutWindow *aboutWindow() const { return m_about.get(); }
+    AboutWindow *aboutWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;

@@ -2,6 +2,7 @@
 // to a command (the sleeve kept before and after, compared, pushed), the time
 // of undo and of redo, and the memory one step holds. Prints medians; asserts
 // nothing.
+#include "benchsleeve.h"
 #include "benchutil.h"
 #include "commands/sleevecommands.h"
 #include "commands/sleevehistory.h"
@@ -22,9 +23,8 @@ namespace {
 
 void full104(Sleeve &sleeve)
 {
-    sleeve.setRowsText(QStringLiteral("104"));
-    ChangeRowCount(sleeve);
-    fillEverySlot(sleeve, 104);
+    changeRowCountTo(sleeve, 104);
+    fillSleeve(sleeve);
     // The whole list area, both panels.
     SelectRange(sleeve.sheet(), 3, 4, 5, quint8(2 * 104 + 5));
 }
@@ -42,7 +42,7 @@ void reportMicroseconds(const char *what, QVector<double> ms)
 {
     for (double &v : ms)
         v *= 1000.0;
-    reportIn(what, ms, "us");
+    report(what, ms, "us");
 }
 
 // Bytes the C library has handed out and not got back; 0 where it cannot tell.

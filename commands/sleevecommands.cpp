@@ -91,6 +91,7 @@ bool stepUpDown(Sleeve &sleeve, int delta)
 bool newSleeve(Sleeve &sleeve, const QString &templatePath)
 {
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
     sleeve.setUpDownPosition(SleeveMap::StartRowCount);
     // Laid out for the 25 rows that `rows` now shows before the texts go.

@@ -124,6 +124,7 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     if (!readLines(path, lines))
         return false;
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
     if (lines.first() != Header)
         throw PlaylistHeaderError();

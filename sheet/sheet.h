@@ -96,11 +96,11 @@ public:
 
     void PrintAreaFromSelection();
     CellRange PrintArea() const { return m_printArea; }
-    void setPrintArea(const CellRange &area) { m_printArea = area; emit changed(); }
+    void setPrintArea(const CellRange &area) { m_printArea = area; notifyChanged(); }
 
     // Grid lines and headings of the view (the sleeve shows neither).
     bool showGridLines() const { return m_showGridLines; }
-    void setShowGridLines(bool on) { m_showGridLines = on; emit changed(); }
+    void setShowGridLines(bool on) { m_showGridLines = on; notifyChanged(); }
 
     const Cell &cell(int row, int col) const;
     Cell &cellRef(int row, int col);
@@ -130,14 +130,23 @@ public:
     Content content() const;
     void setContent(const Content &content);
 
-    // Asks every view to repaint now, not just soon.
-    void Repaint() { emit repaintNow(); }
+    // Asks every view to repaint now, not just soon. Inside a batch of changes
+    // the request becomes the one update at the batch's end.
+    void Repaint();
+
+    // A command's many changes reach the views as one: between beginChanges and
+    // the matching endChanges `changed` is held back and sent once at the end.
+    // Use SheetChangeBatch rather than the pair.
+    void beginChanges() { ++m_batchDepth; }
+    void endChanges();
 
 signals:
     void changed();
     void repaintNow();
 
 private:
+    void notifyChanged();
+
     int index(int row, int col) const { return (row - 1) * m_maxCol + (col - 1); }
     void resize(int maxRow, int maxCol);
     void checkCell(int row, int col) const;
@@ -156,4 +165,20 @@ private:
     CellRange m_printArea;
     bool m_showGridLines = false;
     bool m_fitText = true;
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
+};
+
+// Holds the sheet's change notifications back for the life of a command,
+// however it ends.
+class SheetChangeBatch
+{
+public:
+    explicit SheetChangeBatch(Sheet &sheet) : m_sheet(sheet) { m_sheet.beginChanges(); }
+    ~SheetChangeBatch() { m_sheet.endChanges(); }
+    SheetChangeBatch(const SheetChangeBatch &) = delete;
+    SheetChangeBatch &operator=(const SheetChangeBatch &) = delete;
+
+private:
+    Sheet &m_sheet;
 };

@@ -14,6 +14,7 @@ Sleeve::Sleeve(QObject *parent) : QObject(parent)
 
 void Sleeve::reset()
 {
+    SheetChangeBatch batch(m_sheet);
     loadBuiltInTemplate(m_sheet);
     m_rowsText = QString::number(SleeveMap::StartRowCount);
     m_upDown = SleeveMap::StartRowCount;
@@ -101,6 +102,7 @@ void Sleeve::restore(const Snapshot &s)
 void Sleeve::applyListGrid()
 {
     const int n = rowCount();
+    SheetChangeBatch batch(m_sheet);
     ProtectionGuard guard(m_sheet);
     if (m_listGridShown) {
         SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 5));

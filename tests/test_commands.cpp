@@ -51,14 +51,6 @@ private slots:
     void menuNewClearsEveryRowOfALongSleeve();
 
 private:
-    // Puts `text` into `rows` as a user does: focus, select all, type.
-    static void typeIntoRows(QLineEdit *rows, const QString &text)
-    {
-        rows->setFocus();
-        rows->selectAll();
-        QTest::keyClicks(rows, text);
-    }
-
     template <typename T> T *child(MainWindow &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
