@@ -1,10 +1,12 @@
 #include "sheet/sleeve.h"
+#include "files/fileaccess.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    FileAccess::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnisol"));
     QApplication::setOrganizationName(QStringLiteral("Tarnisol"));

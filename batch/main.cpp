@@ -1,5 +1,6 @@
 #include "batchsteps.h"
 #include "sheet/sleeveerror.h"
+#include "files/fileaccess.h"
 
 #include <QGuiApplication>
 
@@ -60,6 +61,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char **argv)
 {
+    FileAccess::ignoreFileSizeSignal();
     qInstallMessageHandler(quietMessages);
     // The batch tool never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,12 +1,12 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batchsteps.h"
+#include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
 #include "lists/scantransfer.h"
 #include "sheet/sleeveerror.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -22,11 +22,17 @@ DirectoryScanner &scanner()
 // One line a header or entry; a closing line break ends the last line.
 QStringList readEditLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString()));
+    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
+    FileAccess::ReadResult file;
+    if (problem.isEmpty()) {
+        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+        problem = file.status == FileAccess::ReadResult::CannotOpen ? QStringLiteral("нет такого файла или нет прав на чтение")
+                                                                      : file.problem;
+    }
+    if (!file.ok())
+        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, problem));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
+    const QString text = utf8(file.data);
     if (utf8.hasError())
         throw SleeveError(QStringLiteral("Файл «%1» записан не в кодировке UTF-8.").arg(path));
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batchsteps.h"
+#include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
@@ -7,7 +8,6 @@
 #include "sheet/sleevejson.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,7 +43,8 @@ QString readRender(const QStringList &tokens, int &pos, QStringList &args)
 
 void runRender(BatchContext &c, const QStringList &args)
 {
-    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150);
+    // Into a FIFO or standard output as a stream, as a shell redirection writes.
+    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }
 
 void runDump(BatchContext &c, const QStringList &args)
@@ -53,9 +54,9 @@ void runDump(BatchContext &c, const QStringList &args)
         c.standardOutput += QString::fromUtf8(json);
         return;
     }
-    QSaveFile file(args[0]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw SleeveError(QStringLiteral("Не удалось записать файл «%1»: %2.").arg(args[0], file.errorString()));
+    const QString cause = FileAccess::writeFile(args[0], json, FileAccess::Target::Stream);
+    if (!cause.isEmpty())
+        throw SleeveError(QStringLiteral("Не удалось записать файл «%1»: %2.").arg(args[0], cause));
 }
 
 BatchStepRegistrar selectStep({QStringLiteral("select"), readSelect, runSelect});

@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
@@ -20,6 +21,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -60,10 +62,14 @@ public:
         return encoder.encode(stored);
     }
 
+    // By a table: a decoder per line would cost more than the rest of reading.
     QString decode(const QByteArray &line) const
     {
-        QStringDecoder decoder("windows-1251");
-        return decoder.decode(line);
+        QString text(line.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char byte : line)
+            *out++ = m_chars[quint8(byte)];
+        return text;
     }
 
 private:
@@ -72,12 +78,16 @@ private:
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
-        const QString chars = decode(all);
-        for (QChar ch : chars)
-            if (ch != QChar::ReplacementCharacter)
-                m_storable.insert(ch.unicode(), true);
+        QStringDecoder decoder("windows-1251");
+        const QString chars = decoder.decode(all);
+        for (int i = 0; i < 256; ++i) {
+            m_chars[i] = chars.size() == 256 ? chars.at(i) : QChar(QChar::ReplacementCharacter);
+            if (m_chars[i] != QChar::ReplacementCharacter)
+                m_storable.insert(m_chars[i].unicode(), true);
+        }
     }
 
+    QChar m_chars[256];
     QHash<char16_t, bool> m_storable;
 };
 
@@ -107,16 +117,6 @@ QStringList documentLines(QByteArray data)
         lines.append(codePage.decode(line));
     return lines;
 }
-
-// A whole document, checked before anything of the sleeve changes.
-struct DocumentContents {
-    QString rowsText;
-    int rowCount = StartRowCount;
-    CellRecordValue header1;
-    CellRecordValue header2;
-    QVector<CellRecordValue> columns[2]; // columns 3 and 5
-    QString flags;
-};
 
 DocumentContents readContents(const QString &path, const QStringList &lines)
 {
@@ -160,7 +160,9 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
     return doc;
 }
 
-void applyContents(Sleeve &sleeve, const DocumentContents &doc)
+} // namespace
+
+void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 {
     sleeve.setRowsText(doc.rowsText);
     sleeve.setUpDownPosition(doc.rowCount);
@@ -184,6 +186,8 @@ void applyContents(Sleeve &sleeve, const DocumentContents &doc)
         }
     }
 }
+
+namespace {
 
 QString slotRecord(Sheet &sheet, int row, int col)
 {
@@ -218,21 +222,42 @@ QStringList documentRecords(Sleeve &sleeve, int n)
     return lines;
 }
 
+SleeveError saveError(const QString &path, const QString &cause)
+{
+    return SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
+}
+
+// A device, a FIFO or a link to one is never replaced by a document; nor is a
+// file nobody may write, or a name that would come out as another.
+void checkSaveTarget(const QString &path)
+{
+    const QString problem = FileAccess::replaceProblem(path);
+    if (!problem.isEmpty())
+        throw saveError(path, problem);
+}
+
 } // namespace
+
+DocumentContents parseDocument(const QByteArray &bytes, const QString &path)
+{
+    return readContents(path, documentLines(bytes));
+}
 
 bool OpenDocument(Sleeve &sleeve, const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SleeveError(QStringLiteral("Не удалось прочитать документ «%1»: %2.")
-                              .arg(fileLabel(path), file.errorString()));
-    file.close();
-    applyContents(sleeve, readContents(path, documentLines(data)));
+    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
+    FileAccess::ReadResult file;
+    if (problem.isEmpty()) {
+        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+        if (file.status == FileAccess::ReadResult::CannotOpen)
+            return false;
+        problem = file.problem;
+    }
+    if (!problem.isEmpty())
+        throw SleeveError(QStringLiteral("Документ «%1» не открыт: %2.").arg(fileLabel(path), problem));
+    applyDocument(sleeve, parseDocument(file.data, path));
     return true;
 }
 
@@ -274,6 +299,7 @@ QString lostCharactersQuestion(int textCount)
 
 bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions)
 {
+    checkSaveTarget(path);
     const int n = documentRowCount(sleeve);
     const QStringList lines = documentRecords(sleeve, n);
 
@@ -290,17 +316,9 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
     if (lostTexts > 0 && !questions.confirmLosingCharacters(lostTexts))
         return false;
 
-    QSaveFile file(path);
-    // commit() would keep a file that a short write on its final flush left
-    // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
-    if (!written || !file.commit()) {
-        // A write cut short (disk full, size limit) leaves Qt without a reason.
-        QString cause = file.errorString();
-        if (cause.isEmpty() || cause == QLatin1String("Unknown error"))
-            cause = QStringLiteral("файл записан не полностью");
-        throw SleeveError(QStringLiteral("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
-    }
+    const QString cause = FileAccess::writeFile(path, data);
+    if (!cause.isEmpty())
+        throw saveError(path, cause);
     return true;
 }
 
@@ -313,6 +331,8 @@ bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
         if (chosen.isEmpty())
             return false;
         const QString path = withDocumentExtension(chosen);
+        // A file that cannot be replaced is refused before the question whether to replace it.
+        checkSaveTarget(path);
         if (QFileInfo::exists(path) && !questions.confirmOverwrite(path))
             continue;
         return writeDocument(sleeve, path, questions);
@@ -325,6 +345,10 @@ void touchOldVersionDocument(const QString &chosenName)
         return;
     // The old version's files are only opened and closed again: nothing in them
     // is read and the sleeve stays as it is.
+    // Only a regular file is opened: a FIFO would block the program.
+    const QString problem = FileAccess::readProblem(chosenName, std::numeric_limits<qint64>::max());
+    if (!problem.isEmpty())
+        throw SleeveError(QStringLiteral("Файл «%1» не открыт: %2.").arg(fileLabel(chosenName), problem));
     QFile file(chosenName);
     if (QFileInfo(chosenName).isDir() || !file.open(QIODevice::ReadOnly))
         throw SleeveError(QFileInfo::exists(chosenName) ? QStringLiteral("File access denied")

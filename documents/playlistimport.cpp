@@ -4,27 +4,23 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/slotorder.h"
+#include "files/fileaccess.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
 
-bool readLines(const QString &path, QStringList &lines)
+QStringList playlistLines(QByteArray data, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SleeveError(QStringLiteral("Не удалось прочитать плейлист «%1»: %2.")
-                              .arg(QFileInfo(path).fileName(), file.errorString()));
     // Ctrl-Z ends the text; carriage returns are never part of a line.
     const int end = data.indexOf('\x1a');
     if (end >= 0)
@@ -34,8 +30,7 @@ bool readLines(const QString &path, QStringList &lines)
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
     QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8)
                                   : QStringDecoder("windows-1251", QStringConverter::Flag::ConvertInitialBom);
-    lines = QString(decoder(data)).split(QLatin1Char('\n'));
-    return true;
+    return QString(decoder(data)).split(QLatin1Char('\n'));
 }
 
 QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const QString &fileName)
@@ -73,21 +68,44 @@ QString trackSlotText(const PlaylistTrack &track)
         + QString::number(seconds);
 }
 
-bool importPlaylist(Sleeve &sleeve, const QString &path)
+QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {
-    QStringList lines;
-    if (!readLines(path, lines))
-        return false;
-    Sheet &sheet = sleeve.sheet();
-    ProtectionGuard guard(sheet);
+    const QStringList lines = playlistLines(bytes, path);
     if (lines.first() != Header)
         throw PlaylistHeaderError();
+    return readTracks(lines, maxTracks, QFileInfo(path).fileName());
+}
+
+void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
+{
+    Sheet &sheet = sleeve.sheet();
+    ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n);
-    const QVector<PlaylistTrack> tracks = readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName());
-    for (int i = 0; i < tracks.size(); ++i) {
+    const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
+    for (int i = 0; i < count; ++i) {
         const SlotOrder::Slot slot = SlotOrder::at(n, i);
         sheet.SetCellText(slot.row, slot.col, trackSlotText(tracks[i]));
     }
+}
+
+bool importPlaylist(Sleeve &sleeve, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
+    FileAccess::ReadResult file;
+    if (problem.isEmpty()) {
+        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+        if (file.status == FileAccess::ReadResult::CannotOpen)
+            return false;
+        problem = file.problem;
+    }
+    if (!problem.isEmpty())
+        throw SleeveError(QStringLiteral("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), problem));
+    // A refused playlist still leaves the sheet protected, as a read one does.
+    ProtectionGuard guard(sleeve.sheet());
+    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(sleeve.rowCount()));
+    applyPlaylist(sleeve, tracks);
     return true;
 }

@@ -16,7 +16,8 @@ public:
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
 
-    // A missing value reads as empty; a value that is no string throws SleeveError.
+    // A missing value reads as empty; a value that is no string, and a store
+    // that is no regular file or is far too large, throw SleeveError.
     QString templatePath() const;
     // Throws SleeveError when the store cannot be written.
     void setTemplatePath(const QString &path);
@@ -26,6 +27,8 @@ public:
     QString location() const { return m_path; }
 
 private:
+    // Throws SleeveError when the store is no regular file or is far too large.
+    void checkFile() const;
     QString readString(const QString &key) const;
     void writeString(const QString &key, const QString &value);
 
