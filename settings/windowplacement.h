@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,3 +13,22 @@ int roundHalfToEven(double value);
 // on the main window's outer rectangle `main`: both halves are taken in
 // floating point and rounded only at the end.
 QPoint centredOn(const QRect &main, const QSize &window);
+
+// A window's place as the settings file keeps it: the top-left corner of its
+// frame and the size inside the frame.
+struct WindowPlacement {
+    QPoint framePosition;
+    QSize size;
+    bool operator==(const WindowPlacement &other) const
+    {
+        return framePosition == other.framePosition && size == other.size;
+    }
+};
+
+// `stored` brought onto the screen's `available` area, whatever the settings
+// file held: the size no larger than fits inside the area with the window's
+// `frame` margins around it (yet not below `minimum`), the frame moved so
+// that it lies on the area, and its top-left corner, title bar included,
+// always on it (a window larger than the screen starts at the area's corner).
+WindowPlacement placedOnScreen(const WindowPlacement &stored, const QMargins &frame, const QRect &available,
+                               const QSize &minimum = QSize(1, 1));
