@@ -1,29 +1,34 @@
-// The playlist reader: any file imports or is refused with a message, and a
-// refused file changes no slot. The first byte picks ".m3u" or ".m3u8".
-#include "fuzzsupport.h"
+// The playlist reader's second half on one sleeve: the tracks of any playlist
+// fill the slots from the first on and leave the sheet protected.
 #include "documents/playlistimport.h"
+#include "documents/slotorder.h"
+#include "fuzzsupport.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
-#include "sheet/sleevejson.h"
-
-#include <QJsonObject>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const bool utf8 = data[0] & 1;
-    const QString path = writeFuzzInput(data + 1, size - 1, utf8 ? ".m3u8" : ".m3u");
-    static const QJsonObject start = sleeveToJson(Sleeve());
-    Sleeve sleeve;
+    static Sleeve sleeve;
+    const int n = sleeve.rowCount();
+    QVector<PlaylistTrack> tracks;
     try {
-        importPlaylist(sleeve, path);
-    } catch (const SleeveError &e) {
-        FUZZ_REQUIRE(!e.message().isEmpty());
-        FUZZ_REQUIRE(sleeveToJson(sleeve) == start);
+        tracks = parsePlaylist(fuzzBytes(data + 1, size - 1),
+                               (data[0] & 1) ? QStringLiteral("list.m3u8") : QStringLiteral("list.m3u"),
+                               SlotOrder::count(n));
+    } catch (const SleeveError &) {
         return 0;
     }
-    FUZZ_REQUIRE(sleeve.sheet().EnableProtection());
-    FUZZ_REQUIRE(sleeve.sheet().MaxRow() == 59);
+    applyPlaylist(sleeve, tracks);
+    const Sheet &sheet = sleeve.sheet();
+    FUZZ_REQUIRE(sheet.EnableProtection());
+    FUZZ_REQUIRE(sheet.MaxRow() == 2 * n + 9);
+    if (!tracks.isEmpty()) {
+        const int last = int(tracks.size()) - 1;
+        const SlotOrder::Slot slot = SlotOrder::at(n, last);
+        FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == trackSlotText(tracks[last]));
+    }
     return 0;
 }
