@@ -89,6 +89,9 @@ bool stepUpDown(Sleeve &sleeve, int delta)
 
 bool newSleeve(Sleeve &sleeve, const QString &templatePath)
 {
+    // A template that cannot be used is known before the sleeve is cleared:
+    // the user keeps the sleeve and reads why.
+    const std::optional<DocumentContents> contents = readDocument(templatePath);
     Sheet &sheet = sleeve.sheet();
     sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
     sleeve.setUpDownPosition(SleeveMap::StartRowCount);
@@ -99,9 +102,9 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
     sheet.SetCellAlignment(3, false, 2, 0);
     SelectRange(sheet, 3, 3, 3, 3);
-    if (templatePath.isEmpty())
-        return true;
-    return OpenDocument(sleeve, templatePath);
+    if (contents)
+        applyDocument(sleeve, *contents);
+    return templatePath.isEmpty() || contents.has_value();
 }
 
 } // namespace SleeveCommands

@@ -243,22 +243,29 @@ DocumentContents parseDocument(const QByteArray &bytes, const QString &path)
     return readContents(path, documentLines(bytes));
 }
 
-bool OpenDocument(Sleeve &sleeve, const QString &path)
+std::optional<DocumentContents> readDocument(const QString &path)
 {
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
     FileAccess::ReadResult file;
     if (problem.isEmpty()) {
         file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
         if (file.status == FileAccess::ReadResult::CannotOpen)
-            return false;
+            return std::nullopt;
         problem = file.problem;
     }
     if (!problem.isEmpty())
         throw SleeveError(QStringLiteral("Документ «%1» не открыт: %2.").arg(fileLabel(path), problem));
-    applyDocument(sleeve, parseDocument(file.data, path));
-    return true;
+    return parseDocument(file.data, path);
+}
+
+bool OpenDocument(Sleeve &sleeve, const QString &path)
+{
+    const std::optional<DocumentContents> contents = readDocument(path);
+    if (contents)
+        applyDocument(sleeve, *contents);
+    return contents.has_value();
 }
 
 bool isDocumentName(const QString &chosenName)

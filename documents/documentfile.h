@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class RegistryStore;
 class Sheet;
 class Sleeve;
@@ -44,6 +46,10 @@ struct DocumentContents {
 // than any document and unusable contents throw SleeveError naming the file
 // (and the line), before anything has changed.
 bool OpenDocument(Sleeve &sleeve, const QString &path);
+
+// The reading half of OpenDocument: the checked contents, or nothing when the
+// file cannot be opened; throws as OpenDocument does.
+std::optional<DocumentContents> readDocument(const QString &path);
 
 // The two halves of OpenDocument. The bytes of a document become its checked
 // contents (SleeveError naming `path` and the line when they are unusable);
