@@ -1,9 +1,8 @@
 #include "app/aboutwindow.h"
-#include "app/formstyle.h"
-#include "app/windowkeys.h"
 #include "ui_aboutwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/secondarywindow.h"
+#include "app/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -20,15 +19,14 @@ QUrl AboutWindow::mailAddress()
     return QUrl(QStringLiteral("mailto:tarnisol@example.org?subject=Tarnisol%20версия%203.1%20final"));
 }
 
-AboutWindow::AboutWindow(MainWindow &mainWindow)
+AboutWindow::AboutWindow(QWidget &owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::AboutWindow>()),
-      m_main(mainWindow)
+      m_owner(owner)
 {
     new WindowKeys(this, [this] { closeWindow(); }, [this] { closeWindow(); });
     ui->setupUi(this);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
 
     QFont link(QStringLiteral("Times New Roman"));
     link.setPixelSize(13);
@@ -74,12 +72,12 @@ void AboutWindow::showEvent(QShowEvent *event)
 
 void AboutWindow::placeCentred()
 {
-    FormStyle::placeFixedCentred(this, OuterSize, m_main);
+    SecondaryWindow::placeFixedCentred(this, OuterSize, m_owner);
 }
 
 void AboutWindow::disableMainWindow()
 {
-    m_main.setEnabled(false);
+    m_owner.setEnabled(false);
 }
 
 void AboutWindow::closeEvent(QCloseEvent *event)
@@ -90,7 +88,7 @@ void AboutWindow::closeEvent(QCloseEvent *event)
 
 void AboutWindow::returnToMainWindow()
 {
-    m_main.returnFromSecondaryWindow();
+    SecondaryWindow::returnTo(m_owner);
 }
 
 void AboutWindow::closeWindow()

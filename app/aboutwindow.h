@@ -8,7 +8,6 @@
 namespace Ui {
 class AboutWindow;
 }
-class MainWindow;
 
 // "О программе": the notice and the two links, one to the program's web page
 // and one that starts a mail to its makers. The main window is disabled while
@@ -21,7 +20,7 @@ public:
     static QUrl webAddress();
     static QUrl mailAddress();
 
-    explicit AboutWindow(MainWindow &mainWindow);
+    explicit AboutWindow(QWidget &owner);
     ~AboutWindow() override;
 
 public slots:
@@ -40,5 +39,5 @@ private:
     void returnToMainWindow();
 
     std::unique_ptr<Ui::AboutWindow> ui;
-    MainWindow &m_main;
+    QWidget &m_owner;
 };

@@ -1,22 +1,20 @@
 #include "app/clearlistdialog.h"
-#include "app/formstyle.h"
 #include "ui_clearlistdialog.h"
 
-#include "app/listeditorwindow.h"
-#include "app/mainwindow.h"
+#include "app/secondarywindow.h"
+#include "lists/listeditormodel.h"
 
 #include <QScreen>
 #include <QShowEvent>
 
-ClearListDialog::ClearListDialog(MainWindow &mainWindow) : ui(new Ui::ClearListDialog), m_main(mainWindow)
+ClearListDialog::ClearListDialog(ListEditorModel &model, const QWidget &owner)
+    : ui(new Ui::ClearListDialog), m_model(model)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
     setFixedSize(286, 74);
     ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/clear.svg")).pixmap(32, 32));
     ui->OKBtn2->setDefault(true);
@@ -34,7 +32,8 @@ void ClearListDialog::showEvent(QShowEvent *event)
     if (m_shownBefore || event->spontaneous())
         return;
     m_shownBefore = true;
-    if (const QScreen *screen = m_main.screen()) {
+    // Centred on the screen the first time; later where the user left it.
+    if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
@@ -42,13 +41,13 @@ void ClearListDialog::showEvent(QShowEvent *event)
 
 void ClearListDialog::clearAll()
 {
-    m_main.listEditor()->model().clearAll();
+    m_model.clearAll();
     hide();
 }
 
 void ClearListDialog::clearList()
 {
-    m_main.listEditor()->model().clearList();
+    m_model.clearList();
     hide();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-class MainWindow;
+class ListEditorModel;
 namespace Ui {
 class ClearListDialog;
 }
@@ -14,19 +14,19 @@ class ClearListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClearListDialog(MainWindow &mainWindow);
+    ClearListDialog(ListEditorModel &model, const QWidget &owner);
     ~ClearListDialog() override;
 
 public slots:
-    void clearAll();    // "Очистить все"
-    void clearList();     // "Очистить список"
-    void cancel(); // "Отмена"; Esc and the close box do the same
+    void clearAll();  // "Очистить все"
+    void clearList(); // "Очистить список"
+    void cancel();    // "Отмена"; Esc and the close box do the same
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::ClearListDialog> ui;
-    MainWindow &m_main;
+    ListEditorModel &m_model;
     bool m_shownBefore = false;
 };

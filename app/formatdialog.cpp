@@ -18,16 +18,6 @@
 
 namespace {
 
-QColor toColor(quint32 v)
-{
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-quint32 fromColor(const QColor &c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
-
 QCheckBox *flag(const QString &name, const QString &caption, bool checked, QWidget *parent)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -108,16 +98,16 @@ FormatDialog::FormatDialog(const SleeveCommands::CellFormat &format, QWidget *pa
 
 void FormatDialog::chooseColor()
 {
-    const QColor chosen = QColorDialog::getColor(toColor(m_format.font.color), this, QStringLiteral("Цвет шрифта"));
+    const QColor chosen = QColorDialog::getColor(toQColor(m_format.font.color), this, QStringLiteral("Цвет шрифта"));
     if (chosen.isValid()) {
-        m_format.font.color = fromColor(chosen);
+        m_format.font.color = fromQColor(chosen);
         showColor();
     }
 }
 
 void FormatDialog::showColor()
 {
-    const QColor c = toColor(m_format.font.color);
+    const QColor c = toQColor(m_format.font.color);
     m_color->setText(c.name());
     m_color->setStyleSheet(QStringLiteral("color: %1").arg(c.name()));
 }

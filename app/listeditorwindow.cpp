@@ -1,20 +1,19 @@
 #include "app/listeditorwindow.h"
-#include "app/formstyle.h"
-#include "app/windowkeys.h"
+#include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
 
+#include "app/clearlistdialog.h"
+#include "app/commandrunner.h"
+#include "app/scannerwindow.h"
+#include "app/secondarywindow.h"
+#include "app/windowkeys.h"
 #include "documents/filedrop.h"
 #include "settings/inifile.h"
-#include "app/clearlistdialog.h"
-#include "app/scannerwindow.h"
-#include "app/mainwindow.h"
 #include "settings/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -26,29 +25,15 @@ constexpr int DesignHeight = 500;
 const QString SizeSection = QStringLiteral("Size F2");
 const QString PositionSection = QStringLiteral("Position F2");
 
-// The local files and folders of a drop, in the order the drop lists them.
-QStringList droppedPaths(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
-    return paths;
-}
-
 } // namespace
 
-ListEditorWindow::ListEditorWindow(MainWindow &mainWindow) : ui(new Ui::ListEditorWindow), m_main(mainWindow)
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
-    // The editor never keeps the program running once the main window is closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
     ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
@@ -69,46 +54,46 @@ ListEditorWindow::ListEditorWindow(MainWindow &mainWindow) : ui(new Ui::ListEdit
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
+    m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
+    m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
 }
 
 ListEditorWindow::~ListEditorWindow()
 {
+    m_clearDialog.reset();
+    m_scanner.reset();
     savePlacement();
 }
 
 void ListEditorWindow::restorePlacement()
 {
-    const IniFile ini(m_main.settingsFilePath());
+    const IniFile ini(m_settingsPath);
     const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
     const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 100);
     const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 10);
     const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 10);
-    resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
-    move(x, y);
+    WindowPlace::restore(this, {QPoint(x, y), QSize(std::max(width, minimumWidth()), std::max(height, minimumHeight()))});
     setAcceptDrops(true);
 }
 
 void ListEditorWindow::savePlacement()
 {
-    IniFile ini(m_main.settingsFilePath());
-    const QRect frame = frameGeometry();
+    IniFile ini(m_settingsPath);
+    const WindowPlacement place = WindowPlace::current(this);
+    ini.setInteger(SizeSection, QStringLiteral("Width"), place.size.width());
+    ini.setInteger(SizeSection, QStringLiteral("Height"), place.size.height());
+    ini.setInteger(PositionSection, QStringLiteral("X"), place.framePosition.x());
+    ini.setInteger(PositionSection, QStringLiteral("Y"), place.framePosition.y());
     // The main window, writing the same file after this, reports a file that cannot be written.
-    const bool written = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
-        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
-        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
-        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
-    Q_UNUSED(written);
+    ini.save();
 }
 
 void ListEditorWindow::openFromSleeve()
 {
-    m_model.loadFromSleeve(m_main.sleeve());
+    m_model.loadFromSleeve(m_sleeve);
     showHeaders();
     setCurrentPlace(0);
-    m_main.setEnabled(false);
-    show();
-    raise();
-    activateWindow();
+    SecondaryWindow::showOver(this, m_owner);
 }
 
 void ListEditorWindow::showHeaders()
@@ -126,26 +111,24 @@ void ListEditorWindow::showEvent(QShowEvent *event)
         return;
     m_shownBefore = true;
     // Centred on the main window the first time; later where the user left it.
-    const QPoint centred = centredOn(m_main.frameGeometry(), frameGeometry().size());
-    move(std::max(0, centred.x()), std::max(0, centred.y()));
+    WindowPlace::moveOnScreen(this, centredOn(m_owner.frameGeometry(), frameGeometry().size()));
 }
 
 void ListEditorWindow::closeEvent(QCloseEvent *event)
 {
     // The scanner writes into this grid: the editor waits for it.
-    if (m_main.scanner() && m_main.scanner()->isVisible()) {
+    if (m_scanner && m_scanner->isVisible()) {
         event->ignore();
         return;
     }
     event->accept();
-    // FormClose
-    m_main.returnFromSecondaryWindow();
+    SecondaryWindow::returnTo(m_owner);
 }
 
 void ListEditorWindow::accept()
 {
     finishCellEdit();
-    if (m_main.runCommand([this] { m_model.writeToSleeve(m_main.sleeve()); }))
+    if (runCommand(this, [this] { m_model.writeToSleeve(m_sleeve); }))
         close();
 }
 
@@ -156,20 +139,13 @@ void ListEditorWindow::cancel()
 
 void ListEditorWindow::showClearDialog()
 {
-    ClearListDialog *dialog = m_main.clearDialog();
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    SecondaryWindow::bringToFront(m_clearDialog.get());
 }
 
 void ListEditorWindow::showScanner()
 {
     finishCellEdit();
-    setEnabled(false);
-    ScannerWindow *scanner = m_main.scanner();
-    scanner->show();
-    scanner->raise();
-    scanner->activateWindow();
+    SecondaryWindow::showOver(m_scanner.get(), *this);
 }
 
 void ListEditorWindow::moveUp()
@@ -273,19 +249,19 @@ void ListEditorWindow::layOutForSize(int width, int height)
 
 void ListEditorWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedPaths(event->mimeData()).isEmpty())
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void ListEditorWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!droppedPaths(event->mimeData()).isEmpty())
+    if (!droppedLocalPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void ListEditorWindow::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
+    const QStringList paths = droppedLocalPaths(event->mimeData());
     if (paths.isEmpty())
         return;
     // The window keeps its focus during a drag, and with it an open cell editor.

@@ -5,23 +5,29 @@
 #include <QWidget>
 #include <memory>
 
-class MainWindow;
+class ClearListDialog;
+class ScannerWindow;
+class Sleeve;
 namespace Ui {
 class ListEditorWindow;
 }
 
 // The list editor "Редактирование": both headings and the two list columns
 // as plain text, away from the sheet. Opening it copies them from the sheet
-// and disables the main window; "ОК" copies them back. The move buttons,
-// the clear dialog, dropped files and the scanner change only the grid.
+// and disables its owner, the main window; "ОК" copies them back. The move
+// buttons, the clear dialog, dropped files and the scanner change only the
+// grid; the editor owns the last two windows and hands them its grid.
 class ListEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ListEditorWindow(MainWindow &mainWindow);
+    // Geometry is kept in the settings file `settingsPath`.
+    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
+    ScannerWindow *scanner() const { return m_scanner.get(); }
+    ClearListDialog *clearDialog() const { return m_clearDialog.get(); }
 
     // Filled from the sheet and shown; the main window waits, disabled.
     // Throws SleeveError when `rows` holds no row count the sheet is laid out for.
@@ -57,7 +63,11 @@ private:
     void finishCellEdit();
 
     std::unique_ptr<Ui::ListEditorWindow> ui;
-    MainWindow &m_main;
+    Sleeve &m_sleeve;
+    QString m_settingsPath;
+    QWidget &m_owner;
     ListEditorModel m_model;
+    std::unique_ptr<ScannerWindow> m_scanner;
+    std::unique_ptr<ClearListDialog> m_clearDialog;
     bool m_shownBefore = false;
 };

@@ -1,26 +1,29 @@
 #include "app/mainwindow.h"
+#include "app/windowplace.h"
+#include "ui_mainwindow.h"
 
-#include "documents/documentfile.h"
-#include "app/sheetview.h"
-#include "documents/filedrop.h"
+#include "app/aboutwindow.h"
+#include "app/clearlistdialog.h"
+#include "app/commandrunner.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
-#include "sheet/sheetexport.h"
-#include "printing/sheetprinter.h"
+#include "app/listeditorwindow.h"
+#include "app/scannerwindow.h"
+#include "app/secondarywindow.h"
+#include "app/settingswindow.h"
+#include "app/sheetview.h"
+#include "app/updownarrows.h"
 #include "commands/sleevecommands.h"
-#include "settings/inifile.h"
+#include "documents/documentfile.h"
+#include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/sheetprinter.h"
+#include "settings/inifile.h"
 #include "settings/registrystore.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
-#include "app/listeditorwindow.h"
-#include "app/aboutwindow.h"
-#include "app/clearlistdialog.h"
-#include "app/settingswindow.h"
-#include "app/scannerwindow.h"
-#include "app/updownarrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,20 +37,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -122,244 +119,147 @@ private:
     QString &m_dialogName;
 };
 
+const QString CloseQuestion = QStringLiteral("Все несохраненные данные будут потеряны");
+const QString CloseQuestionCaption = QStringLiteral("Вы уверены?");
+
 } // namespace
 
 MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
-    : QMainWindow(parent), m_sleeve(sleeve), m_startDocument(startDocument)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument)
 {
-    setObjectName(QStringLiteral("Tarnisol"));
-    setWindowTitle(QStringLiteral("Tarnisol"));
+    ui->setupUi(this);
     setWindowIcon(icon(QStringLiteral("tarnisol")));
     setMinimumSize(MinimumWidth, MinimumHeight);
     FormStyle::useFormFont(this);
 
-    F1Book1 = new SheetView(m_sleeve.sheet(), this);
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(F1Book1);
-    setCentralWidget(central);
-    connect(F1Book1, &SheetView::listEditRequested, this, &MainWindow::editList);
+    m_sheetView = new SheetView(m_sleeve.sheet(), ui->central);
+    m_sheetView->setObjectName(QStringLiteral("F1Book1"));
+    ui->sheetLayout->addWidget(m_sheetView);
 
-    buildToolbar();
-    buildMenu();
-    statusBar()->setSizeGripEnabled(true);
-
+    setUpToolbar();
+    connectCommands();
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
+    m_sleeve.setDocumentModified(0);
     restorePlacement();
 }
 
 MainWindow::~MainWindow()
 {
     // The other windows go first, in the reverse order of their creation.
-    OKBottomDlg.reset();
-    Form2.reset();
-    scanform.reset();
-    parametr.reset();
-    Form3.reset();
+    m_listEditor.reset();
+    m_settings.reset();
+    m_about.reset();
     savePlacement();
 }
 
-QString MainWindow::settingsFilePath() const
+ScannerWindow *MainWindow::scanner() const
 {
-    return IniFile::defaultPath();
+    return m_listEditor ? m_listEditor->scanner() : nullptr;
 }
 
-QToolButton *MainWindow::addToolButton(const QString &name, const QString &hint, const QString &iconName,
-                                      void (MainWindow::*handler)())
+ClearListDialog *MainWindow::clearDialog() const
 {
-    auto *button = new QToolButton(menu);
-    button->setObjectName(name);
-    button->setIcon(icon(iconName));
-    button->setAutoRaise(true);
-    button->setFixedWidth(24);
-    if (!hint.isEmpty()) {
-        button->setToolTip(hint);
-        button->setAccessibleName(hint);
+    return m_listEditor ? m_listEditor->clearDialog() : nullptr;
+}
+
+// What the form cannot say: pictures, the separators between the groups of
+// controls, the "A" button's own letter, and check boxes as wide as their
+// captions need in the font at hand.
+void MainWindow::setUpToolbar()
+{
+    ui->menu->toggleViewAction()->setVisible(false);
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {ui->ToolButton2, "new"},          {ui->ToolButton1, "open"},         {ui->ToolButton3, "save"},
+        {ui->ToolButton4, "edit"},         {ui->ToolButton5, "print"},        {ui->ToolButton6, "align-left"},
+        {ui->ToolButton7, "align-center"}, {ui->ToolButton8, "align-right"},
+    };
+    for (const auto &[button, name] : buttons)
+        button->setIcon(icon(QLatin1String(name)));
+    const std::pair<QAction *, const char *> items[] = {
+        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"},
+        {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
+        {ui->N15, "exit"},
+    };
+    for (const auto &[action, name] : items)
+        action->setIcon(icon(QLatin1String(name)));
+
+    for (QWidget *groupStart : {static_cast<QWidget *>(ui->ToolButton6), static_cast<QWidget *>(ui->mas),
+                                static_cast<QWidget *>(ui->rows), static_cast<QWidget *>(ui->wyr2),
+                                static_cast<QWidget *>(ui->setca)}) {
+        for (QAction *action : ui->menu->actions())
+            if (ui->menu->widgetForAction(action) == groupStart) {
+                ui->menu->insertSeparator(action);
+                break;
+            }
     }
-    connect(button, &QToolButton::clicked, this, handler);
-    menu->addWidget(button);
-    return button;
+
+    for (QCheckBox *box : {ui->wyr2, ui->setca})
+        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
+
+    QFont letter(QStringLiteral("Times New Roman"));
+    letter.setPixelSize(21);
+    letter.setBold(true);
+    ui->SpeedButton1->setFont(letter);
+    QPalette blue = ui->SpeedButton1->palette();
+    blue.setColor(QPalette::ButtonText, Qt::blue);
+    ui->SpeedButton1->setPalette(blue);
+
+    ui->mas->setEditText(QStringLiteral("100%"));
+    ui->UpDown1->setRange(Sleeve::UpDownMin, Sleeve::UpDownMax);
+    ui->rows->installEventFilter(this);
 }
 
-void MainWindow::buildToolbar()
+void MainWindow::connectCommands()
 {
-    menu = new QToolBar(this);
-    menu->setObjectName(QStringLiteral("menu"));
-    menu->setMovable(false);
-    menu->setFloatable(false);
-    menu->setIconSize(QSize(16, 16));
-    menu->setMinimumHeight(30);
-    menu->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, menu);
-
-    addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("Новый"), QStringLiteral("new"),
-                  &MainWindow::newSleeve);
-    addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("Открыть файл"), QStringLiteral("open"),
-                  &MainWindow::openDocumentFromToolbar);
-    addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("Сохранить в файл"), QStringLiteral("save"),
-                  &MainWindow::saveDocumentFromToolbar);
-    addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("Редактировать"), QStringLiteral("edit"),
-                  &MainWindow::editListFromToolbar);
-    addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("Печать"), QStringLiteral("print"),
-                  &MainWindow::printWithoutDialog);
-    menu->addSeparator();
-    addToolButton(QStringLiteral("ToolButton6"), QString(), QStringLiteral("align-left"),
-                  &MainWindow::alignLeft)->setAccessibleName(QStringLiteral("По левому краю"));
-    addToolButton(QStringLiteral("ToolButton7"), QString(), QStringLiteral("align-center"),
-                  &MainWindow::alignCenter)->setAccessibleName(QStringLiteral("По центру"));
-    addToolButton(QStringLiteral("ToolButton8"), QString(), QStringLiteral("align-right"),
-                  &MainWindow::alignRight)->setAccessibleName(QStringLiteral("По правому краю"));
-    menu->addSeparator();
-
-    mas = new QComboBox(menu);
-    mas->setObjectName(QStringLiteral("mas"));
-    mas->setEditable(true);
-    mas->setFixedSize(65, 21);
-    mas->setToolTip(QStringLiteral("Масштаб"));
-    mas->setAccessibleName(QStringLiteral("Масштаб"));
-    mas->setEditText(QStringLiteral("100%"));
-    mas->setInsertPolicy(QComboBox::NoInsert);
+    connect(ui->ToolButton2, &QToolButton::clicked, this, &MainWindow::newSleeve);
+    connect(ui->ToolButton1, &QToolButton::clicked, this, &MainWindow::openDocument);
+    connect(ui->ToolButton3, &QToolButton::clicked, this, &MainWindow::saveDocument);
+    connect(ui->ToolButton4, &QToolButton::clicked, this, &MainWindow::editList);
+    connect(ui->ToolButton5, &QToolButton::clicked, this, &MainWindow::printWithoutDialog);
+    connect(ui->ToolButton6, &QToolButton::clicked, this, &MainWindow::alignLeft);
+    connect(ui->ToolButton7, &QToolButton::clicked, this, &MainWindow::alignCenter);
+    connect(ui->ToolButton8, &QToolButton::clicked, this, &MainWindow::alignRight);
     // Only a choice from the list changes the scale; typed text waits for one.
-    connect(mas, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::applyViewScale);
-    menu->addWidget(mas);
-    menu->addSeparator();
+    connect(ui->mas, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::applyViewScale);
+    connect(ui->rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
+    connect(ui->UpDown1, &UpDownArrows::clicked, this, &MainWindow::applyRowCountArrows);
+    connect(ui->wyr2, &QCheckBox::clicked, this, &MainWindow::hideCutout);
+    connect(ui->setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
+    connect(m_sheetView, &SheetView::listEditRequested, this, &MainWindow::editList);
 
-    rows = new QLineEdit(menu);
-    rows->setObjectName(QStringLiteral("rows"));
-    rows->setFixedSize(50, 22);
-    rows->setAccessibleName(QStringLiteral("Количество строк"));
-    rows->setToolTip(QStringLiteral("Количество строк"));
-    rows->installEventFilter(this);
-    connect(rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
-    menu->addWidget(rows);
-
-    UpDown1 = new UpDownArrows(menu);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setFixedSize(17, 22);
-    UpDown1->setRange(Sleeve::UpDownMin, Sleeve::UpDownMax);
-    UpDown1->setAccessibleName(QStringLiteral("Количество строк, стрелки"));
-    connect(UpDown1, &UpDownArrows::clicked, this, &MainWindow::applyRowCountArrows);
-    menu->addWidget(UpDown1);
-    menu->addSeparator();
-
-    wyr2 = new QCheckBox(QStringLiteral("НЕотображать вырез"), menu);
-    wyr2->setObjectName(QStringLiteral("wyr2"));
-    wyr2->setMinimumSize(std::max(129, wyr2->sizeHint().width()), 22); // wider where the font needs it
-    connect(wyr2, &QCheckBox::clicked, this, &MainWindow::hideCutout);
-    menu->addWidget(wyr2);
-    menu->addSeparator();
-
-    setca = new QCheckBox(QStringLiteral("Отображать сетку"), menu);
-    setca->setObjectName(QStringLiteral("setca"));
-    setca->setMinimumSize(std::max(119, setca->sizeHint().width()), 22);
-    connect(setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
-    menu->addWidget(setca);
-
-    SpeedButton1 = new QToolButton(menu);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("A"));
-    SpeedButton1->setFixedSize(30, 22);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setAccessibleName(QStringLiteral("Формат ячеек"));
-    SpeedButton1->setToolTip(QStringLiteral("Формат ячеек"));
-    QFont a(QStringLiteral("Times New Roman"));
-    a.setPixelSize(21);
-    a.setBold(true);
-    SpeedButton1->setFont(a);
-    QPalette pal = SpeedButton1->palette();
-    pal.setColor(QPalette::ButtonText, Qt::blue);
-    SpeedButton1->setPalette(pal);
-    connect(SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
-    menu->addWidget(SpeedButton1);
+    connect(ui->N9, &QAction::triggered, this, &MainWindow::clearSleeve);
+    connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
+    connect(ui->N5, &QAction::triggered, this, &MainWindow::saveDocument);
+    connect(ui->Playlistm3u1, &QAction::triggered, this, &MainWindow::importPlaylistWithDialog);
+    // The old version's export, kept in the menu but never shown.
+    connect(ui->Tarnisolv2xtnl1, &QAction::triggered, this, [this] {
+        runCommand(this, [this] {
+            touchOldVersionDocument(chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                                               OpenDialogFilter, QString()));
+        });
+    });
+    connect(ui->ExportPdf, &QAction::triggered, this, &MainWindow::exportPdf);
+    connect(ui->PrintPreview, &QAction::triggered, this, &MainWindow::printPreview);
+    connect(ui->N8, &QAction::triggered, this, &MainWindow::printWithDialog);
+    connect(ui->N14, &QAction::triggered, this, &MainWindow::editList);
+    connect(ui->N15, &QAction::triggered, this, &MainWindow::close);
+    connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
 
     // The toolbar's New answers Ctrl+N; the menu's New clears without a question.
     auto *newShortcut = new QShortcut(QKeySequence::New, this);
     connect(newShortcut, &QShortcut::activated, this, &MainWindow::newSleeve);
 }
 
-QAction *MainWindow::addMenuItem(QMenu *menuPtr, const QString &name, const QString &caption,
-                                const QString &iconName, void (MainWindow::*handler)())
-{
-    QAction *action = menuPtr->addAction(caption);
-    action->setObjectName(name);
-    if (!iconName.isEmpty())
-        action->setIcon(icon(iconName));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-}
-
-void MainWindow::buildMenu()
-{
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu *n1 = bar->addMenu(QStringLiteral("Файл"));
-    n1->setObjectName(QStringLiteral("N1"));
-    addMenuItem(n1, QStringLiteral("N9"), QStringLiteral("Новый"), QStringLiteral("new"), &MainWindow::clearSleeve);
-    addMenuItem(n1, QStringLiteral("N10"), QStringLiteral("Открыть"), QStringLiteral("open"), &MainWindow::openDocumentFromMenu)
-        ->setShortcut(QKeySequence::Open);
-    addMenuItem(n1, QStringLiteral("N5"), QStringLiteral("Сохранить файл..."), QStringLiteral("save"),
-                &MainWindow::saveDocumentFromMenu)
-        ->setShortcut(QKeySequence::Save);
-    QMenu *n7 = n1->addMenu(QStringLiteral("  Экспорт"));
-    n7->setObjectName(QStringLiteral("N7"));
-    addMenuItem(n7, QStringLiteral("Playlistm3u1"), QStringLiteral("Playlist (*.m3u)"), QStringLiteral("playlist"),
-                &MainWindow::importPlaylistWithDialog);
-    // The old version's export, kept in the menu but never shown.
-    QAction *oldVersion = n7->addAction(QStringLiteral("  Tarnisol v2.x (*.tnl)"));
-    oldVersion->setObjectName(QStringLiteral("Tarnisolv2xtnl1"));
-    oldVersion->setVisible(false);
-    connect(oldVersion, &QAction::triggered, this, [this] {
-        runCommand([this] {
-            touchOldVersionDocument(chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
-                                               OpenDialogFilter, QString()));
-        });
-    });
-    addMenuItem(n7, QStringLiteral("ExportPdf"), QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"),
-                &MainWindow::exportPdf);
-    addMenuItem(n1, QStringLiteral("PrintPreview"), QStringLiteral("Предварительный просмотр..."),
-                QStringLiteral("preview"), &MainWindow::printPreview);
-    addMenuItem(n1, QStringLiteral("N8"), QStringLiteral("Печать..."), QStringLiteral("print"), &MainWindow::printWithDialog)
-        ->setShortcut(QKeySequence::Print);
-    addMenuItem(n1, QStringLiteral("N14"), QStringLiteral("Изменить"), QStringLiteral("edit"), &MainWindow::editListFromMenu);
-    addMenuItem(n1, QStringLiteral("N15"), QStringLiteral("Выход"), QStringLiteral("exit"), &MainWindow::quit);
-
-    QMenu *n2 = bar->addMenu(QStringLiteral("Сервис"));
-    n2->setObjectName(QStringLiteral("N2"));
-    addMenuItem(n2, QStringLiteral("N4"), QStringLiteral("Параметры"), QString(), &MainWindow::showSettings);
-
-    QMenu *n3 = bar->addMenu(QStringLiteral("Справка"));
-    n3->setObjectName(QStringLiteral("N3"));
-    addMenuItem(n3, QStringLiteral("N6"), QStringLiteral("Помошь"), QString(), &MainWindow::showHelp)
-        ->setToolTip(QStringLiteral("Помощь"));
-    n3->setToolTipsVisible(true);
-    addMenuItem(n3, QStringLiteral("N16"), QStringLiteral("О программе"), QString(), &MainWindow::showAbout);
-}
-
 void MainWindow::showSleeveControls()
 {
-    if (rows->text() != m_sleeve.rowsText())
-        rows->setText(m_sleeve.rowsText());
-    UpDown1->setPosition(m_sleeve.upDownPosition());
-    wyr2->setChecked(m_sleeve.cutoutHidden());
-    setca->setChecked(m_sleeve.listGridShown());
-}
-
-bool MainWindow::runCommand(const std::function<void()> &command)
-{
-    // While a secondary window is open the main window is disabled, and so
-    // would be a box that belongs to it.
-    QWidget *owner = isEnabled() ? this : QApplication::activeWindow();
-    try {
-        command();
-        return true;
-    } catch (const SleeveError &e) {
-        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), e.message());
-    } catch (const std::exception &e) {
-        QMessageBox::critical(owner, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    if (ui->rows->text() != m_sleeve.rowsText())
+        ui->rows->setText(m_sleeve.rowsText());
+    ui->UpDown1->setPosition(m_sleeve.upDownPosition());
+    ui->wyr2->setChecked(m_sleeve.cutoutHidden());
+    ui->setca->setChecked(m_sleeve.listGridShown());
 }
 
 bool MainWindow::confirm(const QString &text, const QString &caption)
@@ -370,40 +270,28 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
     return box.exec() == QMessageBox::Ok;
 }
 
-void MainWindow::returnFromSecondaryWindow()
-{
-    setEnabled(true);
-    activateWindow();
-    raise();
-    selectFirstHeading();
-}
-
 // --- life cycle ---
 
 void MainWindow::createSecondaryWindows()
 {
-    // In this order: about window, settings window, scanner, list editor, clear dialog.
-    Form3 = std::make_unique<AboutWindow>(*this);
-    parametr = std::make_unique<SettingsWindow>(*this);
-    scanform = std::make_unique<ScannerWindow>(*this);
-    Form2 = std::make_unique<ListEditorWindow>(*this);
-    OKBottomDlg = std::make_unique<ClearListDialog>(*this);
+    const QString settingsPath = IniFile::defaultPath();
+    m_about = std::make_unique<AboutWindow>(*this);
+    m_settings = std::make_unique<SettingsWindow>(*this);
+    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, *this);
 }
 
 void MainWindow::restorePlacement()
 {
-    m_sleeve.setDocumentModified(0);
-    const IniFile ini(settingsFilePath());
+    const IniFile ini(IniFile::defaultPath());
     const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 630);
     const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 450);
     const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 20);
     const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 20);
-    resize(std::max(width, MinimumWidth), std::max(height, MinimumHeight));
-    move(x, y);
+    WindowPlace::restore(this, {QPoint(x, y), QSize(std::max(width, MinimumWidth), std::max(height, MinimumHeight))});
     setAcceptDrops(true);
-    mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
-                   "40%", "25%", "10%"});
-    mas->setCurrentIndex(7);
+    ui->mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
+                       "40%", "25%", "10%"});
+    ui->mas->setCurrentIndex(7);
     m_sleeve.setPreviousRowCount(25);
     m_sleeve.sheet().SetEnableProtection(true);
     showSleeveControls();
@@ -417,14 +305,14 @@ void MainWindow::showEvent(QShowEvent *event)
     m_shown = true;
     openStartDocument();
     selectFirstHeading();
-    F1Book1->setFocus();
+    m_sheetView->setFocus();
 }
 
 void MainWindow::openStartDocument()
 {
     // The start document is read once: later activations must not throw away
     // what the list editor has written since.
-    runCommand([this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
+    runCommand(this, [this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
 }
 
 void MainWindow::selectFirstHeading()
@@ -432,11 +320,17 @@ void MainWindow::selectFirstHeading()
     SelectRange(m_sleeve.sheet(), 3, 3, 3, 3);
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A secondary window that closes enables the main window again.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        selectFirstHeading();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // FormCloseQuery
-    if (m_sleeve.documentModified() == 1
-        && !confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?"))) {
+    if (m_sleeve.documentModified() == 1 && !confirm(CloseQuestion, CloseQuestionCaption)) {
         event->ignore();
         return;
     }
@@ -445,20 +339,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::savePlacement()
 {
-    IniFile ini(settingsFilePath());
-    const QRect frame = frameGeometry();
-    const bool ok = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
-        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
-        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
-        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
-    if (!ok && qobject_cast<QApplication *>(QCoreApplication::instance()))
+    IniFile ini(IniFile::defaultPath());
+    const WindowPlacement place = WindowPlace::current(this);
+    ini.setInteger(SizeSection, QStringLiteral("Width"), place.size.width());
+    ini.setInteger(SizeSection, QStringLiteral("Height"), place.size.height());
+    ini.setInteger(PositionSection, QStringLiteral("X"), place.framePosition.x());
+    ini.setInteger(PositionSection, QStringLiteral("Y"), place.framePosition.y());
+    if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == rows) {
+    if (watched == ui->rows) {
         if (event->type() == QEvent::FocusOut)
             applyRowCount();
         else if (event->type() == QEvent::KeyRelease) {
@@ -474,85 +368,74 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::newSleeve()
 {
-    if (!confirm(QStringLiteral("Все несохраненные данные будут потеряны"), QStringLiteral("Вы уверены?")))
+    if (!confirm(CloseQuestion, CloseQuestionCaption))
         return;
-    runCommand([this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
 }
-void MainWindow::openDocumentFromToolbar() { openDocument(); }
-void MainWindow::saveDocumentFromToolbar() { saveDocument(); }
-void MainWindow::editListFromToolbar() { editList(); }
 
-void MainWindow::printWithoutDialog()
+void MainWindow::clearSleeve()
 {
-    PrintSheet(false);
+    runCommand(this, [this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
 void MainWindow::alignLeft()
 {
-    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 2); });
+    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 2); });
 }
 
 void MainWindow::alignCenter()
 {
-    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 3); });
+    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 3); });
 }
 
 void MainWindow::alignRight()
 {
-    runCommand([this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 4); });
 }
 
 void MainWindow::applyViewScale()
 {
-    runCommand([this] { SleeveCommands::setViewScaleFromText(m_sleeve, mas->currentText()); });
+    runCommand(this, [this] { SleeveCommands::setViewScaleFromText(m_sleeve, ui->mas->currentText()); });
 }
 
 void MainWindow::applyRowCount()
 {
     // Leaving `rows` happens again inside this handler (the focus moves to the
     // sheet, a message box takes it): the row count change runs once.
-    if (m_inRowsExit)
+    if (m_inRowCountInput)
         return;
-    m_inRowsExit = true;
-    runCommand([this] { SleeveCommands::rowCountInput(m_sleeve, [this] { F1Book1->setFocus(); }); });
-    m_inRowsExit = false;
+    m_inRowCountInput = true;
+    runCommand(this, [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
+    m_inRowCountInput = false;
 }
 
 void MainWindow::applyRowCountArrows()
 {
-    runCommand([this] {
-        SleeveCommands::upDownClicked(m_sleeve, UpDown1->position(), [this] { F1Book1->setFocus(); });
+    runCommand(this, [this] {
+        SleeveCommands::upDownClicked(m_sleeve, ui->UpDown1->position(), [this] { m_sheetView->setFocus(); });
     });
 }
 
 void MainWindow::hideCutout()
 {
-    runCommand([this] { m_sleeve.setCutoutHidden(wyr2->isChecked()); });
+    runCommand(this, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
 }
 
 void MainWindow::showListGrid()
 {
-    runCommand([this] { m_sleeve.setListGridShown(setca->isChecked()); });
+    runCommand(this, [this] { m_sleeve.setListGridShown(ui->setca->isChecked()); });
 }
 
 void MainWindow::formatCells()
 {
     FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand([&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+        runCommand(this, [&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
 }
-
-void MainWindow::clearSleeve()
-{
-    runCommand([this] { SleeveCommands::clearTexts(m_sleeve); });
-}
-
-void MainWindow::openDocumentFromMenu() { openDocument(); }
-void MainWindow::saveDocumentFromMenu() { saveDocument(); }
 
 void MainWindow::openDocument()
 {
-    runCommand([this] {
+    runCommand(this, [this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
                                         OpenDialogFilter, QString());
         if (isDocumentName(name))
@@ -562,10 +445,10 @@ void MainWindow::openDocument()
 
 void MainWindow::saveDocument()
 {
-    runCommand([this] {
+    runCommand(this, [this] {
         WindowDocumentQuestions questions(*this, m_saveDialogName);
         const bool saved = SaveDocument(m_sleeve, questions);
-        F1Book1->setFocus();
+        m_sheetView->setFocus();
         // Only a save that happened makes the sleeve unmodified.
         if (saved)
             m_sleeve.setDocumentModified(0);
@@ -574,14 +457,14 @@ void MainWindow::saveDocument()
 
 void MainWindow::importPlaylistWithDialog()
 {
-    QFileDialog OpenDialog1(this);
-    OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1.setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
-    if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().value(0).isEmpty())
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
         return;
-    const QString path = OpenDialog1.selectedFiles().value(0);
-    runCommand([this, &path] {
+    const QString path = dialog.selectedFiles().value(0);
+    runCommand(this, [this, &path] {
         try {
             // A file that cannot be opened is passed over without a word.
             importPlaylist(m_sleeve, path);
@@ -589,6 +472,11 @@ void MainWindow::importPlaylistWithDialog()
             QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
         }
     });
+}
+
+void MainWindow::printWithoutDialog()
+{
+    PrintSheet(false);
 }
 
 void MainWindow::printWithDialog()
@@ -655,25 +543,14 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand([&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
         statusBar()->showMessage(QStringLiteral("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
-}
-
-void MainWindow::editListFromMenu() { editList(); }
-
-void MainWindow::quit()
-{
-    close();
 }
 
 void MainWindow::showSettings()
 {
-    if (!parametr)
-        return;
-    setEnabled(false);
-    parametr->show();
-    parametr->raise();
-    parametr->activateWindow();
+    if (m_settings)
+        SecondaryWindow::showOver(m_settings.get(), *this);
 }
 
 void MainWindow::showHelp()
@@ -685,30 +562,17 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     // The about window disables the main window itself as it comes up.
-    if (!Form3)
-        return;
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    if (m_about)
+        SecondaryWindow::bringToFront(m_about.get());
 }
+
 void MainWindow::editList()
 {
-    if (Form2)
-        runCommand([this] { Form2->openFromSleeve(); });
+    if (m_listEditor)
+        runCommand(this, [this] { m_listEditor->openFromSleeve(); });
 }
 
 // --- files dropped from the file manager, anywhere on the window ---
-
-static QStringList droppedLocalPaths(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data)
-        return paths;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
-    return paths;
-}
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -722,5 +586,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runCommand([this, &paths] { dropFiles(m_sleeve, paths); });
+    runCommand(this, [this, &paths] { dropFiles(m_sleeve, paths); });
 }

@@ -1,28 +1,24 @@
 #pragma once
 
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 
-class SheetView;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QToolBar;
-class QToolButton;
-class Sleeve;
-class ListEditorWindow;
 class AboutWindow;
 class ClearListDialog;
-class SettingsWindow;
+class ListEditorWindow;
 class ScannerWindow;
-class UpDownArrows;
+class SettingsWindow;
+class SheetView;
+class Sleeve;
+class QMenu;
+namespace Ui {
+class MainWindow;
+}
 
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
 // sleeve model and hands every command to it; what it owns are the questions
-// and the dialogs.
+// and the dialogs. doc/controls.md maps the historic control names to the
+// objects and slots here.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -32,58 +28,43 @@ public:
     ~MainWindow() override;
 
     Sleeve &sleeve() { return m_sleeve; }
-    SheetView *sheetView() const { return F1Book1; }
+    SheetView *sheetView() const { return m_sheetView; }
     const QString &startDocument() const { return m_startDocument; }
-    QString settingsFilePath() const;
 
-    // Runs a command; an error it raises is shown in a message box, as the
-    // program's general error handler does.
-    bool runCommand(const std::function<void()> &command);
     // A warning box with OK and Cancel; true for OK.
     bool confirm(const QString &text, const QString &caption);
 
-    // Secondary windows call these when they close: the main window is enabled
-    // again and takes the focus.
-    void returnFromSecondaryWindow();
-
     // The other windows, created once and hidden, after the main window is shown.
     void createSecondaryWindows();
-    AboutWindow *aboutWindow() const { return Form3.get(); }
-    SettingsWindow *settingsWindow() const { return parametr.get(); }
-    ScannerWindow *scanner() const { return scanform.get(); }
-    ListEditorWindow *listEditor() const { return Form2.get(); }
-    ClearListDialog *clearDialog() const { return OKBottomDlg.get(); }
+    AboutWindow *aboutWindow() const { return m_about.get(); }
+    SettingsWindow *settingsWindow() const { return m_settings.get(); }
+    ListEditorWindow *listEditor() const { return m_listEditor.get(); }
+    ScannerWindow *scanner() const;
+    ClearListDialog *clearDialog() const;
 
 public slots:
-    void selectFirstHeading();
-
     void newSleeve();
-    void openDocumentFromToolbar();
-    void saveDocumentFromToolbar();
-    void editListFromToolbar();
+    void clearSleeve();
+    void openDocument();
+    void saveDocument();
+    void importPlaylistWithDialog();
+    void exportPdf();
     void printWithoutDialog();
+    void printWithDialog();
+    void printPreview();
+    void editList();
     void alignLeft();
     void alignCenter();
     void alignRight();
+    void formatCells();
     void applyViewScale();
     void applyRowCount();
     void applyRowCountArrows();
-    void hideCutout();
     void showListGrid();
-    void formatCells();
-    void clearSleeve();
-    void openDocumentFromMenu();
-    void saveDocumentFromMenu();
-    void importPlaylistWithDialog();
-    void printWithDialog();
-    void editListFromMenu();
-    void quit();
+    void hideCutout();
     void showSettings();
     void showHelp();
     void showAbout();
-    void editList();
-    void printPreview();
-    void exportPdf();
 
     // Prints the print area, on the default printer or after the print dialog.
     void PrintSheet(bool withDialog);
@@ -91,47 +72,33 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void setUpToolbar();
+    void connectCommands();
     void restorePlacement();
-    void openStartDocument();
     void savePlacement();
-    void buildToolbar();
-    void buildMenu();
+    void openStartDocument();
+    // Every return to the main window selects the header 1 cell.
+    void selectFirstHeading();
     void showSleeveControls();
     QString proposedFileName() const;
-    QToolButton *addToolButton(const QString &name, const QString &hint, const QString &icon,
-                               void (MainWindow::*handler)());
-    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &icon,
-                         void (MainWindow::*handler)());
 
-    // Open and Save through their dialogs; menu and toolbar share them.
-    void openDocument();
-    void saveDocument();
-
+    std::unique_ptr<Ui::MainWindow> ui;
     Sleeve &m_sleeve;
+    SheetView *m_sheetView = nullptr;
     QString m_startDocument;
     bool m_shown = false;
-    bool m_inRowsExit = false;
+    bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
-
-    QToolBar *menu = nullptr;
-    SheetView *F1Book1 = nullptr;
-    QComboBox *mas = nullptr;
-    QLineEdit *rows = nullptr;
-    UpDownArrows *UpDown1 = nullptr;
-    QCheckBox *wyr2 = nullptr;
-    QCheckBox *setca = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
-    std::unique_ptr<AboutWindow> Form3;
-    std::unique_ptr<SettingsWindow> parametr;
-    std::unique_ptr<ScannerWindow> scanform;
-    std::unique_ptr<ListEditorWindow> Form2;
-    std::unique_ptr<ClearListDialog> OKBottomDlg;
+    std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<SettingsWindow> m_settings;
+    std::unique_ptr<ListEditorWindow> m_listEditor;
 };

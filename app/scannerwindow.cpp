@@ -1,10 +1,9 @@
 #include "app/scannerwindow.h"
-#include "app/formstyle.h"
 #include "ui_scannerwindow.h"
 
+#include "app/commandrunner.h"
+#include "app/secondarywindow.h"
 #include "lists/scantransfer.h"
-#include "app/listeditorwindow.h"
-#include "app/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,14 +11,13 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 
-ScannerWindow::ScannerWindow(MainWindow &mainWindow) : ui(new Ui::ScannerWindow), m_main(mainWindow)
+ScannerWindow::ScannerWindow(ListEditorModel &model, QWidget &owner)
+    : ui(new Ui::ScannerWindow), m_model(model), m_owner(owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
     setFixedSize(480, 600);
     move(293, 97);
 
@@ -61,7 +59,7 @@ void ScannerWindow::startScan()
     const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text()};
     if (parameters == m_scanner.lastScan())
         return;
-    m_main.runCommand([&] { scan(parameters); });
+    runCommand(this, [&] { scan(parameters); });
 }
 
 // The walk shows what it has found every few milliseconds rather than after
@@ -128,7 +126,7 @@ void ScannerWindow::transfer()
 {
     if (m_scanning)
         return;
-    m_main.runCommand([this] {
+    runCommand(this, [this] {
         const int count = scanTransferCount(ui->kol->text(), ui->filelist->count());
         if (count > 0) {
             QStringList lines;
@@ -141,7 +139,7 @@ void ScannerWindow::transfer()
             options.bothColumns = ui->two->isChecked();
             for (const QModelIndex &index : ui->filelist->selectionModel()->selectedIndexes())
                 options.selected.insert(index.row());
-            transferScanLines(m_main.listEditor()->model(), lines, count, options);
+            transferScanLines(m_model, lines, count, options);
         }
         finish();
     });
@@ -159,7 +157,7 @@ void ScannerWindow::closeOrStop()
 
 void ScannerWindow::finish()
 {
-    m_main.listEditor()->raise();
+    m_owner.raise();
     ui->filelist->clear();
     close();
 }
@@ -169,12 +167,8 @@ void ScannerWindow::closeEvent(QCloseEvent *event)
     if (m_scanning)
         m_scanner.stop();
     QWidget::closeEvent(event);
-    // FormClose
-    ListEditorWindow *editor = m_main.listEditor();
-    editor->setEnabled(true);
-    editor->raise();
-    editor->activateWindow();
-    editor->setFocus();
+    SecondaryWindow::returnTo(m_owner);
+    m_owner.setFocus();
 }
 
 void ScannerWindow::keyPressEvent(QKeyEvent *event)

@@ -6,19 +6,20 @@
 #include <QWidget>
 #include <memory>
 
-class MainWindow;
+class ListEditorModel;
 namespace Ui {
 class ScannerWindow;
 }
 
 // "Сканирование...": walks a folder tree and passes the names it finds into
-// the list editor's grid. Opened from the list editor, which waits disabled
-// until the scanner closes. The walk itself is DirectoryScanner's.
+// the list editor's grid (`model`). Opened from the list editor (`owner`),
+// which waits disabled until the scanner closes. The walk itself is
+// DirectoryScanner's.
 class ScannerWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ScannerWindow(MainWindow &mainWindow);
+    ScannerWindow(ListEditorModel &model, QWidget &owner);
     ~ScannerWindow() override;
 
     bool isScanning() const { return m_scanning; }
@@ -44,7 +45,8 @@ private:
     void finish();
 
     std::unique_ptr<Ui::ScannerWindow> ui;
-    MainWindow &m_main;
+    ListEditorModel &m_model;
+    QWidget &m_owner;
     DirectoryScanner m_scanner;
     QElapsedTimer m_sinceRepaint;
     int m_repaintInterval = 50;

@@ -1,10 +1,9 @@
 #include "app/settingswindow.h"
-#include "app/formstyle.h"
-#include "app/windowkeys.h"
 #include "ui_settingswindow.h"
 
-#include "sheet/sleeveerror.h"
-#include "app/mainwindow.h"
+#include "app/commandrunner.h"
+#include "app/secondarywindow.h"
+#include "app/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,11 +13,11 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-SettingsWindow::SettingsWindow(MainWindow &mainWindow, RegistryStore store)
+SettingsWindow::SettingsWindow(QWidget &owner, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::SettingsWindow>()),
-      m_main(mainWindow),
+      m_owner(owner),
       m_store(std::move(store)),
       m_chooseFile([](QWidget *parent, const QString &filter) {
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -26,8 +25,7 @@ SettingsWindow::SettingsWindow(MainWindow &mainWindow, RegistryStore store)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
-    FormStyle::useFormFont(this);
-    setWindowIcon(mainWindow.windowIcon());
+    SecondaryWindow::setUp(this, owner);
 
     // The path is only shown, never typed: black as any text, though disabled.
     QPalette palette = ui->Edit1->palette();
@@ -53,23 +51,12 @@ SettingsWindow::SettingsWindow(MainWindow &mainWindow, RegistryStore store)
 
 SettingsWindow::~SettingsWindow() = default;
 
-bool SettingsWindow::attempt(const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const SleeveError &e) {
-        QMessageBox::critical(this, QStringLiteral("Tarnisol"), e.message());
-    }
-    return false;
-}
-
 void SettingsWindow::readTemplatePath()
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
     QString path;
-    m_main.runCommand([&] { path = m_store.templatePath(); });
+    runCommand(&m_owner, [&] { path = m_store.templatePath(); });
     ui->Edit1->setText(path);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
@@ -88,7 +75,7 @@ void SettingsWindow::showEvent(QShowEvent *event)
 
 void SettingsWindow::placeCentred()
 {
-    FormStyle::placeFixedCentred(this, OuterSize, m_main);
+    SecondaryWindow::placeFixedCentred(this, OuterSize, m_owner);
 }
 
 void SettingsWindow::enableRegistration()
@@ -104,13 +91,13 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
 
 void SettingsWindow::returnToMainWindow()
 {
-    m_main.returnFromSecondaryWindow();
+    SecondaryWindow::returnTo(m_owner);
 }
 
 void SettingsWindow::leave()
 {
     hide();
-    m_main.returnFromSecondaryWindow();
+    SecondaryWindow::returnTo(m_owner);
 }
 
 void SettingsWindow::useBuiltInTemplate()
@@ -133,7 +120,7 @@ void SettingsWindow::chooseTemplate()
 
 void SettingsWindow::accept()
 {
-    if (!attempt([this] { m_store.setTemplatePath(ui->Edit1->text()); }))
+    if (!runCommand(this, [this] { m_store.setTemplatePath(ui->Edit1->text()); }))
         return;
     leave();
 }
@@ -146,7 +133,10 @@ void SettingsWindow::cancel()
 void SettingsWindow::registerProgram()
 {
     const QString program = QCoreApplication::applicationFilePath();
-    const bool registered = attempt([&] {
+    const bool registered = runCommand(this, [&] {
+        // A path the association cannot carry is refused before anything is written.
+        if (ui->tnl->isChecked())
+            FileAssociation::checkProgramPath(program);
         m_store.setInstallDir(QDir::toNativeSeparators(QFileInfo(program).absolutePath() + QLatin1Char('/')));
         if (ui->tnl->isChecked())
             m_association.registerProgram(program, QStringLiteral(":/icons/tarnisol.svg"));
@@ -159,7 +149,7 @@ void SettingsWindow::registerProgram()
 
 void SettingsWindow::unregisterProgram()
 {
-    if (!attempt([this] { m_association.unregisterProgram(); }))
+    if (!runCommand(this, [this] { m_association.unregisterProgram(); }))
         return;
     ui->Button1->setEnabled(true);
     ui->Button2->setEnabled(false);

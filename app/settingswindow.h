@@ -10,7 +10,6 @@
 namespace Ui {
 class SettingsWindow;
 }
-class MainWindow;
 
 // "Параметры": the template document that the program loads at start and on
 // "Новый", and the association of ".tnl" documents with the program. Shown
@@ -21,7 +20,7 @@ class SettingsWindow : public QWidget
 public:
     static constexpr QSize OuterSize{380, 260};
 
-    explicit SettingsWindow(MainWindow &mainWindow, RegistryStore store = RegistryStore());
+    explicit SettingsWindow(QWidget &owner, RegistryStore store = RegistryStore());
     ~SettingsWindow() override;
 
     // What "Обзор" asks the user: the chosen file's full path, empty on cancel.
@@ -49,12 +48,9 @@ private:
     void returnToMainWindow();
     // Back to the main window: it is enabled and takes the focus.
     void leave();
-    // Runs one step of a handler; an error is shown over this window and the
-    // rest of the handler does not run.
-    bool attempt(const std::function<void()> &step);
 
     std::unique_ptr<Ui::SettingsWindow> ui;
-    MainWindow &m_main;
+    QWidget &m_owner;
     RegistryStore m_store;
     FileAssociation m_association;
     FileChooser m_chooseFile;

@@ -1,4 +1,4 @@
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 
 #include "sheet/conversion.h"
 

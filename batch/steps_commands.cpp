@@ -1,6 +1,6 @@
 // Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
 // align, font, print.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
 #include "printing/sheetprinter.h"

@@ -1,5 +1,5 @@
 // Steps on documents: open, open-dialog, save.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "documents/documentfile.h"
 #include "sheet/sleeveerror.h"
 

@@ -1,5 +1,5 @@
 // Steps that bring names into the list from outside: a playlist, a drop.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"

@@ -1,5 +1,5 @@
 // Steps of the list editor and the scanner: edit, scan.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "lists/directoryscanner.h"

@@ -1,5 +1,5 @@
 // Steps on the sheet itself: select, render, dump.
-#include "batchsteps.h"
+#include "batch/batchsteps.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"

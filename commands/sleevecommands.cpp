@@ -99,8 +99,7 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     ChangeRowCount(sleeve);
     clearTexts(sleeve);
     SelectRange(sheet, 3, 4, 5, 55);
-    sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
-    sheet.SetCellAlignment(3, false, 2, 0);
+    applySlotStyle(sheet);
     SelectRange(sheet, 3, 3, 3, 3);
     if (contents)
         applyDocument(sleeve, *contents);

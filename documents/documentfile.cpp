@@ -126,7 +126,7 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
     auto nextRecord = [&] {
         const QString line = nextLine();
         try {
-            return parseCellRecord(line);
+            return CellRecord::parse(line);
         } catch (const SleeveError &e) {
             throw documentError(path, next, e.message());
         }
@@ -170,11 +170,11 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
-    applyCellRecordValue(sheet, doc.header1, HeaderRow, Header1Col);
-    applyCellRecordValue(sheet, doc.header2, HeaderRow, Header2Col);
+    CellRecord::applyValue(sheet, doc.header1, HeaderRow, Header1Col);
+    CellRecord::applyValue(sheet, doc.header2, HeaderRow, Header2Col);
     for (int i = 0; i < 2; ++i)
         for (int k = 1; k <= doc.columns[i].size(); ++k)
-            applyCellRecordValue(sheet, doc.columns[i][k - 1], slotRow(k), slotColumn(i + 1));
+            CellRecord::applyValue(sheet, doc.columns[i][k - 1], slotRow(k), slotColumn(i + 1));
 
     if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
         const QChar grid = doc.flags[0];
@@ -202,7 +202,7 @@ int documentRowCount(const Sleeve &sleeve)
 {
     const int n = checkedRowCount(sleeve);
     if (n != sleeve.previousRowCount())
-        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n));
+        throw SleeveError(notLaidOutMessage(n));
     return n;
 }
 

@@ -4,6 +4,20 @@
 #include "sheet/sleeve.h"
 #include "documents/slotorder.h"
 
+#include <QMimeData>
+#include <QUrl>
+
+QStringList droppedLocalPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+    return paths;
+}
+
 QString droppedName(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

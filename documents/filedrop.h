@@ -3,7 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+class QMimeData;
 class Sleeve;
+
+// The local files and folders of a drop, in the order the drop lists them;
+// empty when it carries none.
+QStringList droppedLocalPaths(const QMimeData *data);
 
 // The name a dropped file or folder takes in the list: what follows the last
 // "/" of its path, so a root "/" gives an empty name (which still takes a slot).

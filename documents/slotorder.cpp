@@ -22,8 +22,7 @@ void checkOnSheet(const Sheet &sheet, int n)
 {
     // Compared without working out 2N+5, which a wild row count would overflow.
     if (n >= 1 && (n > (sheet.MaxRow() - 5) / 2 || sheet.MaxCol() < SleeveMap::Header2Col))
-        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.")
-                              .arg(n));
+        throw SleeveError(notLaidOutMessage(n));
 }
 
 } // namespace SlotOrder

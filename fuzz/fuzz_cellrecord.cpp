@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString record = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     CellRecordValue value;
     try {
-        value = parseCellRecord(record);
+        value = CellRecord::parse(record);
     } catch (const SleeveError &) {
         return 0;
     }
@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         loadBuiltInTemplate(sheet);
         loaded = true;
     }
-    applyCellRecordValue(sheet, value, 10, 3);
+    CellRecord::applyValue(sheet, value, 10, 3);
     const Cell &cell = sheet.cell(10, 3);
     // Colours of 2^31 and above cannot be read back; the writer never makes them.
     if (cell.font.color >= 0x80000000u)
         return 0;
-    const QString written = formatCellRecord(cell.text, cell.font, cell.align);
-    const CellRecordValue back = parseCellRecord(written);
+    const QString written = CellRecord::format(cell.text, cell.font, cell.align);
+    const CellRecordValue back = CellRecord::parse(written);
     FUZZ_REQUIRE(back.hasText && back.text == cell.text);
     FUZZ_REQUIRE(back.fontName == (cell.font.name.isEmpty() ? QStringLiteral("Arial") : cell.font.name));
     FUZZ_REQUIRE(back.sizePoints * 20 == cell.font.size || cell.font.size < 20);

@@ -49,7 +49,6 @@ public:
 
     // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next entry.
     void stop() { m_stopped = true; }
-    bool stopped() const { return m_stopped; }
 
     // The folder a path names, with its closing "/"; an empty path is the root.
     static QString folderPath(const QString &path);

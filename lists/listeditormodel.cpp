@@ -50,7 +50,7 @@ void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
     const int n = sleeve.rowCount();
     // A count below 1, typed into `rows` and not applied, leaves the grid no rows.
     if (n < 1)
-        throw SleeveError(QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n));
+        throw SleeveError(notLaidOutMessage(n));
     SlotOrder::checkOnSheet(sheet, n);
 
     sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);

@@ -9,6 +9,8 @@
 // kept as its bytes: whatever the program does not change (other sections,
 // comments, bytes that are not UTF-8, its line ends) is written back exactly,
 // and all changes go to disk in one atomic save.
+// Not QSettings: it writes a section name with a space as "[Size%20F1]" and
+// ends lines with LF, where the file has always said "[Size F1]" with CRLF.
 class IniFile
 {
 public:
@@ -32,12 +34,6 @@ public:
     // not read (not a regular file, larger than any settings file, unreadable),
     // so that it is never replaced by a part of it, or when it cannot be written.
     bool save();
-    // TEMPORARY until the windows save once per close.
-    bool writeInteger(const QString &section, const QString &key, int value)
-    {
-        setInteger(section, key, value);
-        return save();
-    }
     // Why the file was not read or not written; empty when it was.
     const QString &problem() const { return m_problem; }
 

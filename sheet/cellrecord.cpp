@@ -108,7 +108,7 @@ void scanRecord(const QString &record, CellRecordValue &v)
 
 } // namespace
 
-QString formatCellRecord(const QString &text, const CellFont &font, const CellAlignment &alignment)
+QString CellRecord::format(const QString &text, const CellFont &font, const CellAlignment &alignment)
 {
     const QString sep(Backslash);
     QString record;
@@ -131,10 +131,10 @@ QString formatCellRecord(const QString &text, const CellFont &font, const CellAl
 QString BuildCellRecord(Sheet &sheet, const QString &text, int row, int col)
 {
     sheet.SetActiveCell(row, col);
-    return formatCellRecord(text, sheet.GetCellFont(), sheet.GetCellAlignment());
+    return CellRecord::format(text, sheet.GetCellFont(), sheet.GetCellAlignment());
 }
 
-CellRecordValue parseCellRecord(const QString &record)
+CellRecordValue CellRecord::parse(const QString &record)
 {
     CellRecordValue v;
     if (record.size() == 3) {
@@ -154,7 +154,7 @@ CellRecordValue parseCellRecord(const QString &record)
     return v;
 }
 
-void applyCellRecordValue(Sheet &sheet, const CellRecordValue &v, int row, int col)
+void CellRecord::applyValue(Sheet &sheet, const CellRecordValue &v, int row, int col)
 {
     sheet.SetActiveCell(row, col);
     if (!v.changesCell)
@@ -169,5 +169,5 @@ void applyCellRecordValue(Sheet &sheet, const CellRecordValue &v, int row, int c
 
 void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col)
 {
-    applyCellRecordValue(sheet, parseCellRecord(record), row, col);
+    CellRecord::applyValue(sheet, CellRecord::parse(record), row, col);
 }

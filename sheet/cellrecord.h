@@ -32,17 +32,26 @@ struct CellRecordValue {
     qint16 orientation = 0;
 };
 
+// The sheet's two record operations.
+
 // The record of cell (row, col) carrying `text` instead of the cell's own text.
 // Leaves (row, col) the active cell.
 QString BuildCellRecord(Sheet &sheet, const QString &text, int row, int col);
-// The same record from a cell's values, without a sheet.
-QString formatCellRecord(const QString &text, const CellFont &font, const CellAlignment &alignment);
+// Parses and writes; on a conversion error the cell stays as it was.
+void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col);
+
+// The steps they are made of, for readers that check a whole file before
+// they change anything.
+namespace CellRecord {
+
+// A record from a cell's values, without a sheet.
+QString format(const QString &text, const CellFont &font, const CellAlignment &alignment);
 
 // Reads a record without touching any sheet. Throws SleeveError with the
 // conversion error when a number field does not convert.
-CellRecordValue parseCellRecord(const QString &record);
+CellRecordValue parse(const QString &record);
 
 // Writes a parsed record into cell (row, col), which is left the active cell.
-void applyCellRecordValue(Sheet &sheet, const CellRecordValue &value, int row, int col);
-// Parses and writes; on a conversion error the cell stays as it was.
-void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col);
+void applyValue(Sheet &sheet, const CellRecordValue &value, int row, int col);
+
+} // namespace CellRecord

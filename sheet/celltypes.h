@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
 
 // Values a cell carries, with the codes the sheet has always reported them in.
+
+// Colours are 32-bit values with red in the low byte, as old documents carry them.
+inline QColor toQColor(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+inline quint32 fromQColor(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
 
 // Font of a cell; size in twentieths of a point, colour with red in the low byte.
 struct CellFont {

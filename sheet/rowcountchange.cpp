@@ -36,8 +36,7 @@ void ShiftSlotsUp(Sheet &sheet, int n, quint8 start)
         }
         sheet.SetCellText(below, col, QString());
         SelectRange(sheet, quint8(col), quint8(below), quint8(col), quint8(below));
-        sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
-        sheet.SetCellAlignment(3, false, 2, 0);
+        applySlotStyle(sheet);
     }
 }
 

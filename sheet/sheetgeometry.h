@@ -18,7 +18,6 @@ constexpr double PerPoint = 20.0;
 constexpr double PerMillimetre = PerInch / 25.4;
 int fromColumnWidth(int width256);
 inline double toMillimetres(double twips) { return twips / PerMillimetre; }
-inline double toPixels(double twips, double dpi) { return twips * dpi / PerInch; }
 }
 
 // Where every row and column of a sheet lies, in twips from the sheet's top-left corner.

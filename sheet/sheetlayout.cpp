@@ -10,6 +10,17 @@ void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, 
     sheet.SetSelEndRow(endRow);
 }
 
+void applySlotStyle(Sheet &sheet)
+{
+    sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
+    sheet.SetCellAlignment(3, false, 2, 0);
+}
+
+QString notLaidOutMessage(qint64 n)
+{
+    return QStringLiteral("Лист не размечен под количество строк %1: сначала примените его.").arg(n);
+}
+
 void LayoutRowHeights(Sheet &sheet, int n)
 {
     using namespace SleeveMap;

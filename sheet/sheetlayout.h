@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class Sheet;
@@ -34,3 +35,10 @@ void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, 
 
 // Shares the fixed panel heights among the N front and N+2 back rows.
 void LayoutRowHeights(Sheet &sheet, int n);
+
+// The selected cells get the style of a list slot: "Arial" 11, centred.
+void applySlotStyle(Sheet &sheet);
+
+// What a command says when `rows` holds a count the sheet is not laid out for:
+// typed, but not applied.
+QString notLaidOutMessage(qint64 n);

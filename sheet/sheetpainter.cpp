@@ -16,14 +16,9 @@ namespace {
 constexpr double LineTwips = 15.0;        // one pixel at 96 dpi
 constexpr double TextPaddingTwips = 30.0; // two pixels each side
 
-QColor sheetColor(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 QPen linePen(const SheetPaintOptions &o, qint16 style, quint32 color)
 {
-    QPen pen(sheetColor(color));
+    QPen pen(toQColor(color));
     pen.setWidthF(std::max(LineTwips * o.scale, 1.0));
     pen.setCapStyle(Qt::FlatCap);
     if (style == BorderStyle::FoldLine)
@@ -141,7 +136,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
             p.save();
             p.setClipRect(cellRect, Qt::IntersectClip);
             p.setFont(cellFont(c.font, o.scale, dpi));
-            p.setPen(sheetColor(c.font.color));
+            p.setPen(toQColor(c.font.color));
             p.drawText(textRect, textFlags(c.align), c.text);
             p.restore();
         }

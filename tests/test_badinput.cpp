@@ -397,7 +397,8 @@ void TestBadInput::settingsFileWithGarbage()
     QCOMPARE(ini.readInteger("Position F1", "Y", 20), 77);
     // Writing keeps the file usable.
     IniFile writable(path);
-    QVERIFY(writable.writeInteger("Size F1", "Width", 700));
+    writable.setInteger("Size F1", "Width", 700);
+    QVERIFY(writable.save());
     QCOMPARE(IniFile(path).readInteger("Size F1", "Width", 630), 700);
 }
 

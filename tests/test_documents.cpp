@@ -10,6 +10,7 @@
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
 #include "testsupport.h"
+#include "app/aboutwindow.h"
 #include "app/mainwindow.h"
 
 #include <QAction>
@@ -646,7 +647,10 @@ void TestDocuments::startDocument()
     QVERIFY(saveWithHeader(templateFile, QStringLiteral("Перечитан")));
     sleeve.sheet().SetCellText(3, 5, QStringLiteral("из редактора"));
     sleeve.sheet().SetActiveCell(20, 5);
-    window.returnFromSecondaryWindow();
+    window.createSecondaryWindows();
+    window.showAbout();
+    window.aboutWindow()->close();
+    QVERIFY(window.isEnabled());
     QCOMPARE(sleeve.sheet().CellText(3, 3), header);
     QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral("из редактора"));
     QCOMPARE(sleeve.sheet().selectedRange(), (CellRange{3, 3, 3, 3}));
