@@ -107,6 +107,7 @@ void ListEditorWindow::showHeaders()
 void ListEditorWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    WindowPlace::keepOnScreen(this);
     if (m_shownBefore || event->spontaneous())
         return;
     m_shownBefore = true;

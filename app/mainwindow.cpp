@@ -303,6 +303,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    WindowPlace::keepOnScreen(this);
     openStartDocument();
     selectFirstHeading();
     m_sheetView->setFocus();

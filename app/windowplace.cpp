@@ -45,6 +45,16 @@ WindowPlacement current(const QWidget *window)
     return onScreen(window, {window->frameGeometry().topLeft(), window->size()});
 }
 
+void keepOnScreen(QWidget *window)
+{
+    const WindowPlacement now{window->frameGeometry().topLeft(), window->size()};
+    const WindowPlacement place = onScreen(window, now);
+    if (place == now)
+        return;
+    window->resize(place.size);
+    window->move(place.framePosition);
+}
+
 void moveOnScreen(QWidget *window, const QPoint &framePosition)
 {
     window->move(onScreen(window, {framePosition, window->size()}).framePosition);

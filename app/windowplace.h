@@ -15,6 +15,10 @@ void restore(QWidget *window, const WindowPlacement &stored);
 // screen in the same way: a place that could not be shown is never written back.
 WindowPlacement current(const QWidget *window);
 
+// Brought onto the screen again once the window system has given the window
+// its frame, which it may do only when the window is shown.
+void keepOnScreen(QWidget *window);
+
 // Moves `window` to `framePosition`, or as near to it as keeps it on the screen.
 void moveOnScreen(QWidget *window, const QPoint &framePosition);
 

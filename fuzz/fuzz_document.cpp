@@ -1,12 +1,18 @@
-// The document reader's second half on one sleeve, as documents are opened one
-// after another in the window: whatever was open before, checked contents lay
-// the sheet out for their row count and fill every header and slot.
+// The document reader's second half on reused sleeves, as documents are opened
+// one after another in the window: whatever was open before, checked contents
+// lay the sheet out for their row count and fill every header and slot. One
+// sleeve is kept for each row count, so that the inputs go to applying the
+// records and not to growing and shrinking the sheet row by row, which is a
+// matter of two numbers and tested on its own.
 #include "documents/documentfile.h"
 #include "fuzzsupport.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
+
+#include <map>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -16,7 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const SleeveError &) {
         return 0;
     }
-    static Sleeve sleeve;
+    static std::map<int, std::unique_ptr<Sleeve>> sleeves;
+    std::unique_ptr<Sleeve> &reused = sleeves[doc.rowCount];
+    if (!reused) {
+        reused = std::make_unique<Sleeve>();
+        applyDocument(*reused, doc);
+    }
+    Sleeve &sleeve = *reused;
     applyDocument(sleeve, doc);
     const Sheet &sheet = sleeve.sheet();
     const int n = doc.rowCount;

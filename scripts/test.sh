@@ -3,7 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 TEST_PACKAGES=(poppler-utils cups cups-bsd printer-driver-cups-pdf xdg-utils shared-mime-info
-    desktop-file-utils appstream xvfb xauth xdotool)
+    desktop-file-utils appstream xvfb xauth xdotool libglib2.0-bin)
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)

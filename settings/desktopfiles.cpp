@@ -125,8 +125,10 @@ QString execArgument(const QString &argument)
 
 QString programPathProblem(const QString &programPath)
 {
+    // Qt gives no path at all for a program whose path is not UTF-8.
     if (programPath.isEmpty())
-        return QStringLiteral("путь пуст");
+        return QStringLiteral("путь к ней не удалось прочитать (в нём есть байты не в кодировке UTF-8, "
+                              "или файла программы больше нет)");
     if (programPath.contains(QChar::ReplacementCharacter) || !programPath.isValidUtf16())
         return QStringLiteral("в нём есть байты не в кодировке UTF-8");
     for (const QChar c : programPath) {

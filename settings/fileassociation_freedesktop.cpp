@@ -187,6 +187,8 @@ void refreshCaches()
 void FileAssociation::checkProgramPath(const QString &programPath)
 {
     const QString problem = DesktopFiles::programPathProblem(programPath);
+    if (!problem.isEmpty() && programPath.isEmpty())
+        throw SleeveError(QStringLiteral("Программу нельзя зарегистрировать: %1.").arg(problem));
     if (!problem.isEmpty())
         throw SleeveError(QStringLiteral("Программу по пути «%1» нельзя зарегистрировать: %2.")
                               .arg(label(programPath), problem));

@@ -1,11 +1,22 @@
 // Every reader against bad input: each case says what must happen, and where
 // the file is refused the sleeve, dumped before and after, is unchanged.
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
+#include "app/settingswindow.h"
 #include "settings/desktopfiles.h"
 #include "settings/fileassociation.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
+#include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 #include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +217,12 @@ private slots:
     void associationRefusesProgramPaths();
     void associationLaunchesAnyPath_data();
     void associationLaunchesAnyPath();
+    void registerFromFolderNotInUtf8();
+    // The windows.
+    void storedGeometryOffTheScreen_data();
+    void storedGeometryOffTheScreen();
+    void windowKeepsTheSettingsFile();
+    void templateThatIsAFifoAtStart();
 };
 
 void TestBadInput::documents_data()
@@ -861,6 +878,151 @@ void TestBadInput::associationLaunchesAnyPath()
         QTest::qWait(10);
     QTest::qWait(50);
     QCOMPARE(QString::fromUtf8(readAll(noted)), document + "\n");
+}
+
+void TestBadInput::registerFromFolderNotInUtf8()
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    if (qEnvironmentVariableIsEmpty("TEST_PROGRAM")) {
+        // The test program, copied into a folder whose name is the byte 0xFF,
+        // runs this test again from there, as the program would run.
+        QTemporaryDir dir;
+        qputenv("TEST_PROGRAM", QFile::encodeName(self));
+        const BatchResult r = runBatchInShell(
+            "d=\"$(printf 'd\\377')\" && mkdir \"$d\" && cp \"$TEST_PROGRAM\" \"$d/\" && exec \"$d/$(basename \"$TEST_PROGRAM\")\" "
+            "registerFromFolderNotInUtf8 -o -,txt",
+            dir.path());
+        qunsetenv("TEST_PROGRAM");
+        QVERIFY2(r.exitCode == 0 && r.out.contains("PASS   : TestBadInput::registerFromFolderNotInUtf8()")
+                     && !r.out.contains("FAIL"),
+                 r.out.constData());
+        return;
+    }
+    // Qt cannot name a program whose path is not UTF-8 at all.
+    QVERIFY(self.isEmpty() || self.contains(QChar::ReplacementCharacter));
+    DesktopHome home;
+    Sleeve sleeve;
+    MainWindow main(sleeve);
+    main.show();
+    main.createSecondaryWindows();
+    main.findChild<QAction *>("N4")->trigger();
+    SettingsWindow &settings = *main.settingsWindow();
+    QVERIFY(settings.findChild<QCheckBox *>("tnl")->isChecked());
+    QString message;
+    answerNextMessageBox(QMessageBox::Ok, &message);
+    QTest::mouseClick(settings.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY2(message.contains("UTF-8"), qPrintable(message));
+    // Nothing written: no association, no program folder in the store.
+    QCOMPARE(QDir(home.home.path() + "/data").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(QDir(home.home.path() + "/config").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(RegistryStore().installDir(), QString());
+    QVERIFY(settings.findChild<QPushButton *>("Button1")->isEnabled());
+}
+
+// --- the windows ---
+
+void TestBadInput::storedGeometryOffTheScreen_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("huge") << 16777215 << 16777215 << 0 << 0;
+    QTest::newRow("negative") << 700 << 500 << -2147483647 - 1 << -2147483647 - 1;
+    QTest::newRow("far right and down") << 700 << 500 << 2147483647 << 2147483647;
+    QTest::newRow("negative size") << -5 << -2147483647 - 1 << 10 << 10;
+}
+
+void TestBadInput::storedGeometryOffTheScreen()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const QString path = IniFile::defaultPath();
+    QFile::remove(path);
+    {
+        IniFile ini(path);
+        for (const char *window : {"F1", "F2"}) {
+            ini.setInteger(QStringLiteral("Size %1").arg(window), "Width", width);
+            ini.setInteger(QStringLiteral("Size %1").arg(window), "Height", height);
+            ini.setInteger(QStringLiteral("Position %1").arg(window), "X", x);
+            ini.setInteger(QStringLiteral("Position %1").arg(window), "Y", y);
+        }
+        QVERIFY(ini.save());
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Sleeve sleeve;
+        MainWindow main(sleeve);
+        main.show();
+        main.createSecondaryWindows();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // Every frame, title bar included, lies on the screen.
+        QVERIFY2(screen.contains(main.frameGeometry()), qPrintable(QString("%1,%2 %3x%4").arg(main.frameGeometry().x())
+                 .arg(main.frameGeometry().y()).arg(main.frameGeometry().width()).arg(main.frameGeometry().height())));
+        ListEditorWindow *editor = main.listEditor();
+        QTest::mouseClick(main.findChild<QWidget *>("ToolButton4"), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QVERIFY(screen.contains(editor->frameGeometry()));
+        QTest::mouseClick(editor->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+        // Put off the screen by hand: written back onto it.
+        main.move(-5000, 90000);
+        editor->move(90000, -5000);
+    }
+    const IniFile ini(path);
+    for (const char *window : {"F1", "F2"}) {
+        const QRect stored(ini.readInteger(QStringLiteral("Position %1").arg(window), "X", -1),
+                           ini.readInteger(QStringLiteral("Position %1").arg(window), "Y", -1),
+                           ini.readInteger(QStringLiteral("Size %1").arg(window), "Width", -1),
+                           ini.readInteger(QStringLiteral("Size %1").arg(window), "Height", -1));
+        QVERIFY2(screen.contains(stored), window);
+    }
+}
+
+void TestBadInput::windowKeepsTheSettingsFile()
+{
+    // 2 MiB of the user's own lines before the window's values, bytes that
+    // are not UTF-8 after them: all of it comes back at close, byte for byte.
+    QByteArray before = "; kept\r\n";
+    while (before.size() < 2 * 1024 * 1024)
+        before += "; " + QByteArray(70, 'x') + "\r\n";
+    before += "[Size F1]\r\nWidth=700\r\nHeight=500\r\n[Position F1]\r\nX=30\r\nY=40\r\n[Foreign]\r\nName=\xff\xfe\xc0\x80\r\n";
+    const QString path = IniFile::defaultPath();
+    writeFile(path, before);
+    {
+        Sleeve sleeve;
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.size(), QSize(700, 500));
+        QCOMPARE(main.frameGeometry().topLeft(), QPoint(30, 40));
+        main.move(31, 41);
+    }
+    QByteArray expected = before;
+    expected.replace("X=30\r\nY=40", "X=31\r\nY=41");
+    QCOMPARE(readAll(path), expected);
+}
+
+void TestBadInput::templateThatIsAFifoAtStart()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("template.tnl");
+    QVERIFY(makeNode("FIFO", fifo));
+    RegistryStore().setTemplatePath(fifo);
+    Sleeve sleeve;
+    const QJsonValue builtIn = sleeveToJson(Sleeve()).value("cells");
+    QString message;
+    answerNextMessageBox(QMessageBox::Ok, &message);
+    {
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(!message.isEmpty());
+    }
+    RegistryStore().setTemplatePath(QString());
+    QVERIFY2(message.contains(fifo) && message.contains("канал"), qPrintable(message));
+    QCOMPARE(sleeveToJson(sleeve).value("cells"), builtIn);
 }
 
 QTEST_MAIN(TestBadInput)
