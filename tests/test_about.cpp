@@ -18,24 +18,11 @@
 
 namespace {
 
-struct Program {
-    Sleeve sleeve;
-    MainWindow main{sleeve};
-
-    Program()
-    {
-        main.show();
-        main.createSecondaryWindows();
-    }
+// The program as it starts, with the about window's controls at hand.
+struct Program : ProgramWindows {
     AboutWindow &window() { return *main.aboutWindow(); }
     void trigger(const char *item) { main.findChild<QAction *>(QLatin1String(item))->trigger(); }
-    template <typename T> T *control(const char *name)
-    {
-        T *found = window().findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T *control(const char *name) { return findControl<T>(&window(), name); }
 };
 
 } // namespace
@@ -221,11 +208,7 @@ void AboutTest::helpPageMissing()
 void AboutTest::helpPageInstalled()
 {
     const QString installed = m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html"));
-    QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
-    QFile page(installed);
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html lang=\"ru\"></html>");
-    page.close();
+    writeFile(installed, "<html lang=\"ru\"></html>");
 
     m_program->trigger("N6");
     QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});

@@ -51,22 +51,6 @@ QByteArray document(int n, const QByteArray &firstLine = QByteArray())
     return d + "0_0\r\n\r\n";
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(content), qint64(content.size()));
-}
-
-// Root reads and writes everything: permission cases run the tool as nobody.
-BatchResult runBatchAsNobody(const QStringList &args)
-{
-    QProcess p;
-    p.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH)} + args);
-    p.waitForFinished(120000);
-    return BatchResult{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 enum Outcome { Opens, Refused, Either };
 
 // Runs tarnisol-batch `step FILE` between two dumps.
@@ -83,12 +67,8 @@ Run dumpAround(const QString &step, const QString &file, const QString &dir, boo
     if (!file.isEmpty())
         args << file;
     args << "dump" << after;
-    const BatchResult r = asNobody ? runBatchAsNobody(args) : runBatch(args);
-    auto read = [](const QString &path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(f.readAll()).object();
-    };
+    const ProgramRun r = asNobody ? runBatchAsNobody(args) : runBatch(args);
+    auto read = [](const QString &path) { return QJsonDocument::fromJson(readFile(path)).object(); };
     return Run{r.exitCode, r.err, read(before), read(after)};
 }
 
@@ -151,24 +131,13 @@ mode_t nodeKind(const QString &path)
 
 // Runs tarnisol-batch through the shell, so that names may be any bytes
 // (printf escapes in `script`, with $BATCH for the tool).
-BatchResult runBatchInShell(const QString &script, const QString &dir)
+ProgramRun runBatchInShell(const QString &script, const QString &dir)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("BATCH", QStringLiteral(TARNISOL_BATCH));
-    p.setProcessEnvironment(env);
-    p.start("bash", {"-c", script});
-    p.waitForFinished(120000);
-    return BatchResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                       p.readAllStandardError()};
+    return runProgram("bash", {"-c", script}, env, dir);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -355,7 +324,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("old.tnl");
     writeFile(path, "old contents");
-    BatchResult r;
+    ProgramRun r;
     if (isRoot()) {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())
             QSKIP("setpriv is needed to write as another user");
@@ -370,9 +339,7 @@ void TestBadInput::saveIntoReadOnlyFolderKeepsTheOldFile()
     }
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (save): "));
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    QCOMPARE(back.readAll(), QByteArray("old contents"));
+    QCOMPARE(readFile(path), QByteArray("old contents"));
 }
 
 void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
@@ -391,11 +358,8 @@ void TestBadInput::saveOntoFullDiskKeepsTheOldFile()
     QByteArray big = document(104);
     big.replace("Name ", QByteArray(200, 'x'));
     writeFile(dir.filePath("big.tnl"), big);
-    const BatchResult r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
-    QFile back(path);
-    QVERIFY(back.open(QIODevice::ReadOnly));
-    const QByteArray after = back.readAll();
-    back.close();
+    const ProgramRun r = runBatch({"open", dir.filePath("big.tnl"), "save", path});
+    const QByteArray after = readFile(path);
     QProcess::execute("umount", {mountPoint});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("step 2 (save)"), r.err.constData());
@@ -515,7 +479,7 @@ void TestBadInput::saveOntoSpecialFiles()
         reader.start("cat", {path});
         QVERIFY(reader.waitForStarted());
     }
-    const BatchResult r = runBatch({step, path});
+    const ProgramRun r = runBatch({step, path});
     if (kind == "FIFO") {
         if (!written) {
             // Nothing was written: let the reader go.
@@ -531,7 +495,7 @@ void TestBadInput::saveOntoSpecialFiles()
     if (written) {
         QVERIFY2(r.exitCode == 0, r.err.constData());
         if (kind == "FIFO") {
-            const QByteArray got = readAll(received);
+            const QByteArray got = readFile(received);
             if (step == "dump")
                 QCOMPARE(QJsonDocument::fromJson(got).object().value("rows").toString(), QString("25"));
             else
@@ -552,7 +516,7 @@ void TestBadInput::saveOntoSpecialFiles()
 
 void TestBadInput::dumpToStandardOutput()
 {
-    const BatchResult r = runBatch({"dump", "/dev/stdout"});
+    const ProgramRun r = runBatch({"dump", "/dev/stdout"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QJsonDocument::fromJson(r.out).object().value("rows").toString(), QString("25"));
 }
@@ -584,11 +548,11 @@ void TestBadInput::settingsFileKeptByteForByte()
     QCOMPARE(ini.readInteger("Size F1", "Width", 630), 700);
     // Nothing changed: nothing written.
     QVERIFY(ini.save());
-    QCOMPARE(readAll(path), before);
+    QCOMPARE(readFile(path), before);
     ini.setInteger("Size F1", "Width", 701);
     ini.setInteger("Position F1", "X", 5);
     QVERIFY(ini.save());
-    const QByteArray after = readAll(path);
+    const QByteArray after = readFile(path);
     QByteArray expected = before;
     expected.replace("Width=700", "Width=701");
     const QByteArray end = before.contains("\r\n") ? "\r\n" : "\n";
@@ -617,7 +581,7 @@ void TestBadInput::settingsFileThatIsNoFile()
 void TestBadInput::scannerEntersFoldersNotInUtf8()
 {
     QTemporaryDir dir;
-    const BatchResult r = runBatchInShell(
+    const ProgramRun r = runBatchInShell(
         "mkdir -p \"$(printf 'top/d\\377x')\" && touch \"$(printf 'top/d\\377x/in.mp3')\" \"$(printf 'top/f\\376.mp3')\" "
         "&& exec \"$BATCH\" scan top '*' 2 replace dump",
         dir.path());
@@ -647,7 +611,7 @@ void TestBadInput::documentNamesNotInUtf8()
     QFETCH(QString, script);
     QFETCH(QString, step);
     QTemporaryDir dir;
-    const BatchResult r = runBatchInShell(script, dir.path());
+    const ProgramRun r = runBatchInShell(script, dir.path());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.startsWith("tarnisol-batch: step 1 (" + step.toUtf8() + "): ") && r.err.contains("UTF-8"),
              r.err.constData());
@@ -674,7 +638,7 @@ void TestBadInput::protectedDocumentSavedAsRoot()
     const Run run = dumpAround("save", path, dir.path());
     checkOutcome(run, Refused);
     QVERIFY2(run.err.contains("защищён от записи"), run.err.constData());
-    QCOMPARE(readAll(path), QByteArray("old contents"));
+    QCOMPARE(readFile(path), QByteArray("old contents"));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QCOMPARE(int(st.st_mode & 07777), 0444);
@@ -690,14 +654,14 @@ void TestBadInput::saveKeepsModeAndOwner()
     const gid_t group = isRoot() ? 65534 : getgid();
     if (isRoot())
         QVERIFY(::chown(QFile::encodeName(path).constData(), owner, group) == 0);
-    const BatchResult r = runBatch({"open", path, "rows", "30", "save", path});
+    const ProgramRun r = runBatch({"open", path, "rows", "30", "save", path});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
     QCOMPARE(st.st_uid, owner);
     QCOMPARE(st.st_gid, group);
-    QVERIFY(readAll(path).startsWith("#30\r\n"));
+    QVERIFY(readFile(path).startsWith("#30\r\n"));
 }
 
 void TestBadInput::saveUnderFileSizeLimit()
@@ -709,11 +673,11 @@ void TestBadInput::saveUnderFileSizeLimit()
     big.replace("Name ", QByteArray(200, 'x'));
     writeFile(dir.filePath("big.tnl"), big);
     // 16 blocks: the old document fits, the new one does not.
-    const BatchResult r = runBatchInShell("ulimit -f 16 && exec \"$BATCH\" open big.tnl save old.tnl", dir.path());
+    const ProgramRun r = runBatchInShell("ulimit -f 16 && exec \"$BATCH\" open big.tnl save old.tnl", dir.path());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.startsWith("tarnisol-batch: step 2 (save): ") && r.err.contains("предельного размера"),
              r.err.constData());
-    QCOMPARE(readAll(dir.filePath("old.tnl")), old);
+    QCOMPARE(readFile(dir.filePath("old.tnl")), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"big.tnl", "old.tnl"}));
 }
 
@@ -747,8 +711,7 @@ struct DesktopHome {
 
 QByteArray resourceIcon()
 {
-    QFile f(":/icons/tarnisol.svg");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(":/icons/tarnisol.svg");
 }
 
 const QString Program = QStringLiteral("/usr/bin/tarnisol");
@@ -772,11 +735,11 @@ void TestBadInput::associationKeepsWhatTheUserHad()
     DesktopHome home;
     writeFile(home.list(), before);
     FileAssociation().registerProgram(Program, Icon);
-    QVERIFY(readAll(home.list()).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
+    QVERIFY(readFile(home.list()).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
     FileAssociation().unregisterProgram();
     // The user's list is there, as it was; every file of the association is gone.
     QVERIFY(QFileInfo(home.list()).isFile());
-    QCOMPARE(readAll(home.list()), before);
+    QCOMPARE(readFile(home.list()), before);
     QVERIFY(!QFileInfo::exists(home.entry()));
     QVERIFY(!QFileInfo::exists(home.icon()));
 }
@@ -791,10 +754,10 @@ void TestBadInput::associationThroughSymlinkedList()
     QVERIFY(QFile::link(target, home.list()));
     FileAssociation().registerProgram(Program, Icon);
     QVERIFY(QFileInfo(home.list()).isSymLink());
-    QVERIFY(readAll(target).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
+    QVERIFY(readFile(target).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
     FileAssociation().unregisterProgram();
     QVERIFY(QFileInfo(home.list()).isSymLink());
-    QCOMPARE(readAll(target), before);
+    QCOMPARE(readFile(target), before);
 }
 
 void TestBadInput::associationLeavesAnInstalledIcon_data()
@@ -812,14 +775,14 @@ void TestBadInput::associationLeavesAnInstalledIcon()
     QDir().mkpath(QFileInfo(home.icon()).path());
     writeFile(home.icon(), installed);
     FileAssociation().registerProgram(Program, Icon);
-    QCOMPARE(readAll(home.icon()), installed);
+    QCOMPARE(readFile(home.icon()), installed);
     FileAssociation().unregisterProgram();
-    QCOMPARE(readAll(home.icon()), installed);
+    QCOMPARE(readFile(home.icon()), installed);
     // A file of the association changed by the user since stays too.
     FileAssociation().registerProgram(Program, Icon);
-    writeFile(home.entry(), readAll(home.entry()) + "Keywords=mine;\n");
+    writeFile(home.entry(), readFile(home.entry()) + "Keywords=mine;\n");
     FileAssociation().unregisterProgram();
-    QVERIFY(readAll(home.entry()).endsWith("Keywords=mine;\n"));
+    QVERIFY(readFile(home.entry()).endsWith("Keywords=mine;\n"));
 }
 
 void TestBadInput::associationRefusesProgramPaths_data()
@@ -877,7 +840,7 @@ void TestBadInput::associationLaunchesAnyPath()
     for (int i = 0; i < 500 && !QFileInfo::exists(noted); ++i)
         QTest::qWait(10);
     QTest::qWait(50);
-    QCOMPARE(QString::fromUtf8(readAll(noted)), document + "\n");
+    QCOMPARE(QString::fromUtf8(readFile(noted)), document + "\n");
 }
 
 void TestBadInput::registerFromFolderNotInUtf8()
@@ -888,7 +851,7 @@ void TestBadInput::registerFromFolderNotInUtf8()
         // runs this test again from there, as the program would run.
         QTemporaryDir dir;
         qputenv("TEST_PROGRAM", QFile::encodeName(self));
-        const BatchResult r = runBatchInShell(
+        const ProgramRun r = runBatchInShell(
             "d=\"$(printf 'd\\377')\" && mkdir \"$d\" && cp \"$TEST_PROGRAM\" \"$d/\" && exec \"$d/$(basename \"$TEST_PROGRAM\")\" "
             "registerFromFolderNotInUtf8 -o -,txt",
             dir.path());
@@ -908,9 +871,11 @@ void TestBadInput::registerFromFolderNotInUtf8()
     main.findChild<QAction *>("N4")->trigger();
     SettingsWindow &settings = *main.settingsWindow();
     QVERIFY(settings.findChild<QCheckBox *>("tnl")->isChecked());
-    QString message;
-    answerNextMessageBox(QMessageBox::Ok, &message);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     QTest::mouseClick(settings.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QTRY_VERIFY(answers.allGiven());
+    const QString message = answers.shown.value(0);
     QVERIFY2(message.contains("UTF-8"), qPrintable(message));
     // Nothing written: no association, no program folder in the store.
     QCOMPARE(QDir(home.home.path() + "/data").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -1001,7 +966,7 @@ void TestBadInput::windowKeepsTheSettingsFile()
     }
     QByteArray expected = before;
     expected.replace("X=30\r\nY=40", "X=31\r\nY=41");
-    QCOMPARE(readAll(path), expected);
+    QCOMPARE(readFile(path), expected);
 }
 
 void TestBadInput::templateThatIsAFifoAtStart()
@@ -1012,14 +977,15 @@ void TestBadInput::templateThatIsAFifoAtStart()
     RegistryStore().setTemplatePath(fifo);
     Sleeve sleeve;
     const QJsonValue builtIn = sleeveToJson(Sleeve()).value("cells");
-    QString message;
-    answerNextMessageBox(QMessageBox::Ok, &message);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     {
         MainWindow main(sleeve);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_VERIFY(!message.isEmpty());
+        QTRY_VERIFY(answers.allGiven());
     }
+    const QString message = answers.shown.value(0);
     RegistryStore().setTemplatePath(QString());
     QVERIFY2(message.contains(fifo) && message.contains("канал"), qPrintable(message));
     QCOMPARE(sleeveToJson(sleeve).value("cells"), builtIn);

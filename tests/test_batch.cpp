@@ -40,7 +40,7 @@ void TestBatch::usageErrors()
     QFETCH(QStringList, args);
     QTemporaryDir dir;
     // A usage error stops before any step: the dump below never runs.
-    const BatchResult r = runBatch(QStringList{"dump", dir.filePath("before.json")} + args, dir.path());
+    const ProgramRun r = runBatch(QStringList{"dump", dir.filePath("before.json")} + args, dir.path());
     QCOMPARE(r.exitCode, 2);
     QVERIFY(!QFile::exists(dir.filePath("before.json")));
     QVERIFY(r.out.isEmpty());
@@ -52,7 +52,7 @@ void TestBatch::failingStepReportsAndStops()
 {
     QTemporaryDir dir;
     const QString bad = dir.filePath("no/such/folder/x.pdf");
-    BatchResult r = runBatch({"render", bad, "dump", dir.filePath("after.json")});
+    ProgramRun r = runBatch({"render", bad, "dump", dir.filePath("after.json")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.startsWith("tarnisol-batch: step 1 (render): "), r.err.constData());
     QCOMPARE(r.err.count('\n'), 1);
@@ -65,7 +65,7 @@ void TestBatch::failingStepReportsAndStops()
 
 void TestBatch::dumpOfTheStartState()
 {
-    const BatchResult r = runBatch({"dump"});
+    const ProgramRun r = runBatch({"dump"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), r.err.constData());
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -105,7 +105,7 @@ void TestBatch::dumpOfTheStartState()
 
 void TestBatch::selectReducesToBytes()
 {
-    const BatchResult r = runBatch({"select", "1", "1", "6", "256", "dump"});
+    const ProgramRun r = runBatch({"select", "1", "1", "6", "256", "dump"});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject sel = QJsonDocument::fromJson(r.out).object()["selection"].toObject();
     QCOMPARE(sel, (QJsonObject{{"startCol", 1}, {"startRow", 1}, {"endCol", 6}, {"endRow", 0}}));
@@ -117,7 +117,7 @@ void TestBatch::pdfMeasuresTrueSize()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sleeve.pdf");
-    const BatchResult r = runBatch({"render", pdf});
+    const ProgramRun r = runBatch({"render", pdf});
     QCOMPARE(r.exitCode, 0);
     const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
     QVERIFY(m.ok);
@@ -136,7 +136,7 @@ void TestBatch::pdfMeasuresTrueSize()
 void TestBatch::pngHasThePrintAreaSize()
 {
     QTemporaryDir dir;
-    const BatchResult r = runBatch({"render", dir.filePath("s.png"), "96"});
+    const ProgramRun r = runBatch({"render", dir.filePath("s.png"), "96"});
     QCOMPARE(r.exitCode, 0);
     QImage image(dir.filePath("s.png"));
     // Columns 1 to 7: 612 px; rows 1 to 56: 15354 twips = 1023.6 px.

@@ -12,7 +12,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,8 +156,9 @@ void TestCommands::formatDialogAppliesToSelection()
     Sheet &sheet = sleeve.sheet();
     SelectRange(sheet, 3, 4, 5, 5);
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<FormatDialog *>(QApplication::activeModalWidget());
+    ModalAnswers answers;
+    answers.then([&](QWidget *modal) {
+        auto *dialog = qobject_cast<FormatDialog *>(modal);
         QVERIFY(dialog);
         seen = true;
         // It shows the active cell's values.
@@ -192,13 +191,13 @@ void TestCommands::formatDialogCancelChangesNothing()
     Sleeve sleeve;
     MainWindow w(sleeve);
     w.show();
-    QTimer::singleShot(0, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            QTest::mouseClick(dialog->findChild<QCheckBox *>("bold"), Qt::LeftButton, {}, QPoint(6, 6));
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        }
+    ModalAnswers answers;
+    answers.then([](QWidget *dialog) {
+        QTest::mouseClick(dialog->findChild<QCheckBox *>("bold"), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(answers.allGiven());
     QVERIFY(!sleeve.sheet().cell(3, 3).font.bold);
     QVERIFY(sleeve.sheet().EnableProtection());
 }
@@ -267,10 +266,11 @@ void TestCommands::rowCountTyped()
     typeIntoRows(rows, typed);
     if (typed.isEmpty())
         QTest::keyClick(rows, Qt::Key_Backspace);
-    QString asked;
+    ModalAnswers answers;
     if (message)
-        answerNextMessageBox(QMessageBox::Ok, &asked);
+        answers.box(QMessageBox::Ok);
     QTest::keyClick(rows, Qt::Key_Return);
+    const QString asked = answers.shown.value(0);
     QCOMPARE(rows->text(), shown);
     QCOMPARE(sleeve.previousRowCount(), laidOutFor);
     QCOMPARE(sleeve.sheet().MaxRow(), 2 * laidOutFor + 9);
@@ -363,10 +363,12 @@ void TestCommands::toolbarNew()
     sheet.SetCellFont(QStringLiteral("Courier New"), 9, true, false, false, false, 0, false, false);
     const QJsonObject before = sleeveToJson(sleeve);
 
-    QString asked;
-    answerNextMessageBox(confirmed ? QMessageBox::Ok : QMessageBox::Cancel, &asked);
-    QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
-    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    {
+        ModalAnswers answers;
+        answers.box(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
+        QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
+        QCOMPARE(answers.shown, QStringList{QStringLiteral("Все несохраненные данные будут потеряны")});
+    }
     if (!confirmed) {
         QCOMPARE(sleeveToJson(sleeve), before);
         return;
@@ -393,10 +395,10 @@ void TestCommands::toolbarNew()
     // Ctrl+N is the toolbar's New too.
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    asked.clear();
-    answerNextMessageBox(QMessageBox::Cancel, &asked);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Cancel);
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(asked, QStringLiteral("Все несохраненные данные будут потеряны"));
+    QCOMPARE(answers.shown, QStringList{QStringLiteral("Все несохраненные данные будут потеряны")});
 }
 
 void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
@@ -420,7 +422,8 @@ void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()
     RegistryStore().setTemplatePath(dir.filePath("template.tnl"));
     Sleeve sleeve;
     MainWindow w(sleeve, dir.filePath("argument.tnl"));
-    answerNextMessageBox(QMessageBox::Ok);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     QTest::mouseClick(child<QToolButton>(w, "ToolButton2"), Qt::LeftButton);
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("From the template"));
     RegistryStore().setTemplatePath(QString());

@@ -14,16 +14,12 @@
 #include "app/mainwindow.h"
 
 #include <QAction>
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -36,19 +32,6 @@
 namespace {
 
 using namespace SleeveMap;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 QString fixture(const QString &name)
 {
@@ -129,73 +112,6 @@ QJsonObject documentState(const Sleeve &sleeve)
                        {"maxRow", all["maxRow"]}, {"cells", cells}};
 }
 
-// Answers the modal windows a command opens, in order: file dialogs with a
-// chosen path (empty: cancel), message boxes with a button. Records what each showed.
-class ModalScript : public QObject
-{
-public:
-    struct Answer {
-        bool fileDialog;
-        QString path;
-        QMessageBox::StandardButton button;
-    };
-    QList<Answer> answers;
-    QStringList shown; // file dialogs: the name offered; boxes: their text
-
-    ModalScript &file(const QString &path)
-    {
-        answers.append({true, path, QMessageBox::NoButton});
-        return *this;
-    }
-    ModalScript &box(QMessageBox::StandardButton button)
-    {
-        answers.append({false, QString(), button});
-        return *this;
-    }
-    void start()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start();
-    }
-
-private:
-    void poll()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (answers.isEmpty() || !w || !w->isVisible() || w == m_answered.data())
-            return;
-        const Answer a = answers.first();
-        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && a.fileDialog) {
-            answers.removeFirst();
-            m_answered = w;
-            shown << QFileInfo(dialog->selectedFiles().value(0)).fileName();
-            if (a.path.isEmpty()) {
-                dialog->reject();
-            } else {
-                // As a user goes to the folder and types the name; a file still
-                // picked in the list would win over the typed name.
-                const QFileInfo chosen(a.path);
-                dialog->setDirectory(chosen.absolutePath());
-                for (auto *view : dialog->findChildren<QAbstractItemView *>())
-                    if (view->selectionModel())
-                        view->selectionModel()->clearSelection();
-                auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                QVERIFY(edit);
-                edit->setText(chosen.fileName());
-                QMetaObject::invokeMethod(dialog, "accept"); // as the dialog's own button does
-            }
-        } else if (auto *box = qobject_cast<QMessageBox *>(w); box && !a.fileDialog) {
-            answers.removeFirst();
-            m_answered = w;
-            shown << box->text();
-            box->button(a.button)->click();
-        }
-    }
-    QTimer m_timer;
-    QPointer<QWidget> m_answered;
-};
-
 } // namespace
 
 class TestDocuments : public QObject
@@ -224,6 +140,7 @@ private slots:
     void rowCountConvertedBeforeAnything();
     void failedSaveKeepsTheOldFile();
     void lostCharactersAreAskedAbout();
+    void ctrlZInsideATextEndsNothing();
     void startDocument_data();
     void startDocument();
     void windowOpensAndSavesThroughDialogs();
@@ -252,9 +169,9 @@ void TestDocuments::saveWritesTheDocumentByteForByte()
     answers.files << path("saved");
     QVERIFY(SaveDocument(sleeve, answers));
 
-    const QByteArray written = readAll(path("saved.tnl"));
+    const QByteArray written = readFile(path("saved.tnl"));
     QCOMPARE(written.count("\r\n"), 109);
-    QCOMPARE(written, readAll(fixture("saved-25.tnl")));
+    QCOMPARE(written, readFile(fixture("saved-25.tnl")));
     // Afterwards the last slot of column 5 is the active cell and the sheet is protected.
     QCOMPARE(sleeve.sheet().ActiveRow(), 55);
     QCOMPARE(sleeve.sheet().ActiveCol(), 5);
@@ -510,7 +427,7 @@ void TestDocuments::overwriteCancelReturnsToDialog()
     QVERIFY(SaveDocument(sleeve, answers));
     QCOMPARE(answers.proposed, (QStringList{"Сборник", "Сборник"}));
     QCOMPARE(answers.overwriteAsked.size(), 2);
-    QVERIFY(readAll(existing).startsWith("#25\r\n"));
+    QVERIFY(readFile(existing).startsWith("#25\r\n"));
 
     // Cancel at the question, then at the dialog: nothing is written.
     writeFile(existing, "old");
@@ -519,7 +436,7 @@ void TestDocuments::overwriteCancelReturnsToDialog()
     cancelled.overwrite << false;
     QVERIFY(!SaveDocument(sleeve, cancelled));
     QCOMPARE(cancelled.proposed.size(), 2);
-    QCOMPARE(readAll(existing), QByteArray("old"));
+    QCOMPARE(readFile(existing), QByteArray("old"));
 
     // A file that is not there is written without a question.
     Answers fresh;
@@ -541,7 +458,7 @@ void TestDocuments::rowCountConvertedBeforeAnything()
         answers.files << existing << path("never");
         QVERIFY_THROWS_EXCEPTION(SleeveError, SaveDocument(sleeve, answers));
         QVERIFY(answers.proposed.isEmpty());
-        QCOMPARE(readAll(existing), QByteArray("old"));
+        QCOMPARE(readFile(existing), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(path("never.tnl")));
     }
 }
@@ -571,7 +488,7 @@ void TestDocuments::failedSaveKeepsTheOldFile()
     std::signal(SIGXFSZ, oldHandler);
     QCOMPARE(message, QStringLiteral("Не удалось сохранить документ «%1»: файл больше предельного размера, разрешённого программе.")
                           .arg(QDir::toNativeSeparators(existing)));
-    QCOMPARE(readAll(existing), QByteArray("old"));
+    QCOMPARE(readFile(existing), QByteArray("old"));
     QCOMPARE(QDir(m_dir.path()).entryList({"limited.tnl*"}, QDir::Files), QStringList{"limited.tnl"});
 #else
     QSKIP("needs a file size limit");
@@ -603,6 +520,26 @@ void TestDocuments::lostCharactersAreAskedAbout()
     QCOMPARE(reopened.sheet().CellText(11, 5), QStringLiteral("две?строки"));
     QCOMPARE(reopened.sheet().CellText(12, 5), QStringLiteral("Сборник №1 — «хиты»"));
     QCOMPARE(reopened.sheet().CellText(13, 5), QString()); // nothing slid down a line
+}
+
+void TestDocuments::ctrlZInsideATextEndsNothing()
+{
+    // Reading stops at a Ctrl-Z: stored as it is, one in the first entry
+    // would cut off every line after it.
+    Sleeve sleeve;
+    fillSavedSleeve(sleeve);
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("Track\x1A 01"));
+    Answers answers;
+    answers.files << path("ctrl-z");
+    QVERIFY(SaveDocument(sleeve, answers));
+    QCOMPARE(answers.losingAsked, QList<int>{1});
+    QVERIFY(!readFile(path("ctrl-z.tnl")).contains('\x1A'));
+
+    Sleeve reopened;
+    QVERIFY(OpenDocument(reopened, path("ctrl-z.tnl")));
+    QCOMPARE(reopened.sheet().CellText(4, 3), QStringLiteral("Track? 01"));
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("Track? 01"));
+    QCOMPARE(documentState(reopened), documentState(sleeve));
 }
 
 void TestDocuments::startDocument_data()
@@ -671,17 +608,17 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     const QString capitals = path("CAPITALS.TNL");
     QVERIFY(QFile::copy(fixture("legacy.tnl"), capitals));
     {
-        ModalScript script;
-        script.file(capitals).start();
+        ModalAnswers script;
+        script.file(capitals);
         QTest::mouseClick(open, Qt::LeftButton);
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
     }
     QCOMPARE(sleeve.sheet().CellText(3, 3), QString());
     {
-        ModalScript script;
-        script.file(fixture("legacy.tnl")).start();
+        ModalAnswers script;
+        script.file(fixture("legacy.tnl"));
         QTest::mouseClick(open, Qt::LeftButton);
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
     }
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Старый диск"));
     QCOMPARE(window.findChild<QLineEdit *>("rows")->text(), QStringLiteral("25"));
@@ -693,24 +630,24 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     writeFile(target, "old");
     sleeve.setDocumentModified(1);
     {
-        ModalScript script;
-        script.file(target).box(QMessageBox::Cancel).file(QString()).start();
+        ModalAnswers script;
+        script.file(target).box(QMessageBox::Cancel).file(QString());
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
         QCOMPARE(script.shown, (QStringList{"Старый диск - 1998", "Такой файл уже существует. Перезаписать?",
                                             "Старый диск - 1998"}));
     }
-    QCOMPARE(readAll(target), QByteArray("old"));
+    QCOMPARE(readFile(target), QByteArray("old"));
     QCOMPARE(sleeve.documentModified(), quint8(1));
 
     // OK replaces it and clears the mark.
     {
-        ModalScript script;
-        script.file(target).box(QMessageBox::Ok).start();
+        ModalAnswers script;
+        script.file(target).box(QMessageBox::Ok);
         QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
     }
-    QVERIFY(readAll(target).startsWith("#25\r\n"));
+    QVERIFY(readFile(target).startsWith("#25\r\n"));
     QCOMPARE(sleeve.documentModified(), quint8(0));
     QCOMPARE(window.focusWidget(), static_cast<QWidget *>(window.sheetView()));
     // Without headers the dialog keeps the last name; the menu's item saves the same way.
@@ -718,10 +655,10 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     sleeve.sheet().SetCellText(3, 5, QString());
     {
         sleeve.setDocumentModified(1);
-        ModalScript script;
-        script.file(path("menu")).start();
+        ModalAnswers script;
+        script.file(path("menu"));
         window.findChild<QAction *>("N5")->trigger();
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
         QCOMPARE(script.shown, QStringList{"window.tnl"}); // the dialog keeps the last name
     }
     QVERIFY(QFileInfo::exists(path("menu.tnl")));
@@ -737,10 +674,10 @@ void TestDocuments::windowShowsFailedSave()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     sleeve.setDocumentModified(1);
     sleeve.setRowsText(QStringLiteral("2x"));
-    ModalScript script;
-    script.box(QMessageBox::Ok).start();
+    ModalAnswers script;
+    script.box(QMessageBox::Ok);
     window.findChild<QAction *>("N5")->trigger();
-    QVERIFY(script.answers.isEmpty());
+    QVERIFY(script.allGiven());
     QCOMPARE(script.shown, QStringList{"'2x' is not a valid integer value"});
     QCOMPARE(sleeve.documentModified(), quint8(1));
 }
@@ -759,17 +696,17 @@ void TestDocuments::hiddenOldVersionItem()
 
     const QJsonObject before = sleeveToJson(sleeve);
     {
-        ModalScript script;
-        script.file(fixture("legacy.tnl")).start();
+        ModalAnswers script;
+        script.file(fixture("legacy.tnl"));
         item->trigger();
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
     }
     QCOMPARE(sleeveToJson(sleeve), before);
     {
-        ModalScript script;
-        script.file(path("not-there.tnl")).box(QMessageBox::Ok).start();
+        ModalAnswers script;
+        script.file(path("not-there.tnl")).box(QMessageBox::Ok);
         item->trigger();
-        QVERIFY(script.answers.isEmpty());
+        QVERIFY(script.allGiven());
         QCOMPARE(script.shown.value(1), QStringLiteral("File not found"));
     }
     QCOMPARE(sleeveToJson(sleeve), before);
@@ -778,7 +715,7 @@ void TestDocuments::hiddenOldVersionItem()
 void TestDocuments::batchOpenRowsSave()
 {
     const QString out = path("batch");
-    const BatchResult first = runBatch({"open", fixture("legacy.tnl"), "rows", "30", "save", out, "dump"});
+    const ProgramRun first = runBatch({"open", fixture("legacy.tnl"), "rows", "30", "save", out, "dump"});
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.err, QByteArray());
     QJsonObject grown = QJsonDocument::fromJson(first.out).object();
@@ -800,12 +737,12 @@ void TestDocuments::batchOpenRowsSave()
             QCOMPARE(c["align"].toObject()["horizontal"].toInt(), 3);
     }
 
-    const QByteArray saved = readAll(out + ".tnl");
+    const QByteArray saved = readFile(out + ".tnl");
     QCOMPARE(saved.count("\r\n"), 4 * 30 + 9);
     QVERIFY(saved.startsWith("#30\r\n"));
 
     // The saved file opens to the same sleeve.
-    const BatchResult second = runBatch({"open", out + ".tnl", "dump"});
+    const ProgramRun second = runBatch({"open", out + ".tnl", "dump"});
     QCOMPARE(second.exitCode, 0);
     QJsonObject reopened = QJsonDocument::fromJson(second.out).object();
     for (QJsonObject *o : {&grown, &reopened}) {
@@ -833,7 +770,7 @@ void TestDocuments::batchFailures()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, error);
-    const BatchResult r = runBatch(steps);
+    const ProgramRun r = runBatch(steps);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(QString::fromLocal8Bit(r.err).startsWith(error), r.err.constData());
     QCOMPARE(r.out, QByteArray());

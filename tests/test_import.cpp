@@ -78,15 +78,6 @@ QByteArray playlistBytes(const QStringList &lines)
     return encoder(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 // A playlist of `count` entries titled "Track 1", "Track 2", ... with lengths 1, 2, ...
 QStringList numberedPlaylist(int count)
 {
@@ -191,7 +182,7 @@ void TestImport::trackText()
     Sleeve sleeve;
     sleeve.sheet().SetCellText(5, 3, QStringLiteral("keep"));
     const QString path =
-        writeFile(m_dir, QStringLiteral("one.m3u"), playlistBytes({QStringLiteral("#EXTM3U"), entry}));
+        writeFile(m_dir.filePath(QStringLiteral("one.m3u")), playlistBytes({QStringLiteral("#EXTM3U"), entry}));
     QVERIFY(importPlaylist(sleeve, path));
     QCOMPARE(sleeve.sheet().CellText(4, 3), slot);
     QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("keep"));
@@ -204,7 +195,7 @@ void TestImport::sixtyEntriesAtN25()
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("Header"));
     for (int row = 4; row <= 55; ++row)
         sleeve.sheet().SetCellText(row, 5, QStringLiteral("old %1").arg(row));
-    const QString path = writeFile(m_dir, QStringLiteral("sixty.m3u"), playlistBytes(numberedPlaylist(60)));
+    const QString path = writeFile(m_dir.filePath(QStringLiteral("sixty.m3u")), playlistBytes(numberedPlaylist(60)));
 
     QVERIFY(importPlaylist(sleeve, path));
     for (int i = 1; i <= 52; ++i)
@@ -224,7 +215,7 @@ void TestImport::moreEntriesThanSlotsAreNotRead()
     QStringList lines = numberedPlaylist(110);
     lines.insert(2 * 105 - 1, QStringLiteral("#EXTINF:broken,Never read"));
     Sleeve sleeve;
-    const QString path = writeFile(m_dir, QStringLiteral("long.m3u"), playlistBytes(lines));
+    const QString path = writeFile(m_dir.filePath(QStringLiteral("long.m3u")), playlistBytes(lines));
     QVERIFY(importPlaylist(sleeve, path));
     QStringList expected;
     for (int i = 1; i <= 104; ++i)
@@ -259,12 +250,12 @@ void TestImport::refusedHeader_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("trailing space") << testData(QStringLiteral("import/header-trailing-space.m3u"));
     QTest::newRow("byte-order mark in .m3u") << testData(QStringLiteral("import/bom.m3u"));
-    QTest::newRow("lower case") << writeFile(m_dir, QStringLiteral("lower.m3u"),
+    QTest::newRow("lower case") << writeFile(m_dir.filePath(QStringLiteral("lower.m3u")),
                                              playlistBytes({"#extm3u", "#EXTINF:1,T"}));
-    QTest::newRow("leading space") << writeFile(m_dir, QStringLiteral("lead.m3u"),
+    QTest::newRow("leading space") << writeFile(m_dir.filePath(QStringLiteral("lead.m3u")),
                                                 playlistBytes({" #EXTM3U", "#EXTINF:1,T"}));
-    QTest::newRow("plain m3u") << writeFile(m_dir, QStringLiteral("plain.m3u"), playlistBytes({"a.mp3", "b.mp3"}));
-    QTest::newRow("empty file") << writeFile(m_dir, QStringLiteral("empty.m3u"), QByteArray());
+    QTest::newRow("plain m3u") << writeFile(m_dir.filePath(QStringLiteral("plain.m3u")), playlistBytes({"a.mp3", "b.mp3"}));
+    QTest::newRow("empty file") << writeFile(m_dir.filePath(QStringLiteral("empty.m3u")), QByteArray());
 }
 
 void TestImport::refusedHeader()
@@ -294,10 +285,10 @@ void TestImport::brokenEntryChangesNothing_data()
         << testData(QStringLiteral("import/no-comma.m3u"))
         << "Плейлист «no-comma.m3u», строка 4: после длительности трека нет запятой.";
     QTest::newRow("empty length")
-        << writeFile(m_dir, QStringLiteral("empty-length.m3u"), playlistBytes({"#EXTM3U", "#EXTINF:5,A", "#EXTINF:,B"}))
+        << writeFile(m_dir.filePath(QStringLiteral("empty-length.m3u")), playlistBytes({"#EXTM3U", "#EXTINF:5,A", "#EXTINF:,B"}))
         << "Плейлист «empty-length.m3u», строка 3: длительность трека «» не является целым числом.";
     QTest::newRow("length too large")
-        << writeFile(m_dir, QStringLiteral("huge.m3u"), playlistBytes({"#EXTM3U", "#EXTINF:2147483648,A"}))
+        << writeFile(m_dir.filePath(QStringLiteral("huge.m3u")), playlistBytes({"#EXTM3U", "#EXTINF:2147483648,A"}))
         << "Плейлист «huge.m3u», строка 2: длительность трека «2147483648» не является целым числом.";
 }
 
@@ -415,7 +406,7 @@ void TestImport::unusableRowCount()
 {
     QFETCH(QString, rows);
     QFETCH(QString, message);
-    const QString playlist = writeFile(m_dir, QStringLiteral("rows.m3u"), playlistBytes(numberedPlaylist(3)));
+    const QString playlist = writeFile(m_dir.filePath(QStringLiteral("rows.m3u")), playlistBytes(numberedPlaylist(3)));
     for (bool isDrop : {false, true}) {
         Sleeve sleeve;
         sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
@@ -449,23 +440,29 @@ void TestImport::menuImportsThroughDialog()
 
     // Cancelled: nothing happens.
     bool seen = false;
-    onNextModal([&](QWidget *modal) {
-        seen = qobject_cast<QFileDialog *>(modal) != nullptr;
-        static_cast<QDialog *>(modal)->reject();
-    });
-    item->trigger();
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *modal) {
+            seen = qobject_cast<QFileDialog *>(modal) != nullptr;
+            static_cast<QDialog *>(modal)->reject();
+        });
+        item->trigger();
+    }
     QVERIFY(seen);
     QCOMPARE(sleeve.sheet().CellText(4, 3), QString());
 
     QStringList filters;
-    onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        filters = dialog->nameFilters();
-        chooseInFileDialog(dialog, testData(QStringLiteral("import/mixed.m3u")));
-    });
-    item->trigger();
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            chooseInFileDialog(dialog, testData(QStringLiteral("import/mixed.m3u")));
+        });
+        item->trigger();
+        QVERIFY(answers.allGiven());
+    }
     QCOMPARE(filters, QStringList{QStringLiteral("Winamp playlist(*.m3u *.m3u8)")});
     QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:1"));
     QVERIFY(sleeve.sheet().EnableProtection());
@@ -482,23 +479,18 @@ void TestImport::menuShowsRefusedHeaderBox()
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        onNextModal([&](QWidget *box) {
-            auto *message = qobject_cast<QMessageBox *>(box);
-            if (!message)
-                return;
-            caption = message->windowTitle();
-            text = message->text();
-            icon = message->icon();
-            buttons = message->standardButtons();
-            message->button(QMessageBox::Ok)->click();
-        });
-        chooseInFileDialog(dialog, testData(QStringLiteral("import/header-trailing-space.m3u")));
+    ModalAnswers answers;
+    answers.file(testData(QStringLiteral("import/header-trailing-space.m3u"))).then([&](QWidget *box) {
+        auto *message = qobject_cast<QMessageBox *>(box);
+        QVERIFY(message);
+        caption = message->windowTitle();
+        text = message->text();
+        icon = message->icon();
+        buttons = message->standardButtons();
+        message->button(QMessageBox::Ok)->click();
     });
     window.findChild<QAction *>(QStringLiteral("Playlistm3u1"))->trigger();
+    QVERIFY(answers.allGiven());
     QCOMPARE(caption, QStringLiteral("Ошибка"));
     QCOMPARE(text, QStringLiteral("Заголовок файла не соответствует playlisty Winampa"));
     QCOMPARE(icon, QMessageBox::Warning);
@@ -559,7 +551,7 @@ void TestImport::realDropOnTheSheet()
 
 void TestImport::batchImportAndDrop()
 {
-    const BatchResult r = runBatch({"m3u", testData(QStringLiteral("import/utf8.m3u8")), "drop", "3",
+    const ProgramRun r = runBatch({"m3u", testData(QStringLiteral("import/utf8.m3u8")), "drop", "3",
                                     "/music/a.mp3", "dump", "/", "dump"});
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
@@ -573,8 +565,8 @@ void TestImport::batchImportAndDrop()
     QVERIFY(QJsonDocument::fromJson(r.out).object().value(QStringLiteral("enableProtection")).toBool());
 
     // A drop onto a full list is no failure.
-    const QString full = writeFile(m_dir, QStringLiteral("full.m3u"), playlistBytes(numberedPlaylist(104)));
-    const BatchResult f = runBatch({"m3u", full, "drop", "1", "/x/extra.mp3", "dump"});
+    const QString full = writeFile(m_dir.filePath(QStringLiteral("full.m3u")), playlistBytes(numberedPlaylist(104)));
+    const ProgramRun f = runBatch({"m3u", full, "drop", "1", "/x/extra.mp3", "dump"});
     QCOMPARE(f.exitCode, 0);
     QCOMPARE(dumpedText(dumpedCells(f.out), 55, 5), numberedSlot(104));
 }
@@ -605,7 +597,7 @@ void TestImport::batchFailures()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, error);
-    const BatchResult r = runBatch(args);
+    const ProgramRun r = runBatch(args);
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(r.out, QByteArray());
     if (!error.isEmpty())

@@ -27,42 +27,12 @@ const QString MimeType = QStringLiteral("application/x-tarnisol-sleeve");
 // mode, so the installed window runs as a user that a read-only folder stops.
 constexpr uid_t NobodyId = 65534;
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QString &program, const QStringList &args,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 120000)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-    } else if (p.exitStatus() == QProcess::NormalExit) {
-        r.exitCode = p.exitCode();
-    }
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // "Key=Value" of the [Desktop Entry] group, without the translated keys.
 QMap<QString, QString> desktopEntry(const QString &path)
 {
     QMap<QString, QString> keys;
     bool inGroup = false;
-    for (const QString &line : QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('[')))
             inGroup = line == QLatin1String("[Desktop Entry]");
         const int eq = line.indexOf(QLatin1Char('='));
@@ -111,9 +81,8 @@ void TestInstall::initTestCase()
                                       | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther
                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     m_prefix = m_dir.filePath(QStringLiteral("prefix"));
-    const Run r = run(QStringLiteral(TARNISOL_CMAKE),
-                      {QStringLiteral("--install"), QStringLiteral(TARNISOL_BUILD_DIR), QStringLiteral("--prefix"),
-                       m_prefix});
+    const ProgramRun r = runProgram(QStringLiteral(TARNISOL_CMAKE), {QStringLiteral("--install"),
+                                    QStringLiteral(TARNISOL_BUILD_DIR), QStringLiteral("--prefix"), m_prefix});
     QVERIFY2(r.exitCode == 0, r.out + r.err);
 }
 
@@ -180,7 +149,7 @@ void TestInstall::validators()
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         QSKIP(qPrintable(tool + QStringLiteral(" is not installed (scripts/test.sh installs it); not validated")));
-    const Run r = run(program, args);
+    const ProgramRun r = runProgram(program, args);
     QVERIFY2(r.exitCode == 0, r.out + r.err);
     // desktop-file-validate passes with warnings and hints, which it prints.
     if (tool == QLatin1String("desktop-file-validate"))
@@ -196,7 +165,7 @@ void TestInstall::entriesAgree()
     QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tarnisol %f"));
     QVERIFY(entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';')).contains(MimeType));
 
-    const QByteArray metainfo = readAll(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId)));
+    const QByteArray metainfo = readFile(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId)));
     QCOMPARE(xmlElementText(metainfo, QStringLiteral("id")), AppId);
     QCOMPARE(xmlElementText(metainfo, QStringLiteral("launchable")), AppId + QStringLiteral(".desktop"));
     QCOMPARE(xmlElementText(metainfo, QStringLiteral("mediatype")), MimeType);
@@ -204,7 +173,7 @@ void TestInstall::entriesAgree()
     const QRegularExpression release(QStringLiteral("<release version=\"([^\"]+)\""));
     QCOMPARE(release.match(QString::fromUtf8(metainfo)).captured(1), QStringLiteral(TARNISOL_VERSION));
 
-    const QString mime = QString::fromUtf8(readAll(installed(QStringLiteral("share/mime/packages/%1.xml").arg(AppId))));
+    const QString mime = QString::fromUtf8(readFile(installed(QStringLiteral("share/mime/packages/%1.xml").arg(AppId))));
     QVERIFY(mime.contains(QStringLiteral("<mime-type type=\"%1\">").arg(MimeType)));
 }
 
@@ -221,9 +190,9 @@ void TestInstall::mimeDatabaseKnowsTheDocuments()
     // Within the data folders searched, so that the tool has no remark to make.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
-    const Run r = run(tool, {mime}, env);
+    const ProgramRun r = runProgram(tool, {mime}, env);
     QVERIFY2(r.exitCode == 0 && r.err.isEmpty(), r.out + r.err);
-    const QByteArray globs = readAll(mime + QStringLiteral("/globs2"));
+    const QByteArray globs = readFile(mime + QStringLiteral("/globs2"));
     QVERIFY2(globs.contains((MimeType + QStringLiteral(":*.tnl")).toUtf8()), globs.constData());
 }
 
@@ -242,21 +211,19 @@ void TestInstall::installedBatchToolWorks()
     // The installed tool works from its own folder, without the build tree:
     // a sleeve with a playlist's names is saved, opened again and drawn.
     QTemporaryDir dir;
-    const QString playlist = dir.filePath(QStringLiteral("disc.m3u"));
-    QFile m3u(playlist);
-    QVERIFY(m3u.open(QIODevice::WriteOnly));
-    m3u.write("#EXTM3U\r\n#EXTINF:215,First song\r\nfirst.mp3\r\n#EXTINF:187,Second song\r\nsecond.mp3\r\n");
-    m3u.close();
+    const QString playlist = writeFile(dir.filePath(QStringLiteral("disc.m3u")),
+                                       "#EXTM3U\r\n#EXTINF:215,First song\r\nfirst.mp3\r\n"
+                                       "#EXTINF:187,Second song\r\nsecond.mp3\r\n");
     const QString document = dir.filePath(QStringLiteral("disc.tnl"));
     const QString pdf = dir.filePath(QStringLiteral("disc.pdf"));
     const QString batch = installed(QStringLiteral("bin/tarnisol-batch"));
     const QProcessEnvironment env = childEnvironment(dir.path());
 
-    Run r = run(batch, {QStringLiteral("m3u"), playlist, QStringLiteral("save"), document}, env);
+    ProgramRun r = runProgram(batch, {QStringLiteral("m3u"), playlist, QStringLiteral("save"), document}, env);
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    r = run(batch, {QStringLiteral("open"), document, QStringLiteral("render"), pdf, QStringLiteral("dump")}, env);
+    r = runProgram(batch, {QStringLiteral("open"), document, QStringLiteral("render"), pdf, QStringLiteral("dump")}, env);
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    QVERIFY(readAll(pdf).startsWith("%PDF"));
+    QVERIFY(readFile(pdf).startsWith("%PDF"));
     QStringList texts;
     for (const QJsonValue &cell : QJsonDocument::fromJson(r.out).object()[QStringLiteral("cells")].toArray())
         texts << cell.toObject()[QStringLiteral("text")].toString();
@@ -303,16 +270,28 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     });
 
     // The window comes up on a display of its own and is closed from its
-    // menu by the keyboard: Alt, Enter on "Файл", Up to "Выход", Enter.
+    // menu by the keyboard: Alt, Enter on "Файл", Up to "Выход", Enter. Each
+    // step waits for what it needs: the window, its focus, the open menu (a
+    // second window of the program; the keys go again if they came before the
+    // window took them) and the program's end.
     const QString script = QStringLiteral(
         "\"$1\" & pid=$!\n"
+        "within() { n=$1; shift; until \"$@\"; do [ $n -gt 0 ] || return 1; n=$((n-1)); sleep 0.1; done; }\n"
+        "menu_open() { [ \"$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)\" -ge 2 ]; }\n"
+        "ended() { ! kill -0 $pid 2>/dev/null; }\n"
         "wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnisol$' | head -n 1)\n"
         "[ -n \"$wid\" ] || { kill $pid; echo 'no window' >&2; exit 3; }\n"
         "xdotool windowfocus --sync \"$wid\"\n"
-        "sleep 0.5\n"
-        "xdotool key --delay 300 alt Return Up Return\n"
-        "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
-        "if kill -0 $pid 2>/dev/null; then kill $pid; echo 'the window stayed open' >&2; exit 4; fi\n"
+        "tries=0\n"
+        "until menu_open; do\n"
+        "  [ $tries -lt 5 ] || { kill $pid; echo 'the menu did not open' >&2; exit 5; }\n"
+        "  [ $tries -eq 0 ] || xdotool key Escape Escape\n"
+        "  xdotool key alt Return\n"
+        "  within 50 menu_open || true\n"
+        "  tries=$((tries+1))\n"
+        "done\n"
+        "xdotool key Up Return\n"
+        "within 300 ended || { kill $pid; echo 'the window stayed open' >&2; exit 4; }\n"
         "wait $pid\n");
     QStringList args{xvfbRun, QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script,
                      QStringLiteral("sh"), installed(QStringLiteral("bin/tarnisol"))};
@@ -324,15 +303,12 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // In the sanitizer build: the session bus library that a window on X
     // loads keeps a buffer it never frees, which is none of the program's.
-    QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
-    QVERIFY(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write("leak:libdbus-1.so\n");
-    suppressions.close();
+    const QString suppressions = writeFile(home.filePath(QStringLiteral("lsan.supp")), "leak:libdbus-1.so\n");
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                   + QStringLiteral("suppressions=") + suppressions.fileName());
+                   + QStringLiteral("suppressions=") + suppressions);
     const QString program = asRoot ? QStringLiteral("setpriv") : args.takeFirst();
-    const Run r = run(program, args, env, 180000);
+    const ProgramRun r = runProgram(program, args, env, QString(), 180000);
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
     const QString inConfig = home.filePath(QStringLiteral(".config/Tarnisol/Tarnisol/tarnisol.ini"));
@@ -340,7 +316,7 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     const QString unexpected = beside;
     QVERIFY2(QFile::exists(expected), qPrintable(expected));
     QVERIFY2(!QFile::exists(unexpected), qPrintable(unexpected));
-    const QByteArray ini = readAll(expected);
+    const QByteArray ini = readFile(expected);
     QVERIFY2(ini.contains("[Size F1]") && ini.contains("[Position F1]"), ini.constData());
 }
 

@@ -26,10 +26,8 @@ private slots:
 
 void TestKeyboard::listEditorEscAndEnter()
 {
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
-    w.createSecondaryWindows();
+    ProgramWindows program;
+    MainWindow &w = program.main;
     ListEditorWindow *editor = w.listEditor();
     QVERIFY(editor);
 
@@ -42,7 +40,7 @@ void TestKeyboard::listEditorEscAndEnter()
     QTest::keyClick(number, Qt::Key_Escape);
     QVERIFY(!editor->isVisible());
     QVERIFY(w.isEnabled());
-    QCOMPARE(sleeve.sheet().CellText(3, 3), QString());
+    QCOMPARE(program.sleeve.sheet().CellText(3, 3), QString());
 
     w.findChild<QAction *>("N14")->trigger();
     number->setFocus();
@@ -50,8 +48,8 @@ void TestKeyboard::listEditorEscAndEnter()
     QTest::keyClicks(number, "Typed");
     QTest::keyClick(number, Qt::Key_Return);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Typed"));
-    QCOMPARE(sleeve.documentModified(), quint8(1));
+    QCOMPARE(program.sleeve.sheet().CellText(3, 3), QStringLiteral("Typed"));
+    QCOMPARE(program.sleeve.documentModified(), quint8(1));
 
     // Enter on a focused button presses that button, not "ОК".
     w.findChild<QAction *>("N14")->trigger();
@@ -62,15 +60,13 @@ void TestKeyboard::listEditorEscAndEnter()
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Typed"));
+    QCOMPARE(program.sleeve.sheet().CellText(3, 3), QStringLiteral("Typed"));
 }
 
 void TestKeyboard::settingsAndAboutCloseWithEsc()
 {
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
-    w.createSecondaryWindows();
+    ProgramWindows program;
+    MainWindow &w = program.main;
     w.findChild<QAction *>("N4")->trigger();
     QVERIFY(w.settingsWindow()->isVisible());
     QTest::keyClick(w.settingsWindow(), Qt::Key_Escape);
@@ -86,10 +82,8 @@ void TestKeyboard::settingsAndAboutCloseWithEsc()
 
 void TestKeyboard::scannerClosesWithEscWhenIdle()
 {
-    Sleeve sleeve;
-    MainWindow w(sleeve);
-    w.show();
-    w.createSecondaryWindows();
+    ProgramWindows program;
+    MainWindow &w = program.main;
     w.findChild<QAction *>("N14")->trigger();
     QTest::mouseClick(w.listEditor()->findChild<QPushButton *>("scan"), Qt::LeftButton);
     QVERIFY(w.scanner()->isVisible());

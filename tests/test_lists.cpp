@@ -110,32 +110,15 @@ class ListsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Sleeve> m_sleeve;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<ProgramWindows> m_program;
 
-    void startProgram()
-    {
-        m_sleeve = std::make_unique<Sleeve>();
-        m_main = std::make_unique<MainWindow>(*m_sleeve);
-        m_main->show();
-        m_main->createSecondaryWindows();
-    }
-    void endProgram()
-    {
-        m_main.reset();
-        m_sleeve.reset();
-    }
-    ListEditorWindow *editor() const { return m_main->listEditor(); }
+    void startProgram() { m_program = std::make_unique<ProgramWindows>(); }
+    void endProgram() { m_program.reset(); }
+    ListEditorWindow *editor() const { return m_program->main.listEditor(); }
     QTableView *grid() const { return editor()->findChild<QTableView *>(QStringLiteral("files")); }
-    QPushButton *button(QWidget *window, const char *name) const
-    {
-        auto *b = window->findChild<QPushButton *>(QLatin1String(name));
-        if (!b)
-            qFatal("no button %s", name);
-        return b;
-    }
+    QPushButton *button(QWidget *window, const char *name) const { return findControl<QPushButton>(window, name); }
     void click(QWidget *window, const char *name) { QTest::mouseClick(button(window, name), Qt::LeftButton); }
-    void openEditor() { QTest::mouseClick(m_main->findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton); }
+    void openEditor() { QTest::mouseClick(m_program->main.findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton); }
     void clickCell(int column, int row)
     {
         const QModelIndex index = grid()->model()->index(row, column);
@@ -201,21 +184,21 @@ void ListsTest::okWithoutChangeKeepsTheSheet()
 {
     QFETCH(int, n);
     QFETCH(QString, opener);
-    prepareSheet(*m_sleeve, n);
-    const QStringList before = sheetTexts(m_sleeve->sheet());
+    prepareSheet(m_program->sleeve, n);
+    const QStringList before = sheetTexts(m_program->sleeve.sheet());
 
-    QWidget *sheetViewport = m_main->sheetView()->viewport();
+    QWidget *sheetViewport = m_program->main.sheetView()->viewport();
     if (opener == "toolbar")
         openEditor();
     else if (opener == "menu")
-        m_main->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+        m_program->main.findChild<QAction *>(QStringLiteral("N14"))->trigger();
     else if (opener == "double click")
         QTest::mouseDClick(sheetViewport, Qt::LeftButton, {}, QPoint(40, 40));
     else
         QTest::mouseClick(sheetViewport, Qt::RightButton, {}, QPoint(40, 40));
 
     QVERIFY(editor()->isVisible());
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_program->main.isEnabled());
     const int m = 2 * n + 2;
     QCOMPARE(grid()->model()->rowCount(), m);
     QCOMPARE(grid()->model()->columnCount(), 2);
@@ -228,18 +211,18 @@ void ListsTest::okWithoutChangeKeepsTheSheet()
 
     click(editor(), "Button1");
     QVERIFY(!editor()->isVisible());
-    QVERIFY(m_main->isEnabled());
-    QCOMPARE(sheetTexts(m_sleeve->sheet()), before);
-    QCOMPARE(m_sleeve->documentModified(), quint8(1));
+    QVERIFY(m_program->main.isEnabled());
+    QCOMPARE(sheetTexts(m_program->sleeve.sheet()), before);
+    QCOMPARE(m_program->sleeve.documentModified(), quint8(1));
     // Back in the main window, header 1 is selected again.
-    QCOMPARE(m_sleeve->sheet().ActiveRow(), 3);
-    QCOMPARE(m_sleeve->sheet().ActiveCol(), 3);
+    QCOMPARE(m_program->sleeve.sheet().ActiveRow(), 3);
+    QCOMPARE(m_program->sleeve.sheet().ActiveCol(), 3);
 }
 
 void ListsTest::editsReachTheSheetOnlyWithOk()
 {
-    prepareSheet(*m_sleeve, 25);
-    const QStringList before = sheetTexts(m_sleeve->sheet());
+    prepareSheet(m_program->sleeve, 25);
+    const QStringList before = sheetTexts(m_program->sleeve.sheet());
     auto *number = editor()->findChild<QLineEdit *>(QStringLiteral("number"));
 
     openEditor();
@@ -247,9 +230,9 @@ void ListsTest::editsReachTheSheetOnlyWithOk()
     typeText(number, QStringLiteral("Новый диск"));
     click(editor(), "cancel");
     QVERIFY(!editor()->isVisible());
-    QVERIFY(m_main->isEnabled());
-    QCOMPARE(sheetTexts(m_sleeve->sheet()), before);
-    QCOMPARE(m_sleeve->documentModified(), quint8(0));
+    QVERIFY(m_program->main.isEnabled());
+    QCOMPARE(sheetTexts(m_program->sleeve.sheet()), before);
+    QCOMPARE(m_program->sleeve.documentModified(), quint8(0));
 
     // The next opening shows the sheet again, not what was typed.
     openEditor();
@@ -264,17 +247,17 @@ void ListsTest::editsReachTheSheetOnlyWithOk()
     typeText(cellEditor, QStringLiteral("Седьмой"));
     // "ОК" straight from the open cell: what was typed there goes along.
     click(editor(), "Button1");
-    QCOMPARE(m_sleeve->sheet().CellText(3, 3), QStringLiteral("Новый диск"));
-    QCOMPARE(m_sleeve->sheet().CellText(10, 5), QStringLiteral("Седьмой"));
-    QCOMPARE(m_sleeve->sheet().CellText(3, 5), QStringLiteral("Сборник"));
+    QCOMPARE(m_program->sleeve.sheet().CellText(3, 3), QStringLiteral("Новый диск"));
+    QCOMPARE(m_program->sleeve.sheet().CellText(10, 5), QStringLiteral("Седьмой"));
+    QCOMPARE(m_program->sleeve.sheet().CellText(3, 5), QStringLiteral("Сборник"));
 
     // The close box closes without writing, as "Отмена" does.
     openEditor();
     number->selectAll();
     typeText(number, QStringLiteral("Не тот"));
     editor()->close();
-    QVERIFY(m_main->isEnabled());
-    QCOMPARE(m_sleeve->sheet().CellText(3, 3), QStringLiteral("Новый диск"));
+    QVERIFY(m_program->main.isEnabled());
+    QCOMPARE(m_program->sleeve.sheet().CellText(3, 3), QStringLiteral("Новый диск"));
 }
 
 void ListsTest::openingNeedsSlotsOnTheSheet_data()
@@ -288,16 +271,16 @@ void ListsTest::openingNeedsSlotsOnTheSheet()
 {
     // Typed into `rows` but not applied: the toolbar button leaves the focus there.
     QFETCH(QString, rows);
-    auto *rowsEdit = m_main->findChild<QLineEdit *>(QStringLiteral("rows"));
+    auto *rowsEdit = m_program->main.findChild<QLineEdit *>(QStringLiteral("rows"));
     rowsEdit->selectAll();
     QTest::keyClicks(rowsEdit, rows);
-    QCOMPARE(m_sleeve->rowsText(), rows);
-    QString text;
-    answerNextMessageBox(QMessageBox::Ok, &text);
+    QCOMPARE(m_program->sleeve.rowsText(), rows);
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     openEditor();
-    QVERIFY(text.contains(rows));
+    QVERIFY(answers.shown.value(0).contains(rows));
     QVERIFY(!editor()->isVisible());
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_program->main.isEnabled());
 }
 
 void ListsTest::moveButtons_data()
@@ -350,7 +333,7 @@ void ListsTest::moveButtons()
     QFETCH(QStringList, expected);
     QFETCH(int, current);
     const int m = 52;
-    fillSlots(*m_sleeve, numberedList(2 * m));
+    fillSlots(m_program->sleeve, numberedList(2 * m));
     openEditor();
     clickCell(place / m, place % m);
     click(editor(), button.toLatin1().constData());
@@ -363,12 +346,12 @@ void ListsTest::moveButtons()
     if (current >= 0)
         QCOMPARE(editor()->focusWidget(), grid());
     // The sheet waits for "ОК".
-    QCOMPARE(m_sleeve->sheet().CellText(4, 3), QStringLiteral("e0"));
+    QCOMPARE(m_program->sleeve.sheet().CellText(4, 3), QStringLiteral("e0"));
 }
 
 void ListsTest::moveButtonsUseTheTopLeftOfASelection()
 {
-    fillSlots(*m_sleeve, numberedList(104));
+    fillSlots(m_program->sleeve, numberedList(104));
     openEditor();
     auto *model = grid()->model();
     // A range dragged from (1, 5) up to (0, 3): the move acts on (0, 3).
@@ -398,13 +381,13 @@ void ListsTest::clearDialog()
     QFETCH(QString, button);
     QFETCH(bool, headersCleared);
     QFETCH(bool, listCleared);
-    prepareSheet(*m_sleeve, 25);
-    const QStringList before = sheetTexts(m_sleeve->sheet());
+    prepareSheet(m_program->sleeve, 25);
+    const QStringList before = sheetTexts(m_program->sleeve.sheet());
     openEditor();
     const QStringList entries = editor()->model().entries();
 
     click(editor(), "clear");
-    ClearListDialog *dialog = m_main->clearDialog();
+    ClearListDialog *dialog = m_program->main.clearDialog();
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     // Not modal: the editor can still be used.
@@ -423,12 +406,12 @@ void ListsTest::clearDialog()
     QCOMPARE(number->text().isEmpty(), headersCleared);
     QCOMPARE(title->text().isEmpty(), headersCleared);
     QCOMPARE(editor()->model().entries(), listCleared ? QStringList(104, QString()) : entries);
-    QCOMPARE(sheetTexts(m_sleeve->sheet()), before);
+    QCOMPARE(sheetTexts(m_program->sleeve.sheet()), before);
 
     // Only "ОК" takes the clear to the sheet.
     click(editor(), "Button1");
-    QCOMPARE(m_sleeve->sheet().CellText(3, 3).isEmpty(), headersCleared);
-    QCOMPARE(m_sleeve->sheet().CellText(4, 3).isEmpty(), listCleared);
+    QCOMPARE(m_program->sleeve.sheet().CellText(3, 3).isEmpty(), headersCleared);
+    QCOMPARE(m_program->sleeve.sheet().CellText(4, 3).isEmpty(), listCleared);
 }
 
 void ListsTest::drops_data()
@@ -463,7 +446,7 @@ void ListsTest::drops()
     QFETCH(QStringList, list);
     QFETCH(int, dropped);
     QFETCH(QStringList, expected);
-    fillSlots(*m_sleeve, list);
+    fillSlots(m_program->sleeve, list);
     openEditor();
     QStringList paths;
     for (int i = 0; i < dropped; ++i)
@@ -536,10 +519,10 @@ void ListsTest::geometryInTheSettingsFile()
     startProgram();
     QCOMPARE(editor()->size(), QSize(630, 450));
     // Within the 800 x 600 screen: a window that would leave it is kept on it.
-    m_main->move(20, 10);
-    m_main->resize(700, 560);
+    m_program->main.move(20, 10);
+    m_program->main.resize(700, 560);
     openEditor();
-    const QRect owner = m_main->frameGeometry();
+    const QRect owner = m_program->main.frameGeometry();
     const QRect placed = editor()->frameGeometry();
     QCOMPARE(placed.x(), owner.x() + (owner.width() - placed.width()) / 2);
     QCOMPARE(placed.y(), owner.y() + (owner.height() - placed.height()) / 2);
@@ -633,8 +616,8 @@ void ListsTest::controls()
     QFETCH(QString, window);
     QFETCH(QString, name);
     QWidget *w = window == "editor" ? static_cast<QWidget *>(editor())
-        : window == "scanner"       ? static_cast<QWidget *>(m_main->scanner())
-                                    : static_cast<QWidget *>(m_main->clearDialog());
+        : window == "scanner"       ? static_cast<QWidget *>(m_program->main.scanner())
+                                    : static_cast<QWidget *>(m_program->main.clearDialog());
     if (window == "editor")
         w->resize(655, 500);
     QWidget *control = w->findChild<QWidget *>(name);
@@ -647,15 +630,12 @@ void ListsTest::controls()
 void ListsTest::batchEdit()
 {
     QTemporaryDir dir;
-    const QString list = dir.filePath(QStringLiteral("list.txt"));
-    QFile file(list);
-    QVERIFY(file.open(QIODevice::WriteOnly));
     // A byte order mark and CRLF line ends, as editors on Windows write them.
-    file.write("\xEF\xBB\xBF"
-               "Диск 1\r\nЛучшее\r\nПервая\r\n\r\nТретья\r\n");
-    file.close();
+    const QString list = writeFile(dir.filePath(QStringLiteral("list.txt")),
+                                   "\xEF\xBB\xBF"
+                                   "Диск 1\r\nЛучшее\r\nПервая\r\n\r\nТретья\r\n");
 
-    const BatchResult r = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
+    const ProgramRun r = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), r.err.constData());
     const QJsonObject state = QJsonDocument::fromJson(r.out).object();
@@ -677,10 +657,8 @@ void ListsTest::batchEdit()
     QStringList lines{QStringLiteral("h1"), QStringLiteral("h2")};
     for (int p = 0; p < 106; ++p)
         lines.append(QStringLiteral("n%1").arg(p));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join('\n').toUtf8());
-    file.close();
-    const BatchResult full = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
+    writeFile(list, lines.join('\n').toUtf8());
+    const ProgramRun full = runBatch({QStringLiteral("edit"), list, QStringLiteral("dump")});
     QCOMPARE(full.exitCode, 0);
     QVERIFY(full.err.startsWith("tarnisol-batch: step 1 (edit): warning: "));
     QVERIFY(full.err.contains(": 2"));
@@ -697,16 +675,12 @@ void ListsTest::batchEdit()
 void ListsTest::batchEditFailures()
 {
     QTemporaryDir dir;
-    const BatchResult missing = runBatch({QStringLiteral("edit"), dir.filePath(QStringLiteral("нет.txt"))});
+    const ProgramRun missing = runBatch({QStringLiteral("edit"), dir.filePath(QStringLiteral("нет.txt"))});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.startsWith("tarnisol-batch: step 1 (edit): "));
 
-    const QString latin1 = dir.filePath(QStringLiteral("latin1.txt"));
-    QFile file(latin1);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Caf\xE9\n");
-    file.close();
-    const BatchResult wrongCode = runBatch({QStringLiteral("edit"), latin1, QStringLiteral("dump")});
+    const QString latin1 = writeFile(dir.filePath(QStringLiteral("latin1.txt")), "Caf\xE9\n");
+    const ProgramRun wrongCode = runBatch({QStringLiteral("edit"), latin1, QStringLiteral("dump")});
     QCOMPARE(wrongCode.exitCode, 1);
     QVERIFY(wrongCode.out.isEmpty());
 

@@ -134,9 +134,7 @@ void TestMainWindow::firstRunGeometry()
     QCOMPARE(ini.readInteger("Size F1", "Height", 0), 500);
     QCOMPARE(ini.readInteger("Position F1", "X", 0), 40);
     QCOMPARE(ini.readInteger("Position F1", "Y", 0), 30);
-    QFile file(IniFile::defaultPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("[Size F1]\r\nWidth=700\r\n"));
+    QVERIFY(readFile(IniFile::defaultPath()).startsWith("[Size F1]\r\nWidth=700\r\n"));
 }
 
 void TestMainWindow::storedGeometryIsConstrained()
@@ -180,12 +178,12 @@ void TestMainWindow::closeQuestion()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     sleeve.setDocumentModified(quint8(modified));
-    QString asked;
+    ModalAnswers answers;
     if (answer != QMessageBox::NoButton)
-        answerNextMessageBox(QMessageBox::StandardButton(answer), &asked);
+        answers.box(QMessageBox::StandardButton(answer));
     w.findChild<QAction *>("N15")->trigger();
     QCOMPARE(w.isVisible(), !closes);
-    QCOMPARE(asked, modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
+    QCOMPARE(answers.shown.value(0), modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
 }
 
 void TestMainWindow::sheetSelectionByMouse()

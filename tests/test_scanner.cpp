@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -40,9 +39,7 @@ namespace {
 
 void touch(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot create %s", qPrintable(path));
+    writeFile(path, QByteArray());
 }
 
 // A small tree: two files at the top, a folder with a file and a folder
@@ -79,18 +76,14 @@ class ScannerTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Sleeve> m_sleeve;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<ProgramWindows> m_program;
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    ScannerWindow *scanner() const { return m_main->scanner(); }
-    ListEditorWindow *editor() const { return m_main->listEditor(); }
+    ScannerWindow *scanner() const { return m_program->main.scanner(); }
+    ListEditorWindow *editor() const { return m_program->main.listEditor(); }
     template <typename T> T *control(const char *name) const
     {
-        T *w = scanner()->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return findControl<T>(scanner(), name);
     }
     QListWidget *filelist() const { return control<QListWidget>("filelist"); }
     QLineEdit *kol() const { return control<QLineEdit>("kol"); }
@@ -121,7 +114,7 @@ class ScannerTest : public QObject
     }
     void openScanner()
     {
-        QTest::mouseClick(m_main->findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton);
+        QTest::mouseClick(m_program->main.findChild<QToolButton *>(QStringLiteral("ToolButton4")), Qt::LeftButton);
         QVERIFY(editor()->isVisible());
         QTest::mouseClick(editor()->findChild<QPushButton *>(QStringLiteral("scan")), Qt::LeftButton);
         QVERIFY(scanner()->isVisible());
@@ -147,15 +140,11 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         makeTree(m_dir->path());
-        m_sleeve = std::make_unique<Sleeve>();
-        m_main = std::make_unique<MainWindow>(*m_sleeve);
-        m_main->show();
-        m_main->createSecondaryWindows();
+        m_program = std::make_unique<ProgramWindows>();
     }
     void cleanup()
     {
-        m_main.reset();
-        m_sleeve.reset();
+        m_program.reset();
         m_dir.reset();
     }
 
@@ -454,10 +443,10 @@ void ScannerTest::windowTransferOfSelectedLines()
     QVERIFY(editor()->isEnabled());
     QCOMPARE(editor()->model().entries().mid(0, 5), (QStringList{lines[0], "", "", lines[3], ""}));
     // The sheet sees the names only after "ОК".
-    QCOMPARE(m_sleeve->sheet().CellText(4, 3), QString());
+    QCOMPARE(m_program->sleeve.sheet().CellText(4, 3), QString());
     QTest::mouseClick(editor()->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-    QCOMPARE(m_sleeve->sheet().CellText(4, 3), lines[0]);
-    QCOMPARE(m_sleeve->sheet().CellText(7, 3), lines[3]);
+    QCOMPARE(m_program->sleeve.sheet().CellText(4, 3), lines[0]);
+    QCOMPARE(m_program->sleeve.sheet().CellText(7, 3), lines[3]);
 }
 
 void ScannerTest::windowCounterThatIsNoNumber()
@@ -468,19 +457,23 @@ void ScannerTest::windowCounterThatIsNoNumber()
     QCOMPARE(lines.size(), 6);
 
     setText("kol", "шесть");
-    QString message;
-    answerNextMessageBox(QMessageBox::Ok, &message);
-    click("Button3");
-    QVERIFY(message.contains(QStringLiteral("«шесть»")));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        click("Button3");
+        QVERIFY(answers.shown.value(0).contains(QStringLiteral("«шесть»")));
+    }
     QVERIFY(scanner()->isVisible());
     QCOMPARE(editor()->model().entryAt(0), QString());
 
     // Nor does a scan count on from such a text: it does not start.
     setLevel(0);
-    answerNextMessageBox(QMessageBox::Ok, &message);
-    message.clear();
-    click("go");
-    QVERIFY(message.contains(QStringLiteral("«шесть»")));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        click("go");
+        QVERIFY(answers.shown.value(0).contains(QStringLiteral("«шесть»")));
+    }
     QCOMPARE(filelist()->count(), 6);
 
     // A count above the lines found passes them all.
@@ -549,24 +542,27 @@ void ScannerTest::browseForAFolder()
 {
     openScanner();
     const QString chosen = m_dir->filePath("sub");
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Укажите путь"));
-        dialog->setDirectory(chosen);
-        dialog->selectFile(chosen);
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-    });
-    click("Button1");
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Укажите путь"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            chooseInFileDialog(dialog, chosen);
+        });
+        click("Button1");
+        QVERIFY(answers.allGiven());
+    }
     QCOMPARE(control<QLineEdit>("path2")->text(), chosen);
 
     // Cancelling keeps the path.
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        QApplication::activeModalWidget()->close();
-    });
-    click("Button1");
+    {
+        ModalAnswers answers;
+        answers.then([](QWidget *dialog) { dialog->close(); });
+        click("Button1");
+        QVERIFY(answers.allGiven());
+    }
     QCOMPARE(control<QLineEdit>("path2")->text(), chosen);
 }
 
@@ -575,7 +571,7 @@ void ScannerTest::batchScan()
     const QString root = m_dir->path();
     touch(root + "/song.mp3");
     touch(root + "/SONG.MP3");
-    auto texts = [](const BatchResult &r) {
+    auto texts = [](const ProgramRun &r) {
         QMap<QPair<int, int>, QString> t;
         const QJsonArray cells = QJsonDocument::fromJson(r.out).object().value("cells").toArray();
         for (const QJsonValue &v : cells) {
@@ -586,13 +582,13 @@ void ScannerTest::batchScan()
         return t;
     };
 
-    const BatchResult once = runBatch({"scan", root, "mp3", "0", "replace", "dump"});
+    const ProgramRun once = runBatch({"scan", root, "mp3", "0", "replace", "dump"});
     QCOMPARE(once.exitCode, 0);
     QVERIFY2(once.err.isEmpty(), once.err.constData());
     QCOMPARE(texts(once), (QMap<QPair<int, int>, QString>{{{4, 3}, "song.mp3"}}));
 
     // The same scan twice in one run lists nothing the second time; another mask does.
-    const BatchResult twice = runBatch({"scan", root, "mp3", "0", "append", "scan", root, "mp3", "0", "append",
+    const ProgramRun twice = runBatch({"scan", root, "mp3", "0", "append", "scan", root, "mp3", "0", "append",
                                         "scan", root, "-mp3", "2", "append-both", "dump"});
     QCOMPARE(twice.exitCode, 0);
     const auto t = texts(twice);

@@ -13,7 +13,6 @@
 #include "settings/windowplacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -24,29 +23,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 namespace {
 
-// The program as it starts: the main window shown, then the other windows.
-struct Program {
-    Sleeve sleeve;
-    MainWindow main{sleeve};
-
-    Program()
-    {
-        main.show();
-        main.createSecondaryWindows();
-    }
+// The program as it starts, with the settings window's controls at hand.
+struct Program : ProgramWindows {
     SettingsWindow &window() { return *main.settingsWindow(); }
-    template <typename T> T *control(const char *name)
-    {
-        T *found = window().findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T *control(const char *name) { return findControl<T>(&window(), name); }
     void openSettings() { main.findChild<QAction *>(QStringLiteral("N4"))->trigger(); }
     void click(const char *name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // A click on the box or circle itself: the rest of a wide control is no target.
@@ -56,41 +40,6 @@ struct Program {
     }
 };
 
-// Any message box that comes up while it lives is noted and closed.
-class MessageWatch
-{
-public:
-    MessageWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                m_texts.append(box->text());
-                box->reject();
-            }
-        });
-        m_timer.start(10);
-    }
-    const QStringList &texts() const { return m_texts; }
-
-private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // Every file below `folder` with its content.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -98,7 +47,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(path, readAll(path));
+        files.insert(path, readFile(path));
     }
     return files;
 }
@@ -341,7 +290,7 @@ void SettingsTest::defaultTemplateStoresEmptyValue()
 void SettingsTest::cancelWritesNothing()
 {
     RegistryStore().setTemplatePath(QStringLiteral("/somewhere/template.tnl"));
-    const QByteArray stored = readAll(m_storePath);
+    const QByteArray stored = readFile(m_storePath);
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
     p.openSettings();
@@ -350,7 +299,7 @@ void SettingsTest::cancelWritesNothing()
 
     QVERIFY(!p.window().isVisible());
     QVERIFY(p.main.isEnabled());
-    QCOMPARE(readAll(m_storePath), stored);
+    QCOMPARE(readFile(m_storePath), stored);
 
     // Nothing is reset either: the next opening shows the emptied path, and a
     // later "ОК" stores it.
@@ -359,7 +308,7 @@ void SettingsTest::cancelWritesNothing()
     QCOMPARE(p.control<QLineEdit>("Edit1")->text(), QString());
     p.window().close();
     QVERIFY(p.main.isEnabled());
-    QCOMPARE(readAll(m_storePath), stored);
+    QCOMPARE(readFile(m_storePath), stored);
 
     p.openSettings();
     p.click("ok");
@@ -372,11 +321,12 @@ void SettingsTest::storedTemplateOfWrongType()
         QSettings store(m_storePath, QSettings::IniFormat);
         store.setValue(RegistryStore::TemplateKey, QSize(3, 4));
     }
-    auto watch = std::make_unique<MessageWatch>();
+    auto watch = std::make_unique<ModalAnswers>();
+    watch->closeEveryBox();
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
     // The start-up reading of the main window may say so too.
-    const QStringList texts = watch->texts();
+    const QStringList texts = watch->shown;
     watch.reset();
     QVERIFY2(!texts.filter(RegistryStore::TemplateKey).isEmpty(), qPrintable(texts.join('\n')));
     // The window is there all the same, as at a first start.
@@ -418,11 +368,11 @@ void SettingsTest::registerAssociation()
         QVERIFY(snapshot(dataHome()).isEmpty());
         QVERIFY(snapshot(configHome()).isEmpty());
     } else {
-        const QByteArray package = readAll(mimePackage());
+        const QByteArray package = readFile(mimePackage());
         QVERIFY(package.contains("<mime-type type=\"application/x-tarnisol-sleeve\">"));
         QVERIFY(package.contains("<glob pattern=\"*.tnl\"/>"));
 
-        const QList<QByteArray> entry = readAll(desktopEntry()).split('\n');
+        const QList<QByteArray> entry = readFile(desktopEntry()).split('\n');
         QCOMPARE(entry.value(0), QByteArray("[Desktop Entry]"));
         QVERIFY(entry.contains("Type=Application"));
         QVERIFY(entry.contains("Exec=" + DesktopFiles::execArgument(program).toUtf8() + " %f"));
@@ -431,15 +381,15 @@ void SettingsTest::registerAssociation()
 
         QFile icon(QStringLiteral(":/icons/tarnisol.svg"));
         QVERIFY(icon.open(QIODevice::ReadOnly));
-        QCOMPARE(readAll(mimeIcon()), icon.readAll());
+        QCOMPARE(readFile(mimeIcon()), icon.readAll());
 
-        QCOMPARE(readAll(mimeappsList()),
+        QCOMPARE(readFile(mimeappsList()),
                  QByteArray("[Default Applications]\napplication/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;\n"));
 
         if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
-            QVERIFY(readAll(dataHome() + "/mime/globs2").contains("application/x-tarnisol-sleeve:*.tnl"));
+            QVERIFY(readFile(dataHome() + "/mime/globs2").contains("application/x-tarnisol-sleeve:*.tnl"));
         if (!QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
-            QVERIFY(readAll(dataHome() + "/applications/mimeinfo.cache")
+            QVERIFY(readFile(dataHome() + "/applications/mimeinfo.cache")
                         .contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
     }
 
@@ -489,20 +439,20 @@ void SettingsTest::unregisterRemovesExactlyWhatWasWritten()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, entry);
     if (!before.isEmpty())
-        writeAll(mimeappsList(), before);
+        writeFile(mimeappsList(), before);
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
     p.openSettings();
 
     p.click("Button1");
-    QVERIFY(readAll(mimeappsList()).split('\n').contains(entry));
+    QVERIFY(readFile(mimeappsList()).split('\n').contains(entry));
     QVERIFY(QFileInfo::exists(desktopEntry()));
 
     p.click("Button2");
     QVERIFY(p.control<QPushButton>("Button1")->isEnabled());
     QVERIFY(!p.control<QPushButton>("Button2")->isEnabled());
     QCOMPARE(QFileInfo::exists(mimeappsList()), !before.isEmpty());
-    QCOMPARE(readAll(mimeappsList()), before);
+    QCOMPARE(readFile(mimeappsList()), before);
     QVERIFY(!QFileInfo::exists(desktopEntry()));
     QVERIFY(!QFileInfo::exists(mimePackage()));
     QVERIFY(!QFileInfo::exists(mimeIcon()));
@@ -517,17 +467,18 @@ void SettingsTest::unregisterRemovesExactlyWhatWasWritten()
 void SettingsTest::unregisterWhenNothingIsRegistered()
 {
     const QByteArray list("[Default Applications]\ntext/plain=gedit.desktop;\n");
-    writeAll(mimeappsList(), list);
+    writeFile(mimeappsList(), list);
     const auto data = snapshot(dataHome());
     const auto config = snapshot(configHome());
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
     p.openSettings();
 
-    MessageWatch watch;
+    ModalAnswers watch;
+    watch.closeEveryBox();
     p.click("Button2");
 
-    QCOMPARE(watch.texts(), QStringList());
+    QCOMPARE(watch.shown, QStringList());
     QCOMPARE(snapshot(dataHome()), data);
     QCOMPARE(snapshot(configHome()), config);
     QVERIFY(p.control<QPushButton>("Button1")->isEnabled());
@@ -552,18 +503,19 @@ void SettingsTest::failedWriteKeepsButtonStates()
     const QString path = m_home->filePath(blocked);
     QDir(path).removeRecursively();
     if (asFolder)
-        writeAll(path + "/inside", "x");
+        writeFile(path + "/inside", "x");
     else
-        writeAll(path, "x");
+        writeFile(path, "x");
 
     m_program = std::make_unique<Program>();
     Program &p = *m_program;
     p.openSettings();
-    MessageWatch watch;
+    ModalAnswers watch;
+    watch.closeEveryBox();
     p.click(qPrintable(button));
 
-    QCOMPARE(watch.texts().size(), 1);
-    const QString message = watch.texts().first();
+    QCOMPARE(watch.shown.size(), 1);
+    const QString message = watch.shown.first();
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY(p.window().isVisible());
     QVERIFY(p.control<QPushButton>("Button1")->isEnabled());

@@ -66,6 +66,40 @@ void fillTexts(Sheet &sheet)
             sheet.SetCellText(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
 }
 
+// How tall, in device pixels, the ink of "HHH" in 72 pt Arial is when a sheet
+// of that one cell is drawn at `scale` device pixels per twip on an image of `dpi`.
+int inkHeightOfCapitals(int dpi, double scale)
+{
+    Sheet sheet;
+    sheet.SetMaxRow(1);
+    sheet.SetMaxCol(1);
+    sheet.SetRowHeight(1, 1, 2880, false);
+    sheet.SetColWidth(1, 1, 256 * 60);
+    sheet.SetActiveCell(1, 1);
+    sheet.SetCellFont(QStringLiteral("Arial"), 72, false, false, false, false, 0, false, false);
+    sheet.SetCellText(1, 1, QStringLiteral("HHH"));
+    const SheetGeometry g(sheet);
+    QImage image(int(g.size().width() * scale) + 1, int(g.size().height() * scale) + 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        SheetPaintOptions o;
+        o.range = CellRange{1, 1, 1, 1};
+        o.scale = scale;
+        paintSheet(p, sheet, g, o);
+    }
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom - top + 1;
+}
+
 } // namespace
 
 class TestSheet : public QObject
@@ -89,6 +123,8 @@ private slots:
     void strToInt();
     void gridSwitchBorders();
     void painterDrawsFontsAtTheirSize();
+    void painterTextFollowsTheZoom_data();
+    void painterTextFollowsTheZoom();
 };
 
 void TestSheet::templateSizesAndFormats()
@@ -439,37 +475,30 @@ void TestSheet::painterDrawsFontsAtTheirSize()
     // A 72 pt capital drawn at 144 dpi is about 0.72 em = 104 px tall,
     // whatever the device: the painter sets sizes for the device itself.
     for (int dpi : {96, 144, 300}) {
-        Sheet sheet;
-        sheet.SetMaxRow(1);
-        sheet.SetMaxCol(1);
-        sheet.SetRowHeight(1, 1, 2880, false);
-        sheet.SetColWidth(1, 1, 256 * 60);
-        sheet.SetActiveCell(1, 1);
-        sheet.SetCellFont(QStringLiteral("Arial"), 72, false, false, false, false, 0, false, false);
-        sheet.SetCellText(1, 1, QStringLiteral("HHH"));
-        const SheetGeometry g(sheet);
-        QImage image(int(g.size().width() * dpi / 1440) + 1, int(g.size().height() * dpi / 1440) + 1,
-                     QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
-        image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            SheetPaintOptions o;
-            o.range = CellRange{1, 1, 1, 1};
-            o.scale = dpi / 1440.0;
-            paintSheet(p, sheet, g, o);
-        }
-        int top = image.height(), bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        const double capHeight = (bottom - top + 1) / double(dpi) * 72.0; // in points
+        const double capHeight = inkHeightOfCapitals(dpi, dpi / 1440.0) / double(dpi) * 72.0; // in points
         QVERIFY2(capHeight > 48 && capHeight < 56, qPrintable(QStringLiteral("dpi %1: %2 pt").arg(dpi).arg(capHeight)));
     }
+}
+
+void TestSheet::painterTextFollowsTheZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("50 %") << 50;
+    QTest::newRow("75 %") << 75;
+    QTest::newRow("200 %") << 200;
+}
+
+void TestSheet::painterTextFollowsTheZoom()
+{
+    // On the screen the sheet is drawn at its zoom: the text grows and
+    // shrinks with the cells, though the screen's resolution stays the same.
+    QFETCH(int, zoom);
+    const int dpi = 96;
+    const double atHundred = inkHeightOfCapitals(dpi, dpi / 1440.0);
+    const double zoomed = inkHeightOfCapitals(dpi, zoom / 100.0 * dpi / 1440.0);
+    const double ratio = zoomed / atHundred;
+    QVERIFY2(qAbs(ratio - zoom / 100.0) < 0.06 * zoom / 100.0,
+             qPrintable(QStringLiteral("%1 px at 100 %, %2 px at %3 %").arg(atHundred).arg(zoomed).arg(zoom)));
 }
 
 QTEST_MAIN(TestSheet)

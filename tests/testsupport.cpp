@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -13,108 +14,38 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
-BatchResult runBatch(const QStringList &args, const QString &workingDir)
+ProgramRun runProgram(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                      const QString &workingDir, int timeoutMs)
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(TARNISOL_BATCH), args);
-    BatchResult r;
-    if (!p.waitForFinished(120000)) {
+    p.start(program, args);
+    ProgramRun r;
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
-        return r;
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        r.exitCode = p.exitCode();
     }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
 }
 
-namespace {
-
-// Looks for a modal window every few milliseconds, for ten seconds, and hands
-// the first one it finds over once (not one already open when it started). A watcher ends with the test that started
-// it, so that it never answers another test's window with stale references.
-class ModalWatcher : public QObject
+ProgramRun runBatch(const QStringList &args, const QString &workingDir)
 {
-public:
-    explicit ModalWatcher(std::function<void(QWidget *)> handle)
-        : QObject(qApp), m_handle(std::move(handle)), m_test(currentTest()),
-          m_alreadyOpen(QApplication::activeModalWidget())
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
-        m_timer.start(10);
-    }
-
-private:
-    static QByteArray currentTest()
-    {
-        return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
-    }
-
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        // A watcher started from inside a dialog waits for the next one.
-        if (modal && modal == m_alreadyOpen)
-            modal = nullptr;
-        if (currentTest() != m_test)
-            modal = nullptr, m_triesLeft = 0;
-        else if (!modal && --m_triesLeft > 0)
-            return;
-        m_timer.stop();
-        deleteLater();
-        if (modal)
-            m_handle(modal);
-    }
-
-    QTimer m_timer;
-    std::function<void(QWidget *)> m_handle;
-    QByteArray m_test;
-    QPointer<QWidget> m_alreadyOpen;
-    int m_triesLeft = 1000;
-};
-
-} // namespace
-
-void onNextModal(std::function<void(QWidget *)> handle)
-{
-    new ModalWatcher(std::move(handle));
+    return runProgram(QStringLiteral(TARNISOL_BATCH), args, QProcessEnvironment::systemEnvironment(), workingDir);
 }
 
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
+ProgramRun runBatchAsNobody(const QStringList &args)
 {
-    onNextModal([button, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
-        if (text)
-            *text = box->text();
-        if (QAbstractButton *b = box->button(button))
-            b->click();
-        else
-            box->reject();
-    });
-}
-
-void chooseInFileDialog(QWidget *fileDialog, const QString &path)
-{
-    auto *dialog = qobject_cast<QFileDialog *>(fileDialog);
-    if (!dialog)
-        return;
-    const QFileInfo chosen(path);
-    dialog->setDirectory(chosen.absolutePath());
-    for (auto *view : dialog->findChildren<QAbstractItemView *>())
-        if (view->selectionModel())
-            view->selectionModel()->clearSelection();
-    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        edit->setText(chosen.fileName());
-    QMetaObject::invokeMethod(dialog, "accept"); // as the dialog's own button does
+    return runProgram(QStringLiteral("setpriv"),
+                      QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(TARNISOL_BATCH)}
+                          + args);
 }
 
 void isolateSettings()
@@ -131,6 +62,122 @@ void isolateSettings()
 QString testData(const QString &name)
 {
     return QDir(QStringLiteral(TARNISOL_TEST_DATA)).filePath(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+        QTest::qFail(qPrintable(QStringLiteral("cannot write the fixture %1").arg(path)), __FILE__, __LINE__);
+    return path;
+}
+
+ProgramWindows::ProgramWindows(const QString &startDocument) : main(sleeve, startDocument)
+{
+    main.show();
+    main.createSecondaryWindows();
+}
+
+ModalAnswers::ModalAnswers() : m_answered(QApplication::activeModalWidget())
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(10);
+}
+
+ModalAnswers &ModalAnswers::add(Answer answer)
+{
+    m_answers.append(std::move(answer));
+    return *this;
+}
+
+ModalAnswers &ModalAnswers::box(QMessageBox::StandardButton button)
+{
+    return add({Answer::Box, button, QString(), nullptr});
+}
+
+ModalAnswers &ModalAnswers::file(const QString &path)
+{
+    return add({Answer::File, QMessageBox::NoButton, path, nullptr});
+}
+
+ModalAnswers &ModalAnswers::then(std::function<void(QWidget *)> handle)
+{
+    return add({Answer::Any, QMessageBox::NoButton, QString(), std::move(handle)});
+}
+
+ModalAnswers &ModalAnswers::closeEveryBox()
+{
+    m_closeEveryBox = true;
+    return *this;
+}
+
+void ModalAnswers::poll()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == m_answered.data())
+        return;
+    auto *box = qobject_cast<QMessageBox *>(window);
+    auto *dialog = qobject_cast<QFileDialog *>(window);
+    if (m_answers.isEmpty()) {
+        if (box && m_closeEveryBox) {
+            m_answered = window;
+            shown << box->text();
+            box->reject();
+        }
+        return;
+    }
+    const Answer answer = m_answers.first();
+    if ((answer.kind == Answer::Box && !box) || (answer.kind == Answer::File && !dialog))
+        return;
+    // Taken before answering: an answer may open the next window, and that
+    // window's answer is given from within this one.
+    m_answers.removeFirst();
+    m_answered = window;
+    switch (answer.kind) {
+    case Answer::Box:
+        shown << box->text();
+        if (QAbstractButton *button = box->button(answer.button)) {
+            button->click();
+        } else {
+            QTest::qFail(qPrintable(QStringLiteral("the box \"%1\" has no such button").arg(box->text())),
+                         __FILE__, __LINE__);
+            box->reject();
+        }
+        break;
+    case Answer::File:
+        shown << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (answer.path.isEmpty())
+            dialog->reject();
+        else
+            chooseInFileDialog(dialog, answer.path);
+        break;
+    case Answer::Any:
+        shown << window->windowTitle();
+        answer.handle(window);
+        break;
+    }
+}
+
+void chooseInFileDialog(QWidget *fileDialog, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(fileDialog);
+    if (!dialog)
+        return;
+    const QFileInfo chosen(path);
+    dialog->setDirectory(chosen.absolutePath());
+    for (auto *view : dialog->findChildren<QAbstractItemView *>())
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(chosen.fileName());
+    QMetaObject::invokeMethod(dialog, "accept"); // as the dialog's own button does
 }
 
 namespace {
