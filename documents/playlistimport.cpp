@@ -105,7 +105,9 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
         throw SleeveError(QStringLiteral("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), problem));
     // A refused playlist still leaves the sheet protected, as a read one does.
     ProtectionGuard guard(sleeve.sheet());
-    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(sleeve.rowCount()));
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sleeve.sheet(), n);
+    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n));
     applyPlaylist(sleeve, tracks);
     return true;
 }
