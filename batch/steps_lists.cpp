@@ -22,15 +22,12 @@ DirectoryScanner &scanner()
 // One line a header or entry; a closing line break ends the last line.
 QStringList readEditLines(const QString &path)
 {
-    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
-    FileAccess::ReadResult file;
-    if (problem.isEmpty()) {
-        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
-        problem = file.status == FileAccess::ReadResult::CannotOpen ? QStringLiteral("нет такого файла или нет прав на чтение")
-                                                                      : file.problem;
-    }
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (!file.ok())
-        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, problem));
+        throw SleeveError(QStringLiteral("Не удалось открыть файл «%1»: %2.")
+                              .arg(path, file.status == FileAccess::ReadResult::CannotOpen
+                                             ? QStringLiteral("нет такого файла или нет прав на чтение")
+                                             : file.problem));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(file.data);
     if (utf8.hasError())

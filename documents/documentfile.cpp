@@ -245,18 +245,11 @@ DocumentContents parseDocument(const QByteArray &bytes, const QString &path)
 
 std::optional<DocumentContents> readDocument(const QString &path)
 {
-    if (path.isEmpty())
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
         return std::nullopt;
-    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
-    FileAccess::ReadResult file;
-    if (problem.isEmpty()) {
-        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
-        if (file.status == FileAccess::ReadResult::CannotOpen)
-            return std::nullopt;
-        problem = file.problem;
-    }
-    if (!problem.isEmpty())
-        throw SleeveError(QStringLiteral("Документ «%1» не открыт: %2.").arg(fileLabel(path), problem));
+    if (!file.ok())
+        throw SleeveError(QStringLiteral("Документ «%1» не открыт: %2.").arg(fileLabel(path), file.problem));
     return parseDocument(file.data, path);
 }
 
@@ -351,8 +344,8 @@ void touchOldVersionDocument(const QString &chosenName)
     if (chosenName.isEmpty() || !isDocumentName(chosenName))
         return;
     // The old version's files are only opened and closed again: nothing in them
-    // is read and the sleeve stays as it is.
-    // Only a regular file is opened: a FIFO would block the program.
+    // is read and the sleeve stays as it is. Only a regular file is opened: a
+    // FIFO would block the program.
     const QString problem = FileAccess::readProblem(chosenName, std::numeric_limits<qint64>::max());
     if (!problem.isEmpty())
         throw SleeveError(QStringLiteral("Файл «%1» не открыт: %2.").arg(fileLabel(chosenName), problem));

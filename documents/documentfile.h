@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/cellrecord.h"
+#include "sheet/sheetlayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +34,7 @@ public:
 // A whole document, read and checked before anything of the sleeve changes.
 struct DocumentContents {
     QString rowsText;
-    int rowCount = 25;
+    int rowCount = SleeveMap::StartRowCount;
     CellRecordValue header1;
     CellRecordValue header2;
     QVector<CellRecordValue> columns[2]; // columns 3 and 5, 2N+2 records each

@@ -91,18 +91,12 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
 
 bool importPlaylist(Sleeve &sleeve, const QString &path)
 {
-    if (path.isEmpty())
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
         return false;
-    QString problem = FileAccess::inexactNameProblem(path, FileAccess::NameUse::Read);
-    FileAccess::ReadResult file;
-    if (problem.isEmpty()) {
-        file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
-        if (file.status == FileAccess::ReadResult::CannotOpen)
-            return false;
-        problem = file.problem;
-    }
-    if (!problem.isEmpty())
-        throw SleeveError(QStringLiteral("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), problem));
+    if (!file.ok())
+        throw SleeveError(
+            QStringLiteral("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
     // A refused playlist still leaves the sheet protected, as a read one does.
     ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();

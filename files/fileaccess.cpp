@@ -164,16 +164,19 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
     ReadResult result;
     if (path.isEmpty())
         return result;
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return result;
     auto refuse = [&result](const QString &problem) {
         result.status = ReadResult::Refused;
         result.problem = problem;
         return result;
     };
+    const QString inexact = inexactNameProblem(path, NameUse::Read);
+    if (!inexact.isEmpty())
+        return refuse(inexact);
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return result;
     if (!S_ISREG(st.st_mode))
         return refuse(kindProblem(st.st_mode));
     if (st.st_size > limit)
@@ -220,11 +223,8 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
     return result;
 #else
     const QString problem = readProblem(path, limit);
-    if (!problem.isEmpty()) {
-        result.status = ReadResult::Refused;
-        result.problem = problem;
-        return result;
-    }
+    if (!problem.isEmpty())
+        return refuse(problem);
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return result;

@@ -29,6 +29,7 @@ struct ReadResult {
 
 // Reads the whole of a regular file of at most `limit` bytes. The kind of
 // file is known before anything could block: a FIFO or a device is never read.
+// A name that is not exact (below) is refused too.
 ReadResult readRegularFile(const QString &path, qint64 limit);
 
 // Why the file at `path` may not be read, checked as readRegularFile does
