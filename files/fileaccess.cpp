@@ -17,6 +17,11 @@ namespace FileAccess {
 
 namespace {
 
+QString tooLarge(qint64 size, qint64 limit)
+{
+    return QStringLiteral("файл размером %1 больше допустимых %2").arg(sizeText(size), sizeText(limit));
+}
+
 #ifdef Q_OS_UNIX
 // The file types that are never read as documents nor replaced by a save.
 QString kindProblem(mode_t mode)
@@ -51,11 +56,6 @@ QString errnoText(int error)
     case ENOTDIR: return QStringLiteral("часть пути не является папкой");
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
-}
-
-QString tooLarge(qint64 size, qint64 limit)
-{
-    return QStringLiteral("файл размером %1 больше допустимых %2").arg(sizeText(size), sizeText(limit));
 }
 
 // Writes all of `data` to `fd`; returns errno of a failure, 0 on success.
@@ -154,7 +154,7 @@ QString readProblem(const QString &path, qint64 limit)
     if (info.exists() && !info.isDir() && !info.isFile())
         return QStringLiteral("это не обычный файл");
     if (info.isFile() && info.size() > limit)
-        return QStringLiteral("файл размером %1 больше допустимых %2").arg(sizeText(info.size()), sizeText(limit));
+        return tooLarge(info.size(), limit);
     return {};
 #endif
 }
@@ -169,26 +169,21 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
         result.problem = problem;
         return result;
     };
-    const QString inexact = inexactNameProblem(path, NameUse::Read);
-    if (!inexact.isEmpty())
-        return refuse(inexact);
+    QString problem = inexactNameProblem(path, NameUse::Read);
+    if (problem.isEmpty())
+        problem = readProblem(path, limit);
+    if (!problem.isEmpty())
+        return refuse(problem);
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return result;
-    if (!S_ISREG(st.st_mode))
-        return refuse(kindProblem(st.st_mode));
-    if (st.st_size > limit)
-        return refuse(tooLarge(st.st_size, limit));
     // Not blocking even when the name was swapped for a FIFO since the check.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return result;
+    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const mode_t mode = st.st_mode;
+        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return refuse(kindProblem(mode));
+        return folder ? result : refuse(kindProblem(st.st_mode));
     }
     QByteArray data;
     data.resize(qsizetype(std::min<qint64>(st.st_size, limit)) + 1);
@@ -218,26 +213,19 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
     if (got > limit)
         return refuse(tooLarge(got, limit));
     data.truncate(qsizetype(got));
-    result.status = ReadResult::Read;
     result.data = data;
-    return result;
 #else
-    const QString problem = readProblem(path, limit);
-    if (!problem.isEmpty())
-        return refuse(problem);
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return result;
     result.data = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError || result.data.size() > limit) {
-        result.status = ReadResult::Refused;
-        result.problem = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("файл слишком велик");
-        result.data.clear();
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    if (result.data.size() > limit)
+        return refuse(tooLarge(result.data.size(), limit));
+#endif
     result.status = ReadResult::Read;
     return result;
-#endif
 }
 
 QString replaceProblem(const QString &path, Target target)
