@@ -736,6 +736,8 @@ void TestBadInput::associationKeepsWhatTheUserHad()
     writeFile(home.list(), before);
     FileAssociation().registerProgram(Program, Icon);
     QVERIFY(readFile(home.list()).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
+    // Registered twice, as a user may: what the first one found is what comes back.
+    FileAssociation().registerProgram(Program, Icon);
     FileAssociation().unregisterProgram();
     // The user's list is there, as it was; every file of the association is gone.
     QVERIFY(QFileInfo(home.list()).isFile());
