@@ -839,10 +839,8 @@ void TestBadInput::associationLaunchesAnyPath()
     gio.start("gio", {"launch", home.entry(), document});
     QVERIFY(gio.waitForFinished(60000));
     QVERIFY2(gio.exitCode() == 0, gio.readAll().constData());
-    for (int i = 0; i < 500 && !QFileInfo::exists(noted); ++i)
-        QTest::qWait(10);
-    QTest::qWait(50);
-    QCOMPARE(QString::fromUtf8(readFile(noted)), document + "\n");
+    // gio returns once the program has started; it notes its arguments soon after.
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(noted)), document + "\n", 20000);
 }
 
 void TestBadInput::registerFromFolderNotInUtf8()
