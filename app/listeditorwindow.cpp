@@ -8,6 +8,7 @@
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "documents/filedrop.h"
+#include "lists/scannersettings.h"
 #include "settings/inifile.h"
 #include "settings/windowplacement.h"
 
@@ -27,8 +28,10 @@ const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
-ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner)
-    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath), m_owner(owner)
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings,
+                                   QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath),
+      m_scannerSettings(scannerSettings), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
     ui->setupUi(this);
@@ -54,7 +57,7 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, 
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
-    m_scanner = std::make_unique<ScannerWindow>(m_model, *this);
+    m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
     m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
 }
 
@@ -269,7 +272,7 @@ void ListEditorWindow::dropEvent(QDropEvent *event)
     finishCellEdit();
     QStringList names;
     for (const QString &path : paths)
-        names.append(droppedName(path));
+        names.append(listedName(path, m_scannerSettings.tagTitles()));
     m_model.appendNames(names);
     event->acceptProposedAction();
 }

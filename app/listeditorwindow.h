@@ -6,6 +6,7 @@
 #include <memory>
 
 class ClearListDialog;
+class ScannerSettings;
 class ScannerWindow;
 class Sleeve;
 namespace Ui {
@@ -21,8 +22,9 @@ class ListEditorWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Geometry is kept in the settings file `settingsPath`.
-    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, QWidget &owner);
+    // Geometry is kept in the settings file `settingsPath`; dropped files and
+    // the scanner follow the scanner's `scannerSettings`.
+    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<Ui::ListEditorWindow> ui;
     Sleeve &m_sleeve;
     QString m_settingsPath;
+    ScannerSettings &m_scannerSettings;
     QWidget &m_owner;
     ListEditorModel m_model;
     std::unique_ptr<ScannerWindow> m_scanner;

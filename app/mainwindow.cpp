@@ -16,6 +16,7 @@
 #include "app/updownarrows.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
+#include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "printing/sheetprinter.h"
@@ -125,7 +126,8 @@ const QString CloseQuestionCaption = QStringLiteral("Вы уверены?");
 } // namespace
 
 MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument),
+      m_scannerSettings(IniFile::defaultPath())
 {
     ui->setupUi(this);
     setWindowIcon(icon(QStringLiteral("tarnisol")));
@@ -176,7 +178,7 @@ void MainWindow::setUpToolbar()
     for (const auto &[button, name] : buttons)
         button->setIcon(icon(QLatin1String(name)));
     const std::pair<QAction *, const char *> items[] = {
-        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"},
+        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->ImportCue, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
@@ -232,6 +234,7 @@ void MainWindow::connectCommands()
     connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
     connect(ui->N5, &QAction::triggered, this, &MainWindow::saveDocument);
     connect(ui->Playlistm3u1, &QAction::triggered, this, &MainWindow::importPlaylistWithDialog);
+    connect(ui->ImportCue, &QAction::triggered, this, &MainWindow::importCueWithDialog);
     // The old version's export, kept in the menu but never shown.
     connect(ui->Tarnisolv2xtnl1, &QAction::triggered, this, [this] {
         runCommand(this, [this] {
@@ -276,8 +279,8 @@ void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
     m_about = std::make_unique<AboutWindow>(*this);
-    m_settings = std::make_unique<SettingsWindow>(*this);
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, *this);
+    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
+    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, m_scannerSettings, *this);
 }
 
 void MainWindow::restorePlacement()
@@ -429,9 +432,9 @@ void MainWindow::showListGrid()
 
 void MainWindow::formatCells()
 {
-    FormatDialog dialog(SleeveCommands::activeCellFormat(m_sleeve), this);
+    FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand(this, [&] { SleeveCommands::applyFormat(m_sleeve, dialog.format()); });
+        runCommand(this, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()
@@ -456,15 +459,23 @@ void MainWindow::saveDocument()
     });
 }
 
-void MainWindow::importPlaylistWithDialog()
+// The file a list is imported from, chosen in the open dialog; empty when cancelled.
+static QString chooseImportFile(QWidget *parent, const QString &filter)
 {
-    QFileDialog dialog(this);
+    QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void MainWindow::importPlaylistWithDialog()
+{
+    const QString path = chooseImportFile(this, QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().value(0);
     runCommand(this, [this, &path] {
         try {
             // A file that cannot be opened is passed over without a word.
@@ -473,6 +484,16 @@ void MainWindow::importPlaylistWithDialog()
             QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
         }
     });
+}
+
+// A refused sheet says why, file and line, and changes nothing.
+void MainWindow::importCueWithDialog()
+{
+    const QString path = chooseImportFile(this, QStringLiteral("CUE (*.cue)"));
+    if (path.isEmpty())
+        return;
+    // A file that cannot be opened is passed over without a word, as a playlist is.
+    runCommand(this, [this, &path] { importCueSheet(m_sleeve, path); });
 }
 
 void MainWindow::printWithoutDialog()
@@ -587,5 +608,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runCommand(this, [this, &paths] { dropFiles(m_sleeve, paths); });
+    runCommand(this, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
 }

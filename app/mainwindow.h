@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/scannersettings.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -48,6 +50,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
     void printWithDialog();
@@ -95,6 +98,8 @@ private:
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
+    // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
+    ScannerSettings m_scannerSettings;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.

@@ -3,6 +3,7 @@
 
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
+#include "lists/scannersettings.h"
 #include "lists/scantransfer.h"
 
 #include <QCloseEvent>
@@ -11,8 +12,8 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 
-ScannerWindow::ScannerWindow(ListEditorModel &model, QWidget &owner)
-    : ui(new Ui::ScannerWindow), m_model(model), m_owner(owner)
+ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, QWidget &owner)
+    : ui(new Ui::ScannerWindow), m_model(model), m_settings(settings), m_owner(owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -26,6 +27,7 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, QWidget &owner)
     ui->ur->setPalette(white);
     ui->UpDown1->setRange(0, 99);
     ui->UpDown1->setPosition(1);
+    ui->tags->setChecked(m_settings.tagTitles());
 
     connect(ui->go, &QPushButton::clicked, this, &ScannerWindow::startScan);
     connect(ui->Button1, &QPushButton::clicked, this, &ScannerWindow::browseFolder);
@@ -33,6 +35,7 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, QWidget &owner)
     connect(ui->Button2, &QPushButton::clicked, this, &ScannerWindow::clearResults);
     connect(ui->Button3, &QPushButton::clicked, this, &ScannerWindow::transfer);
     connect(ui->close2, &QPushButton::clicked, this, &ScannerWindow::closeOrStop);
+    connect(ui->tags, &QCheckBox::toggled, this, [this](bool on) { m_settings.setTagTitles(on); });
 }
 
 ScannerWindow::~ScannerWindow() = default;
@@ -56,7 +59,7 @@ void ScannerWindow::startScan()
 {
     if (m_scanning)
         return;
-    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text()};
+    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text(), ui->tags->isChecked()};
     if (parameters == m_scanner.lastScan())
         return;
     runCommand(this, [&] { scan(parameters); });

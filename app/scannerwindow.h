@@ -7,6 +7,7 @@
 #include <memory>
 
 class ListEditorModel;
+class ScannerSettings;
 namespace Ui {
 class ScannerWindow;
 }
@@ -14,12 +15,12 @@ class ScannerWindow;
 // "Сканирование...": walks a folder tree and passes the names it finds into
 // the list editor's grid (`model`). Opened from the list editor (`owner`),
 // which waits disabled until the scanner closes. The walk itself is
-// DirectoryScanner's.
+// DirectoryScanner's; "Названия из тегов" is kept in `settings`.
 class ScannerWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ScannerWindow(ListEditorModel &model, QWidget &owner);
+    ScannerWindow(ListEditorModel &model, ScannerSettings &settings, QWidget &owner);
     ~ScannerWindow() override;
 
     bool isScanning() const { return m_scanning; }
@@ -46,6 +47,7 @@ private:
 
     std::unique_ptr<Ui::ScannerWindow> ui;
     ListEditorModel &m_model;
+    ScannerSettings &m_settings;
     QWidget &m_owner;
     DirectoryScanner m_scanner;
     QElapsedTimer m_sinceRepaint;

@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "sheet/sheet.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,11 +14,12 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-SettingsWindow::SettingsWindow(QWidget &owner, RegistryStore store)
+SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::SettingsWindow>()),
       m_owner(owner),
+      m_sheet(sheet),
       m_store(std::move(store)),
       m_chooseFile([](QWidget *parent, const QString &filter) {
           return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -46,12 +48,12 @@ SettingsWindow::SettingsWindow(QWidget &owner, RegistryStore store)
         if (checked)
             useTemplateFile();
     });
-    readTemplatePath();
+    readStore();
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::readTemplatePath()
+void SettingsWindow::readStore()
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
@@ -62,6 +64,10 @@ void SettingsWindow::readTemplatePath()
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
+    bool fit = true;
+    runCommand(&m_owner, [&] { fit = m_store.fitText(); });
+    ui->fitText->setChecked(fit);
+    m_sheet.setFitText(fit);
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -120,8 +126,12 @@ void SettingsWindow::chooseTemplate()
 
 void SettingsWindow::accept()
 {
-    if (!runCommand(this, [this] { m_store.setTemplatePath(ui->Edit1->text()); }))
+    if (!runCommand(this, [this] {
+            m_store.setTemplatePath(ui->Edit1->text());
+            m_store.setFitText(ui->fitText->isChecked());
+        }))
         return;
+    m_sheet.setFitText(ui->fitText->isChecked());
     leave();
 }
 

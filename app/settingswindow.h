@@ -10,17 +10,20 @@
 namespace Ui {
 class SettingsWindow;
 }
+class Sheet;
 
 // "Параметры": the template document that the program loads at start and on
-// "Новый", and the association of ".tnl" documents with the program. Shown
+// "Новый", whether text too large for its cell shrinks to fit the sheet's
+// cells, and the association of ".tnl" documents with the program. Shown
 // with the main window disabled; every way out enables it again.
 class SettingsWindow : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr QSize OuterSize{380, 260};
+    static constexpr QSize OuterSize{380, 290};
 
-    explicit SettingsWindow(QWidget &owner, RegistryStore store = RegistryStore());
+    // The stored fit applies to `sheet` from the start and after each "ОК".
+    SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store = RegistryStore());
     ~SettingsWindow() override;
 
     // What "Обзор" asks the user: the chosen file's full path, empty on cancel.
@@ -42,7 +45,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void readTemplatePath();
+    void readStore();
     void placeCentred();
     void enableRegistration();
     void returnToMainWindow();
@@ -51,6 +54,7 @@ private:
 
     std::unique_ptr<Ui::SettingsWindow> ui;
     QWidget &m_owner;
+    Sheet &m_sheet;
     RegistryStore m_store;
     FileAssociation m_association;
     FileChooser m_chooseFile;

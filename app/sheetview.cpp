@@ -73,6 +73,7 @@ void SheetView::paintEvent(QPaintEvent *)
     o.scale = scale();
     o.origin = QPointF(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
     o.showSelection = true;
+    o.onePixelLines = true;
     paintSheet(painter, m_sheet, g, o);
 }
 

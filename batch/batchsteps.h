@@ -11,6 +11,7 @@ struct BatchContext {
     int stepNumber = 0;
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end
+    bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
 };

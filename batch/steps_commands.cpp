@@ -1,5 +1,5 @@
 // Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
-// align, font, print.
+// align, font, fit, print.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
@@ -76,16 +76,21 @@ QString readFont(const QStringList &tokens, int &pos, QStringList &args)
 
 void runFont(BatchContext &c, const QStringList &args)
 {
-    // The format dialog opens with the active cell's values; only the font is changed.
-    SleeveCommands::CellFormat format = SleeveCommands::activeCellFormat(c.sleeve);
-    format.font.name = args[0];
-    format.font.size = qint16(StrToInt(args[1]) * 20);
+    // Only the font changes: colour, alignment and wrap stay as each cell has them.
+    CellFormatChange change;
+    change.fontName = args[0];
+    change.fontSize = qint16(StrToInt(args[1]) * 20);
     const QStringList flags = args.mid(2);
-    format.font.bold = flags.contains(QLatin1String("bold"));
-    format.font.italic = flags.contains(QLatin1String("italic"));
-    format.font.underline = flags.contains(QLatin1String("underline"));
-    format.font.strikeOut = flags.contains(QLatin1String("strike"));
-    SleeveCommands::applyFormat(c.sleeve, format);
+    change.bold = flags.contains(QLatin1String("bold"));
+    change.italic = flags.contains(QLatin1String("italic"));
+    change.underline = flags.contains(QLatin1String("underline"));
+    change.strikeOut = flags.contains(QLatin1String("strike"));
+    SleeveCommands::changeFormat(c.sleeve, change);
+}
+
+void runFit(BatchContext &c, const QStringList &args)
+{
+    c.sleeve.sheet().setFitText(onOff(args[0]));
 }
 
 void runPrint(BatchContext &c, const QStringList &args)
@@ -106,6 +111,7 @@ BatchStepRegistrar alignStep({QStringLiteral("align"),
                               BatchArgs::words({QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}),
                               runAlign});
 BatchStepRegistrar fontStep({QStringLiteral("font"), readFont, runFont});
+BatchStepRegistrar fitStep({QStringLiteral("fit"), BatchArgs::words(OnOff), runFit});
 BatchStepRegistrar printStep({QStringLiteral("print"), BatchArgs::optional(), runPrint});
 
 } // namespace

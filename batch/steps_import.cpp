@@ -1,6 +1,8 @@
-// Steps that bring names into the list from outside: a playlist, a drop.
+// Steps that bring names into the list from outside: a playlist, a CUE sheet,
+// a drop, and the switch that gives dropped and scanned files their tags' titles.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
+#include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "sheet/sleeveerror.h"
@@ -14,6 +16,17 @@ void runM3u(BatchContext &c, const QStringList &args)
     // The window passes over a file it cannot open; here the step fails.
     if (!importPlaylist(c.sleeve, args[0]))
         throw SleeveError(QStringLiteral("Не удалось открыть плейлист «%1».").arg(args[0]));
+}
+
+void runCue(BatchContext &c, const QStringList &args)
+{
+    if (!importCueSheet(c.sleeve, args[0]))
+        throw SleeveError(QStringLiteral("Не удалось открыть CUE-файл «%1».").arg(args[0]));
+}
+
+void runTags(BatchContext &c, const QStringList &args)
+{
+    c.tagTitles = args[0] == QLatin1String("on");
 }
 
 // COUNT, then exactly COUNT paths, whatever words they are.
@@ -35,10 +48,13 @@ QString readDrop(const QStringList &tokens, int &pos, QStringList &args)
 void runDrop(BatchContext &c, const QStringList &args)
 {
     // A full list simply takes nothing.
-    dropFiles(c.sleeve, args);
+    dropFiles(c.sleeve, args, c.tagTitles);
 }
 
 BatchStepRegistrar m3uStep({QStringLiteral("m3u"), BatchArgs::fixed(1), runM3u});
+BatchStepRegistrar cueStep({QStringLiteral("cue"), BatchArgs::fixed(1), runCue});
+BatchStepRegistrar tagsStep({QStringLiteral("tags"), BatchArgs::words({QStringLiteral("on"), QStringLiteral("off")}),
+                             runTags});
 BatchStepRegistrar dropStep({QStringLiteral("drop"), readDrop, runDrop});
 
 } // namespace

@@ -79,7 +79,7 @@ void runScan(BatchContext &c, const QStringList &args)
     QStringList lines;
     DirectoryScanner &walk = scanner();
     walk.setLineSink([&lines](const QString &line) { lines.append(line); });
-    walk.start({args[1], args[0], level});
+    walk.start({args[1], args[0], level, c.tagTitles});
     walk.setLineSink({});
 
     ScanTransfer options;

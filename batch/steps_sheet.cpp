@@ -49,7 +49,9 @@ void runRender(BatchContext &c, const QStringList &args)
 
 void runDump(BatchContext &c, const QStringList &args)
 {
-    const QByteArray json = QJsonDocument(sleeveToJson(c.sleeve)).toJson(QJsonDocument::Indented);
+    QJsonObject state = sleeveToJson(c.sleeve);
+    state[QStringLiteral("tags")] = c.tagTitles;
+    const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);
         return;

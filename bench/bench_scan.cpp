@@ -55,18 +55,6 @@ void makeTree(const QString &root)
     }
 }
 
-double timeFind(const QString &root)
-{
-    QProcess find;
-    find.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    find.start(QStringLiteral("find"), {root});
-    if (!find.waitForFinished(600000) || find.exitCode() != 0)
-        qFatal("find failed");
-    return clock.nsecsElapsed() / 1e6;
-}
-
 double timeWalk(const QString &root, int &lines)
 {
     QStringList found;

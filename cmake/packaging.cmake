@@ -18,8 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarnisol lays out one printed sheet that is cut out along its outline and
 folded, so that it holds a disc and shows what is on it: two headings and two
 columns of names, typically the file names on the disc. The list is filled by
-hand, by scanning a folder, by dropping files on the window or from an m3u
-playlist; sleeves are printed at their true size and saved as .tnl documents.
+hand, by scanning a folder, by dropping files on the window, from an m3u
+playlist or a CUE sheet, with titles and lengths from the music files' tags; sleeves are printed at their true size and saved as .tnl documents.
 The interface is in Russian.
 .
 The package also holds tarnisol-batch, which makes, checks and prints sleeves
@@ -28,7 +28,7 @@ from scripts without a window.")
 # pictures through a plug-in and the sheet's fonts through fontconfig, which no
 # linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6, libtag1v5")
 # Opening the help page and running on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 

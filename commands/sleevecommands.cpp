@@ -31,18 +31,10 @@ void setViewScaleFromText(Sleeve &sleeve, const QString &text)
     sleeve.sheet().SetViewScale(qint16(percent));
 }
 
-CellFormat activeCellFormat(const Sleeve &sleeve)
+void changeFormat(Sleeve &sleeve, const CellFormatChange &change)
 {
-    return CellFormat{sleeve.sheet().GetCellFont(), sleeve.sheet().GetCellAlignment()};
-}
-
-void applyFormat(Sleeve &sleeve, const CellFormat &format)
-{
-    Sheet &sheet = sleeve.sheet();
-    ProtectionGuard guard(sheet);
-    sheet.setSelectionFont(format.font);
-    sheet.SetCellAlignment(format.align.horizontal, format.align.wrap, format.align.vertical,
-                           format.align.orientation);
+    ProtectionGuard guard(sleeve.sheet());
+    sleeve.sheet().changeSelectionFormat(change);
 }
 
 QString rowCountRangeMessage(const QString &typed)

@@ -19,14 +19,9 @@ void alignSelection(Sleeve &sleeve, qint16 horizontal);
 // A choice from the scale list, "75%" and the like.
 void setViewScaleFromText(Sleeve &sleeve, const QString &text);
 
-// What the format dialog shows and applies.
-struct CellFormat {
-    CellFont font;
-    CellAlignment align;
-};
-CellFormat activeCellFormat(const Sleeve &sleeve);
-// Applies font and alignment to every selected cell.
-void applyFormat(Sleeve &sleeve, const CellFormat &format);
+// The format dialog confirmed: what the user changed in it is set in every
+// selected cell, the rest stays as each cell has it.
+void changeFormat(Sleeve &sleeve, const CellFormatChange &change);
 
 // The row count input, on leaving `rows` or on Enter: a count below 25 becomes
 // 25, the arrows follow, the focus goes to the sheet (`focusSheet`, may be

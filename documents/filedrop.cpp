@@ -2,6 +2,7 @@
 
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
+#include "documents/audiotags.h"
 #include "documents/slotorder.h"
 
 #include <QMimeData>
@@ -23,7 +24,12 @@ QString droppedName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-int dropFiles(Sleeve &sleeve, const QStringList &paths)
+QString listedName(const QString &path, bool tagTitles)
+{
+    return tagTitles ? taggedName(path, droppedName(path)) : droppedName(path);
+}
+
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
 {
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
@@ -44,7 +50,7 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths)
         if (next >= slotCount)
             break;
         const SlotOrder::Slot slot = SlotOrder::at(n, next++);
-        sheet.SetCellText(slot.row, slot.col, droppedName(path));
+        sheet.SetCellText(slot.row, slot.col, listedName(path, tagTitles));
         ++added;
     }
     return added;

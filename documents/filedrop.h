@@ -14,8 +14,13 @@ QStringList droppedLocalPaths(const QMimeData *data);
 // "/" of its path, so a root "/" gives an empty name (which still takes a slot).
 QString droppedName(const QString &path);
 
-// Files and folders dropped on the main window: their names go, in the order
-// given, into the slots after the last filled one (empty slots before it stay
-// empty). Names beyond the last slot are left out; a full list takes none.
-// Returns how many names went in.
-int dropFiles(Sleeve &sleeve, const QStringList &paths);
+// The name a dropped or scanned file takes in the list: its name, or with
+// `tagTitles` ("Названия из тегов") the title its audio tags give
+// ("Artist - Title - 4:05") when it has any.
+QString listedName(const QString &path, bool tagTitles);
+
+// Files and folders dropped on the main window: their names (listedName) go,
+// in the order given, into the slots after the last filled one (empty slots
+// before it stay empty). Names beyond the last slot are left out; a full list
+// takes none. Returns how many names went in.
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false);

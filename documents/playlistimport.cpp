@@ -3,12 +3,14 @@
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
+#include "documents/playlisttext.h"
 #include "documents/slotorder.h"
+#include "documents/tracktext.h"
 #include "files/fileaccess.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
@@ -19,54 +21,89 @@ namespace {
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
 
-QStringList playlistLines(QByteArray data, const QString &path)
+QStringList playlistLines(const QByteArray &data, const QString &path)
 {
-    // Ctrl-Z ends the text; carriage returns are never part of a line.
-    const int end = data.indexOf('\x1a');
-    if (end >= 0)
-        data.truncate(end);
-    data.replace("\r", "");
-
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
-    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8)
-                                  : QStringDecoder("windows-1251", QStringConverter::Flag::ConvertInitialBom);
-    return QString(decoder(data)).split(QLatin1Char('\n'));
+    return PlaylistText::lines(PlaylistText::decode(data, utf8));
+}
+
+// Players write attributes between the length and the comma
+// ("#EXTINF:-1 tvg-id="x" group-title="News",Channel"): each is a name, "=" and
+// a value, quoted or not. Anything else there is no length we can read.
+bool isAttributeList(const QString &text)
+{
+    static const QRegularExpression attributes(
+        QStringLiteral("^(\\s+[^\\s=\"]+=(\"[^\"]*\"|[^\\s\"]*))*\\s*$"));
+    return attributes.match(text).hasMatch();
+}
+
+// A length in seconds as players write it: a whole number, or one with a
+// fraction ("245.7"), of which the whole seconds count.
+bool readLength(const QString &text, int &seconds)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return tryStrToInt(text, seconds);
+    const QString fraction = text.mid(dot + 1);
+    if (!std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const QString whole = text.left(dot);
+    if (!tryStrToInt(whole, seconds))
+        return false;
+    // "-0.5" is as unknown as "-1".
+    if (whole.trimmed().startsWith(QLatin1Char('-')))
+        seconds = -1;
+    return true;
+}
+
+// One "#EXTINF:" line: the length in whole seconds (a fraction is cut off;
+// negative for streams), attributes up to the first comma outside quotes
+// passed over, the title after that comma.
+PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fileName)
+{
+    // The title follows the first comma that stands outside the attributes' quotes.
+    int comma = -1;
+    bool quoted = false;
+    for (int i = EntryMark.size(); i < line.size() && comma < 0; ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line.at(i) == QLatin1Char(',') && !quoted)
+            comma = i;
+    }
+    if (comma < 0)
+        throw SleeveError(QStringLiteral("Плейлист «%1», строка %2: после длительности трека нет запятой.")
+                              .arg(fileName)
+                              .arg(lineNumber));
+    const QString head = line.mid(EntryMark.size(), comma - EntryMark.size());
+    // Blanks before the length are allowed, as everywhere a number is read.
+    int start = 0;
+    while (start < head.size() && head.at(start).isSpace())
+        ++start;
+    int end = start;
+    while (end < head.size() && !head.at(end).isSpace())
+        ++end;
+    PlaylistTrack track;
+    if (!readLength(head.left(end), track.length) || !isAttributeList(head.mid(end)))
+        throw SleeveError(
+            QStringLiteral("Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.")
+                .arg(fileName)
+                .arg(lineNumber)
+                .arg(head));
+    track.title = line.mid(comma + 1);
+    return track;
 }
 
 QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const QString &fileName)
 {
     QVector<PlaylistTrack> tracks;
     for (int i = 1; i < lines.size() && tracks.size() < maxTracks; ++i) {
-        const QString &line = lines[i];
-        if (!line.startsWith(EntryMark))
-            continue;
-        const QString lineNumber = QString::number(i + 1);
-        const int comma = line.indexOf(QLatin1Char(','), EntryMark.size());
-        if (comma < 0)
-            throw SleeveError(QStringLiteral("Плейлист «%1», строка %2: после длительности трека нет запятой.")
-                                  .arg(fileName, lineNumber));
-        const QString length = line.mid(EntryMark.size(), comma - EntryMark.size());
-        PlaylistTrack track;
-        if (!tryStrToInt(length, track.length))
-            throw SleeveError(
-                QStringLiteral("Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.")
-                    .arg(fileName, lineNumber, length));
-        track.title = line.mid(comma + 1);
-        tracks.append(track);
+        if (lines[i].startsWith(EntryMark))
+            tracks.append(parseEntry(lines[i], i + 1, fileName));
     }
     return tracks;
 }
 
 } // namespace
-
-QString trackSlotText(const PlaylistTrack &track)
-{
-    // Truncated toward zero, so a stream's -1 reads 0:-1.
-    const int minutes = track.length / 60;
-    const int seconds = track.length - 60 * minutes;
-    return track.title + QStringLiteral(" - ") + QString::number(minutes) + QLatin1Char(':')
-        + QString::number(seconds);
-}
 
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {
@@ -85,7 +122,7 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
     for (int i = 0; i < count; ++i) {
         const SlotOrder::Slot slot = SlotOrder::at(n, i);
-        sheet.SetCellText(slot.row, slot.col, trackSlotText(tracks[i]));
+        sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
     }
 }
 

@@ -10,13 +10,9 @@ class Sleeve;
 
 // One "#EXTINF:" entry of an extended m3u playlist.
 struct PlaylistTrack {
-    int length = 0; // seconds; -1 for streams
+    int length = 0; // whole seconds; negative when unknown (streams)
     QString title;
 };
-
-// What a slot shows for a track: the title, " - ", minutes ":" seconds, with no
-// leading zeros (245 seconds give 4:5).
-QString trackSlotText(const PlaylistTrack &track);
 
 // The first line is not exactly "#EXTM3U". The window shows this one in a
 // warning box of its own, captioned "Ошибка".
@@ -28,8 +24,9 @@ public:
 
 // "Playlist (*.m3u)": the tracks fill the slots from the first on, over what
 // they held; slots after the last track keep their texts, tracks after the
-// last slot are not read. ".m3u8" files are UTF-8 (a byte-order mark is
-// skipped), all others code page 1251, where a byte-order mark fails the header.
+// last slot are not read. Each slot shows "Title - 4:05" (just the title when
+// the length is unknown). The text is decoded as PlaylistText::decode says;
+// the header is tested on the decoded text, after any byte-order mark.
 // Everything is checked before the first slot changes: a refused header throws
 // PlaylistHeaderError, an entry without a number for its length or without a
 // comma after it a SleeveError naming its line, and so does anything but a

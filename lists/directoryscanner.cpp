@@ -1,6 +1,7 @@
 #include "lists/directoryscanner.h"
 
 #include "sheet/conversion.h"
+#include "documents/filedrop.h"
 #include "lists/scanmask.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ bool DirectoryScanner::start(const ScanParameters &parameters)
     m_last = parameters;
     m_mask = parameters.mask;
     m_levelLimit = limit;
+    m_tagTitles = parameters.tagTitles;
     m_stopped = false;
     FindFile(folderPath(parameters.path), 1);
     return true;
@@ -117,8 +119,12 @@ void DirectoryScanner::walk(const QByteArray &folder, quint8 level)
             if (m_levelLimit > level && !entry.isLink)
                 walk(folder + entry.nameBytes + '/', quint8(level + 1));
         } else {
-            for (int n = ScanMask::acceptances(m_mask, entry.name); n > 0; --n) {
-                emitLine(line);
+            const int acceptances = ScanMask::acceptances(m_mask, entry.name);
+            const QString fileLine = acceptances > 0 && m_tagTitles
+                ? prefix + listedName(folder + entry.name, true)
+                : line;
+            for (int n = acceptances; n > 0; --n) {
+                emitLine(fileLine);
                 progress();
             }
         }

@@ -5,14 +5,16 @@
 #include <functional>
 
 // What a scan was started with, as the scanner's fields hold it: the mask,
-// the path and the level caption.
+// the path, the level caption and "Названия из тегов" (a scan with titles
+// from the tags lists other lines than one without).
 struct ScanParameters {
     QString mask;
     QString path;
     QString level;
+    bool tagTitles = false;
     bool operator==(const ScanParameters &other) const
     {
-        return mask == other.mask && path == other.path && level == other.level;
+        return mask == other.mask && path == other.path && level == other.level && tagTitles == other.tagTitles;
     }
 };
 
@@ -43,6 +45,8 @@ public:
     // entered, so a link loop cannot run away. Files are listed once for each
     // mask rule that takes them. "." and ".." are skipped, every other entry
     // is listed whatever its attributes, in the order the file system lists them.
+    // With titles from the tags a file the mask takes is listed by its tags
+    // (documents/filedrop.h, listedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);
     void setMask(const QString &mask) { m_mask = mask; }
     void setLevelLimit(int limit) { m_levelLimit = limit; }
@@ -73,5 +77,6 @@ private:
     ScanParameters m_last;
     QString m_mask;
     int m_levelLimit = 1;
+    bool m_tagTitles = false;
     bool m_stopped = false;
 };

@@ -9,6 +9,7 @@
 
 const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
+const QString RegistryStore::FitTextKey = QStringLiteral("FitText");
 
 namespace {
 
@@ -49,13 +50,18 @@ void RegistryStore::checkFile() const
         throw SleeveError(QStringLiteral("Хранилище настроек «%1» не прочитано: %2.").arg(m_path, problem));
 }
 
-QString RegistryStore::readString(const QString &key) const
+QVariant RegistryStore::read(const QString &key) const
 {
     checkFile();
     const auto store = openStore(m_path);
     if (store->status() == QSettings::FormatError)
         throw SleeveError(QStringLiteral("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
-    const QVariant value = store->value(key);
+    return store->value(key);
+}
+
+QString RegistryStore::readString(const QString &key) const
+{
+    const QVariant value = read(key);
     if (!value.isValid())
         return {};
     if (value.userType() != QMetaType::QString)
@@ -63,7 +69,7 @@ QString RegistryStore::readString(const QString &key) const
     return value.toString();
 }
 
-void RegistryStore::writeString(const QString &key, const QString &value)
+void RegistryStore::write(const QString &key, const QVariant &value)
 {
     checkFile();
     const auto store = openStore(m_path);
@@ -80,7 +86,27 @@ QString RegistryStore::templatePath() const
 
 void RegistryStore::setTemplatePath(const QString &path)
 {
-    writeString(TemplateKey, path);
+    write(TemplateKey, path);
+}
+
+bool RegistryStore::fitText() const
+{
+    const QVariant value = read(FitTextKey);
+    if (!value.isValid())
+        return true;
+    // The registry holds a number, the ini file its text.
+    const QString text = value.toString().trimmed();
+    if (text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("0"))
+        return false;
+    throw SleeveError(QStringLiteral("Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».")
+                          .arg(FitTextKey, text));
+}
+
+void RegistryStore::setFitText(bool on)
+{
+    write(FitTextKey, on ? 1 : 0);
 }
 
 QString RegistryStore::installDir() const
@@ -90,5 +116,5 @@ QString RegistryStore::installDir() const
 
 void RegistryStore::setInstallDir(const QString &dir)
 {
-    writeString(InstallDirKey, dir);
+    write(InstallDirKey, dir);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
-// The program's values that outlive a run: the template document ("Шаблон")
-// and the program folder ("InstallDir"). On Windows they are the registry
+// The program's values that outlive a run: the template document ("Шаблон"),
+// the program folder ("InstallDir") and whether text shrinks to fit its cell
+// ("FitText", 1 or 0; on when missing). On Windows they are the registry
 // values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
 // the user's config folder holds the same names.
 class RegistryStore
@@ -15,12 +17,16 @@ public:
 
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
+    static const QString FitTextKey;    // "FitText"
 
     // A missing value reads as empty; a value that is no string, and a store
     // that is no regular file or is far too large, throw SleeveError.
     QString templatePath() const;
     // Throws SleeveError when the store cannot be written.
     void setTemplatePath(const QString &path);
+    // A value other than 0 or 1 throws SleeveError.
+    bool fitText() const;
+    void setFitText(bool on);
     QString installDir() const;
     void setInstallDir(const QString &dir);
 
@@ -30,7 +36,8 @@ private:
     // Throws SleeveError when the store is no regular file or is far too large.
     void checkFile() const;
     QString readString(const QString &key) const;
-    void writeString(const QString &key, const QString &value);
+    QVariant read(const QString &key) const;
+    void write(const QString &key, const QVariant &value);
 
     QString m_path; // empty: the platform's own place
 };

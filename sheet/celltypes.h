@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // Values a cell carries, with the codes the sheet has always reported them in.
 
 // Colours are 32-bit values with red in the low byte, as old documents carry them.
@@ -50,6 +52,22 @@ struct CellAlignment {
             && orientation == o.orientation;
     }
     bool operator!=(const CellAlignment &o) const { return !(*this == o); }
+};
+
+// A change of format for a set of cells: each value given is set in every cell,
+// each value left out stays as each cell has it. Read from a set of cells, a
+// value is given where all of them share it.
+struct CellFormatChange {
+    std::optional<QString> fontName;
+    std::optional<qint16> fontSize; // twentieths of a point
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<bool> strikeOut;
+    std::optional<quint32> color;
+    std::optional<qint16> horizontal;
+    std::optional<qint16> vertical;
+    std::optional<bool> wrap;
 };
 
 namespace BorderStyle {

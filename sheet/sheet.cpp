@@ -155,6 +155,14 @@ template <typename F> void Sheet::forSelection(F f)
     emit changed();
 }
 
+void Sheet::setFitText(bool on)
+{
+    if (on == m_fitText)
+        return;
+    m_fitText = on;
+    emit changed();
+}
+
 CellFont Sheet::GetCellFont() const
 {
     return cell(m_activeRow, m_activeCol).font;
@@ -179,6 +187,64 @@ void Sheet::SetCellFont(const QString &name, int sizePoints, bool bold, bool ita
 void Sheet::setSelectionFont(const CellFont &font)
 {
     forSelection([&](Cell &c, int, int, const CellRange &) { c.font = font; });
+}
+
+namespace {
+
+// Keeps a value while every cell read so far has it.
+template <typename T> void share(std::optional<T> &shared, const T &value, bool first)
+{
+    if (first)
+        shared = value;
+    else if (shared && *shared != value)
+        shared.reset();
+}
+
+template <typename T> void change(T &value, const std::optional<T> &given)
+{
+    if (given)
+        value = *given;
+}
+
+} // namespace
+
+CellFormatChange Sheet::selectionFormat() const
+{
+    CellFormatChange f;
+    const CellRange r = selectedRange();
+    for (int row = r.row1; row <= r.row2; ++row) {
+        for (int col = r.col1; col <= r.col2; ++col) {
+            const Cell &c = cell(row, col);
+            const bool first = row == r.row1 && col == r.col1;
+            share(f.fontName, c.font.name, first);
+            share(f.fontSize, c.font.size, first);
+            share(f.bold, c.font.bold, first);
+            share(f.italic, c.font.italic, first);
+            share(f.underline, c.font.underline, first);
+            share(f.strikeOut, c.font.strikeOut, first);
+            share(f.color, c.font.color, first);
+            share(f.horizontal, c.align.horizontal, first);
+            share(f.vertical, c.align.vertical, first);
+            share(f.wrap, c.align.wrap, first);
+        }
+    }
+    return f;
+}
+
+void Sheet::changeSelectionFormat(const CellFormatChange &f)
+{
+    forSelection([&](Cell &c, int, int, const CellRange &) {
+        change(c.font.name, f.fontName);
+        change(c.font.size, f.fontSize);
+        change(c.font.bold, f.bold);
+        change(c.font.italic, f.italic);
+        change(c.font.underline, f.underline);
+        change(c.font.strikeOut, f.strikeOut);
+        change(c.font.color, f.color);
+        change(c.align.horizontal, f.horizontal);
+        change(c.align.vertical, f.vertical);
+        change(c.align.wrap, f.wrap);
+    });
 }
 
 CellAlignment Sheet::GetCellAlignment() const

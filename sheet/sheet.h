@@ -58,8 +58,12 @@ public:
     CellFont GetCellFont() const;
     void SetCellFont(const QString &name, int sizePoints, bool bold, bool italic, bool underline,
                      bool strikeOut, quint32 color, bool outline, bool shadow);
-    // Size in twentieths of a point, for the format dialog.
+    // Size in twentieths of a point.
     void setSelectionFont(const CellFont &font);
+    // What the selected cells share, for the format dialog; and the dialog's
+    // change, each given value set in every selected cell.
+    CellFormatChange selectionFormat() const;
+    void changeSelectionFormat(const CellFormatChange &change);
     CellAlignment GetCellAlignment() const;
     void SetCellAlignment(qint16 horizontal, bool wrap, qint16 vertical, qint16 orientation);
     // Styles: -1 keeps the edge; outline applies to the selection's outer edges,
@@ -102,6 +106,11 @@ public:
     Cell &cellRef(int row, int col);
     bool isValidCell(int row, int col) const;
 
+    // Text too large for its cell is drawn smaller until it fits (a setting of
+    // the program, not of the document: the cells keep their fonts).
+    bool fitText() const { return m_fitText; }
+    void setFitText(bool on);
+
     // Asks every view to repaint now, not just soon.
     void Repaint() { emit repaintNow(); }
 
@@ -127,4 +136,5 @@ private:
     qint16 m_viewScale = 100;
     CellRange m_printArea;
     bool m_showGridLines = false;
+    bool m_fitText = true;
 };

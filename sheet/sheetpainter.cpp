@@ -4,27 +4,22 @@
 #include "sheet/sheetgeometry.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double LineTwips = 15.0;        // one pixel at 96 dpi
 constexpr double TextPaddingTwips = 30.0; // two pixels each side
-
-QPen linePen(const SheetPaintOptions &o, qint16 style, quint32 color)
-{
-    QPen pen(toQColor(color));
-    pen.setWidthF(std::max(LineTwips * o.scale, 1.0));
-    pen.setCapStyle(Qt::FlatCap);
-    if (style == BorderStyle::FoldLine)
-        pen.setDashPattern({1.0, 2.0});
-    return pen;
-}
+// Font sizes in twentieths of a point, as cells keep them.
+constexpr int SmallestFitSize = 40; // 2 pt: text is not fitted below this, it is clipped
+constexpr int SmallestSize = 20;
 
 class Mapper
 {
@@ -41,13 +36,74 @@ private:
     QPointF m_topLeft;
 };
 
-QFont cellFont(const CellFont &f, double scale, double deviceDpi)
+// Thin lines lie on the device's pixel grid and are a whole number of device
+// pixels wide, so every line has the same weight wherever it falls and lines
+// meeting at a corner join without a gap.
+class LinePainter
+{
+public:
+    LinePainter(QPainter &p, const SheetPaintOptions &o) : m_p(p)
+    {
+        m_ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        m_pixels = o.onePixelLines ? 1 : std::max(1, int(std::lround(LineTwips * o.scale * m_ratio)));
+    }
+
+    double width() const { return m_pixels / m_ratio; }
+
+    QPen pen(qint16 style, const QColor &color) const
+    {
+        QPen pen(color);
+        pen.setWidthF(width());
+        pen.setCapStyle(Qt::FlatCap);
+        if (style == BorderStyle::FoldLine)
+            pen.setDashPattern({1.0, 2.0});
+        return pen;
+    }
+
+    // The centre of the line drawn along an edge at `pos`.
+    double snap(double pos) const
+    {
+        const double device = pos * m_ratio + 1e-6;
+        return (m_pixels % 2 ? std::floor(device) + 0.5 : std::round(device)) / m_ratio;
+    }
+
+    // An edge from a to z, across or down; an edge of no length draws nothing.
+    void edge(const QPointF &a, const QPointF &z) const
+    {
+        const double half = width() / 2;
+        if (a.y() == z.y()) {
+            if (a.x() == z.x())
+                return;
+            const double y = snap(a.y());
+            m_p.drawLine(QPointF(snap(std::min(a.x(), z.x())) - half, y),
+                         QPointF(snap(std::max(a.x(), z.x())) + half, y));
+        } else if (a.x() == z.x()) {
+            const double x = snap(a.x());
+            m_p.drawLine(QPointF(x, snap(std::min(a.y(), z.y())) - half),
+                         QPointF(x, snap(std::max(a.y(), z.y())) + half));
+        } else {
+            m_p.drawLine(a, z);
+        }
+    }
+
+private:
+    QPainter &m_p;
+    double m_ratio = 1.0;
+    int m_pixels = 1;
+};
+
+// Where text is drawn: fonts are sized for the device itself, the painter is
+// never scaled, so a font's point size is what its glyphs measure there.
+struct TextDevice {
+    const QPaintDevice *device;
+    double scale; // device pixels per twip
+    double dpi;
+};
+
+QFont cellFont(const CellFont &f, int size, const TextDevice &d)
 {
     QFont font(f.name.isEmpty() ? QStringLiteral("Arial") : f.name);
-    // Sizes are set for the device itself: the painter is never scaled, so the
-    // font's point size is what the glyphs measure on the device.
-    const double twips = std::max<int>(f.size, 20);
-    font.setPointSizeF(twips * scale * 72.0 / deviceDpi);
+    font.setPointSizeF(size * d.scale * 72.0 / d.dpi);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -73,14 +129,69 @@ int textFlags(const CellAlignment &a)
     return flags;
 }
 
-void drawObject(QPainter &p, const DrawingObject &o, const QRectF &box)
+bool textFits(const QString &text, const QFont &font, const QRectF &rect, int flags, const TextDevice &d)
+{
+    constexpr double Slack = 0.01; // rounding of the layout, in device pixels
+    const QRectF used = QFontMetricsF(font, d.device).boundingRect(rect, flags, text);
+    return used.width() <= rect.width() + Slack && used.height() <= rect.height() + Slack;
+}
+
+// The size a cell's text is drawn at, in twentieths of a point (the finest
+// step a cell keeps, so the names of a list stay even although its rows differ
+// by a twip): its own when it fits the rectangle as laid out on this device;
+// otherwise the largest size below it that fits, not below 2 pt.
+int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+{
+    const int own = std::max<int>(c.font.size, SmallestSize);
+    auto fits = [&](int size) { return textFits(c.text, cellFont(c.font, size, d), rect, flags, d); };
+    if (own <= SmallestFitSize || fits(own))
+        return own;
+    // A smaller size never needs more room: the sizes that fit lie below those
+    // that do not. Below 2 pt counts as fitting, since the text goes no smaller.
+    int tooLarge = own, fitting = SmallestFitSize - 1;
+    // First look around the size at which the text on one line just fills the
+    // rectangle: most often the answer or next to it.
+    const QSizeF line = QFontMetricsF(cellFont(c.font, own, d), d.device).size(0, c.text);
+    if (line.width() > 0 && line.height() > 0) {
+        const double shrink = std::min(rect.width() / line.width(), rect.height() / line.height());
+        const int guess = std::clamp(int(own * shrink), SmallestFitSize, own - 1);
+        for (int size : {guess, guess + 1, guess - 1})
+            if (size > fitting && size < tooLarge)
+                (fits(size) ? fitting : tooLarge) = size;
+    }
+    while (tooLarge - fitting > 1) {
+        const int middle = (tooLarge + fitting) / 2;
+        (fits(middle) ? fitting : tooLarge) = middle;
+    }
+    return std::max(fitting, SmallestFitSize);
+}
+
+// One cell's text, clipped to the cell.
+void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit)
+{
+    if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
+        return;
+    const double pad = TextPaddingTwips * d.scale;
+    const QRectF textRect = cellRect.adjusted(pad, 0, -pad, 0);
+    const int flags = textFlags(c.align);
+    const int size = fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
+                                                 : std::max<int>(c.font.size, SmallestSize);
+    p.save();
+    p.setClipRect(cellRect, Qt::IntersectClip);
+    p.setFont(cellFont(c.font, size, d));
+    p.setPen(toQColor(c.font.color));
+    p.drawText(textRect, flags, c.text);
+    p.restore();
+}
+
+void drawObject(QPainter &p, const LinePainter &lines, const DrawingObject &o, const QRectF &box)
 {
     switch (o.shape) {
     case ObjectShape::LineFalling:
-        p.drawLine(box.topLeft(), box.bottomRight());
+        lines.edge(box.topLeft(), box.bottomRight());
         break;
     case ObjectShape::LineRising:
-        p.drawLine(box.bottomLeft(), box.topRight());
+        lines.edge(box.bottomLeft(), box.topRight());
         break;
     case ObjectShape::ArcUpperLeft: {
         // Quarter of the ellipse centred on the box's lower-right corner.
@@ -100,76 +211,86 @@ void drawObject(QPainter &p, const DrawingObject &o, const QRectF &box)
     }
 }
 
-} // namespace
-
-void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
+void drawGrid(QPainter &p, const LinePainter &lines, const SheetGeometry &g, const Mapper &m, const CellRange &r)
 {
-    const Mapper m(g, o);
-    const CellRange &r = o.range;
-    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRectF area = m.map(g.rangeRect(r));
-    p.fillRect(area, Qt::white);
-    p.setClipRect(area, Qt::IntersectClip);
-
-    if (sheet.showGridLines()) {
-        p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
-        for (int row = r.row1; row <= r.row2; ++row)
-            for (int col = r.col1; col <= r.col2; ++col)
-                p.drawRect(m.map(g.cellRect(row, col)));
-    }
-
-    // Text, clipped to its cell.
+    p.setPen(lines.pen(BorderStyle::Thin, QColor(0xC0, 0xC0, 0xC0)));
     for (int row = r.row1; row <= r.row2; ++row) {
         for (int col = r.col1; col <= r.col2; ++col) {
-            const Cell &c = sheet.cell(row, col);
-            if (c.text.isEmpty())
+            const QRectF rect = m.map(g.cellRect(row, col));
+            if (rect.width() <= 0 || rect.height() <= 0)
                 continue;
-            const QRectF cellRect = m.map(g.cellRect(row, col));
-            if (cellRect.width() <= 0 || cellRect.height() <= 0)
-                continue;
-            const double pad = TextPaddingTwips * o.scale;
-            const QRectF textRect = cellRect.adjusted(pad, 0, -pad, 0);
-            p.save();
-            p.setClipRect(cellRect, Qt::IntersectClip);
-            p.setFont(cellFont(c.font, o.scale, dpi));
-            p.setPen(toQColor(c.font.color));
-            p.drawText(textRect, textFlags(c.align), c.text);
-            p.restore();
+            lines.edge(rect.topLeft(), rect.topRight());
+            lines.edge(rect.bottomLeft(), rect.bottomRight());
+            lines.edge(rect.topLeft(), rect.bottomLeft());
+            lines.edge(rect.topRight(), rect.bottomRight());
         }
     }
+}
 
-    // Borders: each cell draws its own edges.
+// Each cell draws its own edges.
+void drawBorders(QPainter &p, const LinePainter &lines, const Sheet &sheet, const SheetGeometry &g,
+                 const Mapper &m, const CellRange &r)
+{
+    auto edge = [&](qint16 style, quint32 color, QPointF a, QPointF z) {
+        if (style == BorderStyle::None || style == BorderStyle::Keep)
+            return;
+        p.setPen(lines.pen(style, toQColor(color)));
+        lines.edge(a, z);
+    };
     for (int row = r.row1; row <= r.row2; ++row) {
         for (int col = r.col1; col <= r.col2; ++col) {
             const CellBorder &b = sheet.cell(row, col).border;
             const QRectF rect = m.map(g.cellRect(row, col));
-            auto edge = [&](qint16 style, quint32 color, QPointF a, QPointF z) {
-                if (style == BorderStyle::None || style == BorderStyle::Keep)
-                    return;
-                p.setPen(linePen(o, style, color));
-                p.drawLine(a, z);
-            };
             edge(b.left, b.leftColor, rect.topLeft(), rect.bottomLeft());
             edge(b.right, b.rightColor, rect.topRight(), rect.bottomRight());
             edge(b.top, b.topColor, rect.topLeft(), rect.topRight());
             edge(b.bottom, b.bottomColor, rect.bottomLeft(), rect.bottomRight());
         }
     }
+}
 
-    // Drawing objects.
+} // namespace
+
+void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
+{
+    const Mapper m(g, o);
+    const CellRange &r = o.range;
+    const TextDevice textDevice{p.device(), o.scale, p.device() ? double(p.device()->logicalDpiY()) : 96.0};
+    const LinePainter lines(p, o);
+
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QRectF area = m.map(g.rangeRect(r));
+    p.fillRect(area, Qt::white);
+    p.setClipRect(area, Qt::IntersectClip);
+
+    // Lines across and down cover whole pixels: no grey seams beside them.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (sheet.showGridLines())
+        drawGrid(p, lines, g, m, r);
+
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int row = r.row1; row <= r.row2; ++row)
+        for (int col = r.col1; col <= r.col2; ++col)
+            drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText());
+
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawBorders(p, lines, sheet, g, m, r);
+
+    // Drawing objects: arcs and slanting lines smooth, the others on the pixel grid.
     p.setBrush(Qt::NoBrush);
-    p.setPen(linePen(o, BorderStyle::Thin, 0));
+    p.setPen(lines.pen(BorderStyle::Thin, toQColor(0)));
     for (int id : sheet.objectIds()) {
         const DrawingObject *obj = sheet.object(id);
-        if (obj->visible)
-            drawObject(p, *obj, m.map(g.objectBox(*obj)));
+        if (!obj->visible)
+            continue;
+        const QRectF box = m.map(g.objectBox(*obj));
+        p.setRenderHint(QPainter::Antialiasing, box.width() > 0 && box.height() > 0);
+        drawObject(p, lines, *obj, box);
     }
 
     if (o.showSelection) {
+        p.setRenderHint(QPainter::Antialiasing, true);
         const CellRange sel = sheet.selectedRange();
         const QRectF selRect = m.map(g.rangeRect(sel));
         p.fillRect(selRect, QColor(0x33, 0x66, 0xCC, 0x30));

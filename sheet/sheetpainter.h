@@ -11,12 +11,17 @@ class Sheet;
 class SheetGeometry;
 
 // The one painter of the sheet: the widget, the printer, the PDF and the PNG all
-// draw through it, so the sleeve has the same true size everywhere.
+// draw through it, so the sleeve has the same true size everywhere. A cell's
+// text stays inside its cell; with the sheet's fitText on, text too large for
+// its cell is drawn at the largest size that fits.
 struct SheetPaintOptions {
     CellRange range;          // the cells to draw
     double scale = 1.0;       // device pixels per twip
     QPointF origin;           // device position of the range's top-left corner
     bool showSelection = false;
+    // The screen's thin lines are one device pixel at every zoom; on paper
+    // they keep their width of 1/96 inch.
+    bool onePixelLines = false;
 };
 
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,

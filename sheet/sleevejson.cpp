@@ -45,6 +45,7 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
     o["wyr2"] = sleeve.cutoutHidden();
     o["enableProtection"] = sheet.EnableProtection();
     o["viewScale"] = sheet.ViewScale();
+    o["fitText"] = sheet.fitText();
     o["maxRow"] = sheet.MaxRow();
     o["maxCol"] = sheet.MaxCol();
     o["activeCell"] = QJsonObject{{"row", sheet.ActiveRow()}, {"col", sheet.ActiveCol()}};

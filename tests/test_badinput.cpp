@@ -259,7 +259,7 @@ void TestBadInput::playlists_data()
     QTest::addColumn<int>("outcome");
     QTest::newRow("no header") << "a.m3u" << QByteArray("#EXTINF:10,Song\r\n") << int(Refused);
     QTest::newRow("header with a byte-order mark") << "a.m3u" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Song\r\n")
-                                                   << int(Refused);
+                                                   << int(Opens);
     QTest::newRow("utf-8 byte-order mark in m3u8") << "a.m3u8" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Song\r\n")
                                                    << int(Opens);
     QTest::newRow("entry without a comma") << "a.m3u" << QByteArray("#EXTM3U\r\n#EXTINF:1,A\r\n#EXTINF:10 Song\r\n")
@@ -402,7 +402,7 @@ void TestBadInput::specialFilesAsInput_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("kind");
-    for (const char *step : {"open", "open-dialog", "m3u", "edit"})
+    for (const char *step : {"open", "open-dialog", "m3u", "cue", "edit"})
         for (const char *kind : {"FIFO", "link to /dev/zero", "link to /dev/urandom", "1 GiB sparse file", "socket"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(step, kind))) << step << kind;
 }
@@ -412,7 +412,7 @@ void TestBadInput::specialFilesAsInput()
     QFETCH(QString, step);
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : "x.tnl");
+    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
     if (kind.startsWith("link to "))
         QVERIFY(QFile::link(kind.mid(8), path));
     else if (kind == "1 GiB sparse file") {

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +24,10 @@ private slots:
     void selectReducesToBytes();
     void pdfMeasuresTrueSize();
     void pngHasThePrintAreaSize();
+    void fitForTheRun_data();
+    void fitForTheRun();
+    void fittedNamesKeepTheirStoredFont();
+    void fontStepChangesOnlyTheFont();
 };
 
 void TestBatch::usageErrors_data()
@@ -33,6 +39,8 @@ void TestBatch::usageErrors_data()
     QTest::newRow("not a number") << QStringList{"select", "1", "2", "x", "4"};
     QTest::newRow("render without file") << QStringList{"render"};
     QTest::newRow("bad dpi") << QStringList{"render", "a.png", "many"};
+    QTest::newRow("fit without a word") << QStringList{"fit"};
+    QTest::newRow("fit maybe") << QStringList{"fit", "maybe"};
 }
 
 void TestBatch::usageErrors()
@@ -142,6 +150,90 @@ void TestBatch::pngHasThePrintAreaSize()
     // Columns 1 to 7: 612 px; rows 1 to 56: 15354 twips = 1023.6 px.
     QCOMPARE(image.width(), 612);
     QCOMPARE(image.height(), 1024);
+}
+
+void TestBatch::fitForTheRun_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("fitText");
+    QTest::newRow("not given") << QStringList{} << true;
+    QTest::newRow("off") << QStringList{"fit", "off"} << false;
+    QTest::newRow("off, then on") << QStringList{"fit", "off", "fit", "on"} << true;
+}
+
+void TestBatch::fitForTheRun()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, fitText);
+    const ProgramRun r = runBatch(steps + QStringList{"dump"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonValue fit = QJsonDocument::fromJson(r.out).object()["fitText"];
+    QVERIFY(fit.isBool());
+    QCOMPARE(fit.toBool(), fitText);
+}
+
+void TestBatch::fittedNamesKeepTheirStoredFont()
+{
+    // 104 rows of long names: drawn small with the fit, yet documents and
+    // dump keep every name at its 11 pt.
+    QTemporaryDir dir;
+    QByteArray list = "Сборник\nДиск 1\n";
+    for (int i = 1; i <= 420; ++i)
+        list += QStringLiteral("Трек %1 — длинное название\n").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+    const QStringList start{"rows", "104", "edit", writeFile(dir.filePath("list.txt"), list)};
+    ProgramRun r = runBatch(start + QStringList{"fit", "on", "render", dir.filePath("on.png"), "96", "save",
+                                                 dir.filePath("on.tnl"), "dump"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray cells = QJsonDocument::fromJson(r.out).object()["cells"].toArray();
+    int names = 0;
+    for (const QJsonValue &v : cells) {
+        const QJsonObject cell = v.toObject();
+        if (cell["text"].toString().startsWith(QStringLiteral("Трек"))) {
+            ++names;
+            QCOMPARE(cell["font"].toObject()["size"].toInt(), 220);
+        }
+    }
+    QCOMPARE(names, 420);
+    r = runBatch(start + QStringList{"fit", "off", "render", dir.filePath("off.png"), "96", "save", dir.filePath("off.tnl")});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray saved = readFile(dir.filePath("on.tnl"));
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(saved, readFile(dir.filePath("off.tnl")));
+    int savedNames = 0;
+    for (const QString &line : QStringDecoder("windows-1251").decode(saved).operator QString().split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("Трек"))) {
+            ++savedNames;
+            // Text, "*\", the font's name, then its size in twentieths of a point.
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\*\\\\[^\\\\]+\\\\220\\\\"))), qPrintable(line));
+        }
+    QCOMPARE(savedNames, 420);
+    // The pictures differ: the render follows the fit.
+    QVERIFY(QImage(dir.filePath("on.png")) != QImage(dir.filePath("off.png")));
+}
+
+void TestBatch::fontStepChangesOnlyTheFont()
+{
+    // New leaves the list centred without wrap; one slot is then aligned left
+    // (with wrap). The font step on both keeps each one's alignment and wrap.
+    const ProgramRun r = runBatch({"new", "select", "3", "4", "3", "4", "align", "left", "select", "3", "4", "3", "5",
+                                    "font", "Liberation Sans", "14", "bold", "dump"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray cells = QJsonDocument::fromJson(r.out).object()["cells"].toArray();
+    const QJsonObject left = cells[3 * 8 + 2].toObject(), centred = cells[4 * 8 + 2].toObject();
+    QCOMPARE(left["row"].toInt(), 4);
+    QCOMPARE(centred["row"].toInt(), 5);
+    for (const QJsonObject &cell : {left, centred}) {
+        const QJsonObject font = cell["font"].toObject();
+        QCOMPARE(font["name"].toString(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(font["size"].toInt(), 280);
+        QCOMPARE(font["bold"].toBool(), true);
+        QCOMPARE(font["italic"].toBool(), false);
+    }
+    QCOMPARE(left["align"].toObject(), (QJsonObject{{"horizontal", 2}, {"wrap", true}, {"vertical", 2}, {"orientation", 0}}));
+    QCOMPARE(centred["align"].toObject(),
+             (QJsonObject{{"horizontal", 3}, {"wrap", false}, {"vertical", 2}, {"orientation", 0}}));
+    // The slot below the selection keeps its font.
+    QCOMPARE(cells[5 * 8 + 2].toObject()["font"].toObject()["name"].toString(), QStringLiteral("Arial"));
 }
 
 QTEST_MAIN(TestBatch)

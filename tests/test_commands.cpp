@@ -1,6 +1,7 @@
 // The main window's commands, driven through its controls.
 #include "app/sheetview.h"
 #include "app/formatdialog.h"
+#include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetlayout.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QLineEdit>
@@ -34,6 +36,8 @@ private slots:
     void switchesThroughTheirBoxes();
     void formatDialogAppliesToSelection();
     void formatDialogCancelChangesNothing();
+    void formatDialogOnMixedSelection_data();
+    void formatDialogOnMixedSelection();
     void menuNewClearsTextsOnly();
     void printWithoutPrinterSaysSo();
     void rowCountTyped_data();
@@ -200,6 +204,105 @@ void TestCommands::formatDialogCancelChangesNothing()
     QVERIFY(answers.allGiven());
     QVERIFY(!sleeve.sheet().cell(3, 3).font.bold);
     QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestCommands::formatDialogOnMixedSelection_data()
+{
+    // Two slots: (4, 3) as the sleeve starts, Times New Roman 11, left, wrapped;
+    // (5, 3) Arial 14 bold, centred, not wrapped. Expected: each slot's family,
+    // size, bold, horizontal alignment and wrap afterwards.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("family");
+    QTest::addColumn<QList<int>>("size");
+    QTest::addColumn<QList<bool>>("bold");
+    QTest::addColumn<QList<int>>("horizontal");
+    QTest::addColumn<QList<bool>>("wrap");
+    const QStringList families{"Times New Roman", "Arial"};
+    QTest::newRow("font only") << "family" << QStringList{"Liberation Serif", "Liberation Serif"}
+                               << QList<int>{220, 280} << QList<bool>{false, true} << QList<int>{2, 3}
+                               << QList<bool>{true, false};
+    QTest::newRow("size only") << "size" << families << QList<int>{180, 180} << QList<bool>{false, true}
+                               << QList<int>{2, 3} << QList<bool>{true, false};
+    QTest::newRow("bold only") << "bold" << families << QList<int>{220, 280} << QList<bool>{true, true}
+                               << QList<int>{2, 3} << QList<bool>{true, false};
+    QTest::newRow("alignment only") << "horizontal" << families << QList<int>{220, 280}
+                                    << QList<bool>{false, true} << QList<int>{4, 4} << QList<bool>{true, false};
+    QTest::newRow("wrap only") << "wrap" << families << QList<int>{220, 280} << QList<bool>{false, true}
+                               << QList<int>{2, 3} << QList<bool>{true, true};
+    QTest::newRow("nothing") << "" << families << QList<int>{220, 280} << QList<bool>{false, true}
+                             << QList<int>{2, 3} << QList<bool>{true, false};
+}
+
+void TestCommands::formatDialogOnMixedSelection()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, family);
+    QFETCH(QList<int>, size);
+    QFETCH(QList<bool>, bold);
+    QFETCH(QList<int>, horizontal);
+    QFETCH(QList<bool>, wrap);
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    Sheet &sheet = sleeve.sheet();
+    SelectRange(sheet, 3, 5, 3, 5);
+    sheet.SetCellFont(QStringLiteral("Arial"), 14, true, false, false, false, 0, false, false);
+    sheet.SetCellAlignment(3, false, 2, 0);
+    SelectRange(sheet, 3, 4, 3, 5);
+
+    bool seen = false;
+    ModalAnswers answers;
+    answers.then([&](QWidget *dialog) {
+        seen = true;
+        auto *familyBox = dialog->findChild<QFontComboBox *>("family");
+        auto *sizeBox = dialog->findChild<QDoubleSpinBox *>("size");
+        auto *boldBox = dialog->findChild<QCheckBox *>("bold");
+        auto *horizontalBox = dialog->findChild<QComboBox *>("horizontal");
+        auto *wrapBox = dialog->findChild<QCheckBox *>("wrap");
+        // What the two slots do not share shows undecided; what they share, as it is.
+        QCOMPARE(familyBox->currentText(), QString());
+        QCOMPARE(sizeBox->text().trimmed(), QString());
+        QCOMPARE(boldBox->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(dialog->findChild<QCheckBox *>("italic")->checkState(), Qt::Unchecked);
+        QCOMPARE(horizontalBox->currentIndex(), -1);
+        QCOMPARE(dialog->findChild<QComboBox *>("vertical")->currentIndex(), 1);
+        QCOMPARE(wrapBox->checkState(), Qt::PartiallyChecked);
+
+        if (action == "family") {
+            familyBox->lineEdit()->setFocus();
+            QTest::keyClicks(familyBox->lineEdit(), "Liberation Serif");
+        } else if (action == "size") {
+            sizeBox->setFocus();
+            sizeBox->selectAll();
+            QTest::keyClicks(sizeBox, "9");
+        } else if (action == "bold") {
+            // Undecided, then ticked.
+            QTest::mouseClick(boldBox, Qt::LeftButton, {}, QPoint(6, boldBox->height() / 2));
+            QCOMPARE(boldBox->checkState(), Qt::Checked);
+        } else if (action == "horizontal") {
+            horizontalBox->setFocus();
+            QTest::keyClick(horizontalBox, Qt::Key_End);
+            QCOMPARE(horizontalBox->currentIndex(), 3);
+        } else if (action == "wrap") {
+            QTest::mouseClick(wrapBox, Qt::LeftButton, {}, QPoint(6, wrapBox->height() / 2));
+            QCOMPARE(wrapBox->checkState(), Qt::Checked);
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
+    QVERIFY(seen);
+    for (int i = 0; i < 2; ++i) {
+        const Cell &cell = sheet.cell(4 + i, 3);
+        QCOMPARE(cell.font.name, family[i]);
+        QCOMPARE(int(cell.font.size), size[i]);
+        QCOMPARE(cell.font.bold, bold[i]);
+        QCOMPARE(int(cell.align.horizontal), horizontal[i]);
+        QCOMPARE(cell.align.wrap, wrap[i]);
+        QCOMPARE(int(cell.align.vertical), 2);
+        QVERIFY(!cell.font.italic);
+    }
+    QVERIFY(sheet.EnableProtection());
 }
 
 void TestCommands::menuNewClearsTextsOnly()

@@ -89,7 +89,7 @@ QStringList numberedPlaylist(int count)
 
 QString numberedSlot(int i)
 {
-    return QStringLiteral("Track %1 - %2:%3").arg(i).arg(i / 60).arg(i % 60);
+    return QStringLiteral("Track %1 - %2:%3").arg(i).arg(i / 60).arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
 QJsonArray dumpedCells(const QByteArray &json)
@@ -159,20 +159,20 @@ void TestImport::trackText_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("slot");
-    QTest::newRow("245") << "#EXTINF:245,Title" << "Title - 4:5";
+    QTest::newRow("245") << "#EXTINF:245,Title" << "Title - 4:05";
     QTest::newRow("59") << "#EXTINF:59,Title" << "Title - 0:59";
     QTest::newRow("1234") << "#EXTINF:1234,Title" << "Title - 20:34";
-    QTest::newRow("61") << "#EXTINF:61,Title" << "Title - 1:1";
-    QTest::newRow("60") << "#EXTINF:60,Title" << "Title - 1:0";
-    QTest::newRow("3600") << "#EXTINF:3600,Title" << "Title - 60:0";
-    QTest::newRow("stream -1") << "#EXTINF:-1,Радио" << "Радио - 0:-1";
-    QTest::newRow("-61") << "#EXTINF:-61,Back" << "Back - -1:-1";
-    QTest::newRow("commas in title") << "#EXTINF:7,Bach, J. S., Suite 1" << "Bach, J. S., Suite 1 - 0:7";
+    QTest::newRow("61") << "#EXTINF:61,Title" << "Title - 1:01";
+    QTest::newRow("60") << "#EXTINF:60,Title" << "Title - 1:00";
+    QTest::newRow("3600") << "#EXTINF:3600,Title" << "Title - 60:00";
+    QTest::newRow("stream -1") << "#EXTINF:-1,Радио" << "Радио";
+    QTest::newRow("-61") << "#EXTINF:-61,Back" << "Back";
+    QTest::newRow("commas in title") << "#EXTINF:7,Bach, J. S., Suite 1" << "Bach, J. S., Suite 1 - 0:07";
     QTest::newRow("dash in title") << "#EXTINF:123456,Кино - Звезда - live" << "Кино - Звезда - live - 2057:36";
     QTest::newRow("percent signs") << "#EXTINF:90,100% %1 %2" << "100% %1 %2 - 1:30";
-    QTest::newRow("empty title") << "#EXTINF:5," << " - 0:5";
+    QTest::newRow("empty title") << "#EXTINF:5," << " - 0:05";
     QTest::newRow("blanks before length") << "#EXTINF:  75,T" << "T - 1:15";
-    QTest::newRow("hex length") << "#EXTINF:$3C,T" << "T - 1:0";
+    QTest::newRow("hex length") << "#EXTINF:$3C,T" << "T - 1:00";
 }
 
 void TestImport::trackText()
@@ -229,8 +229,8 @@ void TestImport::otherLinesAreSkipped()
 {
     Sleeve sleeve;
     QVERIFY(importPlaylist(sleeve, testData(QStringLiteral("import/mixed.m3u"))));
-    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:1"));
-    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("Час тишины - 60:0"));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:01"));
+    QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("Час тишины - 60:00"));
     // Nothing after the Ctrl-Z.
     QCOMPARE(sleeve.sheet().CellText(6, 3), QString());
 }
@@ -249,7 +249,6 @@ void TestImport::refusedHeader_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("trailing space") << testData(QStringLiteral("import/header-trailing-space.m3u"));
-    QTest::newRow("byte-order mark in .m3u") << testData(QStringLiteral("import/bom.m3u"));
     QTest::newRow("lower case") << writeFile(m_dir.filePath(QStringLiteral("lower.m3u")),
                                              playlistBytes({"#extm3u", "#EXTINF:1,T"}));
     QTest::newRow("leading space") << writeFile(m_dir.filePath(QStringLiteral("lead.m3u")),
@@ -324,7 +323,7 @@ void TestImport::utf8Playlist()
     QFETCH(QString, path);
     Sleeve sleeve;
     QVERIFY(importPlaylist(sleeve, path));
-    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Ёлка — «Прованс» - 4:5"));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Ёлка — «Прованс» - 4:05"));
     QCOMPARE(sleeve.sheet().CellText(5, 3), QStringLiteral("Zoë ♫ - 0:59"));
 }
 
@@ -464,7 +463,7 @@ void TestImport::menuImportsThroughDialog()
         QVERIFY(answers.allGiven());
     }
     QCOMPARE(filters, QStringList{QStringLiteral("Winamp playlist(*.m3u *.m3u8)")});
-    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:1"));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Группа крови - 1:01"));
     QVERIFY(sleeve.sheet().EnableProtection());
 }
 
@@ -556,7 +555,7 @@ void TestImport::batchImportAndDrop()
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     const QJsonArray cells = dumpedCells(r.out);
-    QCOMPARE(dumpedText(cells, 4, 3), QStringLiteral("Ёлка — «Прованс» - 4:5"));
+    QCOMPARE(dumpedText(cells, 4, 3), QStringLiteral("Ёлка — «Прованс» - 4:05"));
     QCOMPARE(dumpedText(cells, 5, 3), QStringLiteral("Zoë ♫ - 0:59"));
     QCOMPARE(dumpedText(cells, 6, 3), QStringLiteral("a.mp3"));
     QCOMPARE(dumpedText(cells, 7, 3), QStringLiteral("dump")); // a path, not a step: COUNT says so
@@ -577,7 +576,7 @@ void TestImport::batchFailures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("error");
     QTest::newRow("refused header")
-        << QStringList{"m3u", testData(QStringLiteral("import/bom.m3u"))} << 1
+        << QStringList{"m3u", testData(QStringLiteral("import/header-trailing-space.m3u"))} << 1
         << "tarnisol-batch: step 1 (m3u): Заголовок файла не соответствует playlisty Winampa\n";
     QTest::newRow("broken entry")
         << QStringList{"m3u", testData(QStringLiteral("import/no-comma.m3u"))} << 1

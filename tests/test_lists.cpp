@@ -586,9 +586,11 @@ void ListsTest::controls_data()
     row("clear dialog", "OKBtn2", {8, 45, 90, 25}, "Очистить все");
     row("clear dialog", "Button1", {104, 45, 97, 25}, "Очистить список");
     row("clear dialog", "CancelBtn", {207, 45, 75, 25}, "Отмена");
-    row("scanner", "filelist", {4, 4, 313, 525}, "");
-    row("scanner", "Label4", {56, 536, 105, 21}, "Общее количество:");
-    row("scanner", "kol", {160, 536, 157, 21}, "0");
+    // The right column makes room for "Названия из тегов" under "Дописывать":
+    // the three switches closer together, everything below 16 pixels lower.
+    row("scanner", "filelist", {4, 4, 313, 541}, "");
+    row("scanner", "Label4", {56, 552, 105, 21}, "Общее количество:");
+    row("scanner", "kol", {160, 552, 157, 21}, "0");
     row("scanner", "Label3", {320, 4, 141, 25}, "Уровень сканирования директорий");
     row("scanner", "ur", {328, 40, 113, 21}, "1");
     row("scanner", "UpDown1", {444, 36, 21, 25}, "");
@@ -597,18 +599,19 @@ void ListsTest::controls_data()
     row("scanner", "sys", {8, 36, 97, 25}, "Системные");
     row("scanner", "read", {8, 56, 97, 25}, "Только чтение");
     row("scanner", "all", {324, 160, 137, 25}, "Добавить все");
-    row("scanner", "sort", {324, 192, 137, 25}, "Дописывать");
-    row("scanner", "Button2", {324, 224, 137, 29}, "Очистить");
-    row("scanner", "GroupBox2", {324, 260, 137, 149}, "");
+    row("scanner", "sort", {324, 184, 137, 25}, "Дописывать");
+    row("scanner", "tags", {324, 208, 137, 25}, "Названия из тегов");
+    row("scanner", "Button2", {324, 240, 137, 29}, "Очистить");
+    row("scanner", "GroupBox2", {324, 276, 137, 149}, "");
     row("scanner", "Label1", {8, 12, 121, 21}, "Расширение(без точки)");
     row("scanner", "mask", {8, 32, 121, 21}, "*");
     row("scanner", "Label2", {8, 60, 121, 21}, "Путь");
     row("scanner", "path2", {8, 80, 121, 21}, "");
     row("scanner", "Button1", {12, 108, 113, 29}, "Обзор");
-    row("scanner", "two", {324, 416, 145, 21}, "Передать в оба столбца");
-    row("scanner", "go", {324, 444, 137, 33}, "Начать ...");
-    row("scanner", "Button3", {324, 484, 137, 33}, "Передать");
-    row("scanner", "close2", {324, 524, 137, 33}, "Закрыть");
+    row("scanner", "two", {324, 432, 145, 21}, "Передать в оба столбца");
+    row("scanner", "go", {324, 460, 137, 33}, "Начать ...");
+    row("scanner", "Button3", {324, 500, 137, 33}, "Передать");
+    row("scanner", "close2", {324, 540, 137, 33}, "Закрыть");
 }
 
 void ListsTest::controls()

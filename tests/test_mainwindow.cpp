@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -29,6 +31,7 @@ private slots:
     void menuItems();
     void firstRunGeometry();
     void storedGeometryIsConstrained();
+    void toolbarWholeAtMinimumSize();
     void closeQuestion_data();
     void closeQuestion();
     void sheetSelectionByMouse();
@@ -156,6 +159,44 @@ void TestMainWindow::storedGeometryIsConstrained()
     w.resize(900, 700);
     QApplication::processEvents();
     QCOMPARE(w.sheetView()->width(), before + 245);
+}
+
+void TestMainWindow::toolbarWholeAtMinimumSize()
+{
+    // At 655 x 450 every control of the toolbar shows, the "A" button too,
+    // none over another and every caption whole: nothing behind an overflow arrow.
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.resize(655, 450);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(655, 450));
+    auto *toolbar = w.findChild<QToolBar *>("menu");
+    QVector<QWidget *> controls;
+    for (QAction *action : toolbar->actions())
+        if (QWidget *control = toolbar->widgetForAction(action); control && !control->objectName().isEmpty())
+            controls.append(control);
+    QCOMPARE(controls.size(), 14);
+    for (QWidget *control : controls) {
+        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        QVERIFY2(toolbar->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        for (QWidget *other : controls)
+            QVERIFY(other == control || !other->geometry().intersects(control->geometry()));
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->objectName()));
+    }
+    for (QWidget *arrow : toolbar->findChildren<QWidget *>(QStringLiteral("qt_toolbar_ext_button")))
+        QVERIFY(!arrow->isVisible());
+
+    // And it works from there: the format dialog opens.
+    bool opened = false;
+    ModalAnswers answers;
+    answers.then([&](QWidget *dialog) {
+        opened = dialog->objectName() == QLatin1String("FormatDialog");
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(w.findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+    QVERIFY(opened);
 }
 
 void TestMainWindow::closeQuestion_data()

@@ -487,13 +487,17 @@ void ScannerTest::windowCounterThatIsNoNumber()
 void ScannerTest::stopDuringAScan_data()
 {
     QTest::addColumn<bool>("escape");
-    QTest::newRow("Закрыть") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<bool>("tags");
+    QTest::newRow("Закрыть") << false << false;
+    QTest::newRow("Esc") << true << false;
+    // Reading the tags of each file, the scanner stays live and stoppable.
+    QTest::newRow("Закрыть, titles from the tags") << false << true;
 }
 
 void ScannerTest::stopDuringAScan()
 {
     QFETCH(bool, escape);
+    QFETCH(bool, tags);
     const QString root = m_dir->path();
     for (int f = 0; f < 20; ++f) {
         const QString folder = root + QStringLiteral("/folder%1").arg(f);
@@ -502,6 +506,7 @@ void ScannerTest::stopDuringAScan()
             touch(folder + QStringLiteral("/track%1.mp3").arg(i));
     }
     openScanner();
+    setChecked("tags", tags);
     // Show every line at once, so that the first lines are on screen before the user reacts.
     scanner()->setRepaintInterval(0);
     int shownWhileScanning = -1;
@@ -536,6 +541,9 @@ void ScannerTest::stopDuringAScan()
     const QStringList lines = listLines();
     click("Button3");
     QCOMPARE(editor()->model().entries().mid(0, found), lines);
+    // The switch is remembered in the settings file: the next tests start without it.
+    openScanner();
+    setChecked("tags", false);
 }
 
 void ScannerTest::browseForAFolder()

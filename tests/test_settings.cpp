@@ -10,6 +10,7 @@
 #include "testsupport.h"
 #include "app/settingswindow.h"
 #include "app/mainwindow.h"
+#include "app/sheetview.h"
 #include "settings/windowplacement.h"
 
 #include <QAction>
@@ -73,6 +74,9 @@ private slots:
     void defaultTemplateStoresEmptyValue();
     void cancelWritesNothing();
     void storedTemplateOfWrongType();
+    void fitSwitchStoredAndFollowedAtOnce();
+    void storedFitOfWrongValue_data();
+    void storedFitOfWrongValue();
 
     void registerAssociation_data();
     void registerAssociation();
@@ -171,8 +175,10 @@ void SettingsTest::windowCentredOnMainWindow_data()
 {
     QTest::addColumn<QRect>("main");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("left 101, width 771") << QRect(101, 50, 771, 580) << QPoint(296, 210);
-    QTest::newRow("top half up to even") << QRect(100, 51, 770, 581) << QPoint(295, 212);
+    // 101 + 385.5 - 190 = 296.5 and 50 + 290 - 145 = 195 (the window is 290 high).
+    QTest::newRow("left 101, width 771") << QRect(101, 50, 771, 580) << QPoint(296, 195);
+    // 52 + 290.5 - 145 = 197.5.
+    QTest::newRow("top half up to even") << QRect(100, 52, 770, 581) << QPoint(295, 198);
 }
 
 void SettingsTest::windowCentredOnMainWindow()
@@ -334,6 +340,81 @@ void SettingsTest::storedTemplateOfWrongType()
     QVERIFY(p.window().isVisible());
     QCOMPARE(p.control<QLineEdit>("Edit1")->text(), QString());
     QVERIFY(p.control<QRadioButton>("RadioButton1")->isChecked());
+}
+
+// --- fitting text to its cell ---
+
+void SettingsTest::fitSwitchStoredAndFollowedAtOnce()
+{
+    m_program = std::make_unique<Program>();
+    {
+        Program &p = *m_program;
+        Sheet &sheet = p.sleeve.sheet();
+        // A name too long for its slot: fitted it shrinks, unfitted it is cut off.
+        sheet.SetCellText(4, 3, QStringLiteral("Трек 001 — очень длинное название, которое не помещается"));
+        QVERIFY(sheet.fitText());
+        const QImage fitted = p.main.sheetView()->viewport()->grab().toImage();
+
+        p.openSettings();
+        auto *box = p.control<QCheckBox>("fitText");
+        QCOMPARE(box->text(), QStringLiteral("Уменьшать шрифт, чтобы текст помещался в ячейку"));
+        QVERIFY(box->isChecked());
+        // The box sits inside the window, clear of the buttons below it.
+        QVERIFY(p.window().rect().contains(box->geometry()));
+        QVERIFY(box->geometry().bottom() < p.control<QPushButton>("ok")->geometry().top());
+        QVERIFY(box->sizeHint().width() <= box->width());
+
+        // Cancelled, nothing is stored or changed.
+        p.clickIndicator(box);
+        QVERIFY(!box->isChecked());
+        p.click("Button3");
+        QVERIFY(sheet.fitText());
+        QVERIFY(!QSettings(m_storePath, QSettings::IniFormat).contains(RegistryStore::FitTextKey));
+
+        // "ОК" stores it, and the sheet on screen follows at once.
+        p.openSettings();
+        QVERIFY(!box->isChecked());
+        p.click("ok");
+        QVERIFY(!sheet.fitText());
+        QCOMPARE(QSettings(m_storePath, QSettings::IniFormat).value(RegistryStore::FitTextKey).toString(),
+                 QStringLiteral("0"));
+        QVERIFY(!RegistryStore().fitText());
+        QVERIFY(p.main.sheetView()->viewport()->grab().toImage() != fitted);
+    }
+
+    // The next start takes it from the store.
+    m_program = std::make_unique<Program>();
+    QVERIFY(!m_program->sleeve.sheet().fitText());
+    m_program->openSettings();
+    QVERIFY(!m_program->control<QCheckBox>("fitText")->isChecked());
+    m_program->clickIndicator(m_program->control<QCheckBox>("fitText"));
+    m_program->click("ok");
+    QVERIFY(m_program->sleeve.sheet().fitText());
+    QVERIFY(RegistryStore().fitText());
+}
+
+void SettingsTest::storedFitOfWrongValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("two") << QVariant(2);
+    QTest::newRow("word") << QVariant(QStringLiteral("да"));
+    QTest::newRow("empty") << QVariant(QString());
+}
+
+void SettingsTest::storedFitOfWrongValue()
+{
+    QFETCH(QVariant, value);
+    QSettings(m_storePath, QSettings::IniFormat).setValue(RegistryStore::FitTextKey, value);
+    auto watch = std::make_unique<ModalAnswers>();
+    watch->closeEveryBox();
+    m_program = std::make_unique<Program>();
+    const QStringList texts = watch->shown;
+    watch.reset();
+    QVERIFY2(!texts.filter(RegistryStore::FitTextKey).isEmpty(), qPrintable(texts.join('\n')));
+    // The program goes on as at a first start: text is fitted.
+    QVERIFY(m_program->sleeve.sheet().fitText());
+    m_program->openSettings();
+    QVERIFY(m_program->control<QCheckBox>("fitText")->isChecked());
 }
 
 // --- association ---

@@ -1,0 +1,74 @@
+// Drawing the sleeve: the longest sleeve (104 rows) with long names in its list,
+// rendered to a PDF and to a 300 dpi picture, as "Экспорт" and `render` do, and
+// painted whole as the window does.
+//   bench_render [RUNS]
+#include "benchutil.h"
+#include "commands/sleevecommands.h"
+#include "documents/slotorder.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetpainter.h"
+#include "sheet/sleeve.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+// A sleeve of 104 rows whose first `names` slots hold long names.
+void fillSleeve(Sleeve &sleeve, int names)
+{
+    sleeve.setRowsText(QStringLiteral("104"));
+    SleeveCommands::rowCountInput(sleeve);
+    sleeve.sheet().SetCellText(3, 3, QStringLiteral("Сборник"));
+    sleeve.sheet().SetCellText(3, 5, QStringLiteral("Диск 1"));
+    for (int i = 0; i < names && i < SlotOrder::count(104); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i);
+        sleeve.sheet().SetCellText(s.row, s.col,
+                                   QStringLiteral("Трек %1 — длинное название").arg(i + 1, 3, 10, QLatin1Char('0')));
+    }
+}
+
+// One repaint of the whole sheet in the window at 100 %.
+void paintScreen(const Sheet &sheet)
+{
+    const SheetGeometry g(sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = 1 / Twips::PerPixel;
+    o.onePixelLines = true;
+    QImage image((g.size() * o.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    paintSheet(p, sheet, g, o);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sleeve.pdf"));
+    const QString png = dir.filePath(QStringLiteral("sleeve.png"));
+
+    for (int names : {210, 420}) {
+        Sleeve sleeve;
+        fillSleeve(sleeve, names);
+        exportSheetPdf(sleeve.sheet(), pdf); // fonts loaded once, outside the timing
+        const QByteArray what = QByteArray::number(names) + " names, 104 rows";
+        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PNG 300 dpi, " + what).constData(),
+               timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
+        report(("screen at 100 %, whole sheet, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
+        // What fitting costs: the same with names cut off at their own size.
+        sleeve.sheet().setFitText(false);
+        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("screen, not fitted, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What an audio file says about itself, read by TagLib: MP3, Ogg Vorbis, Opus,
+// FLAC, M4A, WAV and every other format TagLib knows.
+struct AudioTags {
+    QString artist;
+    QString title;
+    int length = -1; // whole seconds; negative when unknown
+
+    // Reads `path`; false, with nothing filled, when it is no audio file
+    // TagLib can read (a folder, a picture, a broken file).
+    bool read(const QString &path);
+
+    // "Artist - Title - 4:05", "Title - 4:05" without an artist, or an empty
+    // text when the tags hold neither artist nor title. With an artist and no
+    // title the file's name (without its extension) stands for the title.
+    QString slotText(const QString &path) const;
+};
+
+// The length of an audio file in milliseconds; negative when it is no audio
+// file or its length is unknown.
+qint64 audioLengthMs(const QString &path);
+
+// The name a file takes in the list when the titles come from the tags: the
+// tags' text for an audio file with an artist or title, else `name`.
+QString taggedName(const QString &path, const QString &name);

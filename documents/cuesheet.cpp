@@ -1,0 +1,216 @@
+#include "documents/cuesheet.h"
+
+#include "files/fileaccess.h"
+
+#include "sheet/protectionguard.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "documents/audiotags.h"
+#include "documents/playlisttext.h"
+#include "documents/slotorder.h"
+#include "documents/tracktext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int FramesPerSecond = 75;
+
+const QRegularExpression &blankPattern()
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    return blank;
+}
+
+class SheetReader
+{
+public:
+    explicit SheetReader(const QString &fileName) : m_fileName(fileName) {}
+
+    [[noreturn]] void refuse(int line, const QString &what) const
+    {
+        throw SleeveError(QStringLiteral("CUE-файл «%1», строка %2: %3").arg(m_fileName).arg(line).arg(what));
+    }
+
+    CueSheet read(const QStringList &lines);
+
+private:
+    void readTrack(int line, const QString &rest);
+    void readIndex(int line, const QString &rest);
+
+    QString m_fileName;
+    CueSheet m_sheet;
+    // TITLE and PERFORMER belong to the track until a FILE line follows it.
+    bool m_inTrack = false;
+    int m_lastFrames = -1; // the latest INDEX time of the current FILE
+    QString m_lastTime;
+};
+
+// A quoted value runs to its closing quote (to the end of the line when there
+// is none); an unquoted one is the rest of the line.
+QString value(const QString &rest)
+{
+    if (!rest.startsWith(QLatin1Char('"')))
+        return rest;
+    const int close = rest.indexOf(QLatin1Char('"'), 1);
+    return close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
+}
+
+// FILE "name" TYPE, or FILE name TYPE with a name without blanks.
+QString fileName(const QString &rest)
+{
+    if (rest.startsWith(QLatin1Char('"')))
+        return value(rest);
+    const int blank = rest.lastIndexOf(blankPattern());
+    return blank < 0 ? rest : rest.left(blank).trimmed();
+}
+
+CueSheet SheetReader::read(const QStringList &lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int blank = line.indexOf(blankPattern());
+        const QString command = (blank < 0 ? line : line.left(blank)).toUpper();
+        const QString rest = blank < 0 ? QString() : line.mid(blank).trimmed();
+        const int number = i + 1;
+        if (command == QLatin1String("FILE")) {
+            m_sheet.files.append(fileName(rest));
+            m_inTrack = false;
+            m_lastFrames = -1;
+        } else if (command == QLatin1String("TRACK")) {
+            readTrack(number, rest);
+        } else if (command == QLatin1String("INDEX")) {
+            readIndex(number, rest);
+        } else if (command == QLatin1String("TITLE") || command == QLatin1String("PERFORMER")) {
+            const bool isTitle = command == QLatin1String("TITLE");
+            if (m_inTrack)
+                (isTitle ? m_sheet.tracks.last().title : m_sheet.tracks.last().performer) = value(rest).trimmed();
+            else if (m_sheet.tracks.isEmpty())
+                (isTitle ? m_sheet.title : m_sheet.performer) = value(rest).trimmed();
+        }
+    }
+    if (m_sheet.tracks.isEmpty())
+        throw SleeveError(QStringLiteral("CUE-файл «%1»: в нём нет ни одного трека (TRACK).").arg(m_fileName));
+    return m_sheet;
+}
+
+void SheetReader::readTrack(int line, const QString &rest)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = rest.split(blanks, Qt::SkipEmptyParts);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    if (words.isEmpty())
+        refuse(line, QStringLiteral("у трека нет номера."));
+    if (!digits.match(words[0]).hasMatch() || words[0].toInt() < 1)
+        refuse(line, QStringLiteral("номер трека «%1» не является числом от 1 до 99.").arg(words[0]));
+    CueTrack track;
+    track.number = words[0].toInt();
+    track.type = words.value(1).toUpper();
+    track.file = int(m_sheet.files.size()) - 1;
+    m_sheet.tracks.append(track);
+    m_inTrack = true;
+}
+
+void SheetReader::readIndex(int line, const QString &rest)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})\\s+([0-9]{1,4}):([0-9]{1,2}):([0-9]{1,2})$"));
+    const QRegularExpressionMatch match = form.match(rest);
+    if (!match.hasMatch() || match.captured(3).toInt() >= 60 || match.captured(4).toInt() >= FramesPerSecond)
+        refuse(line, QStringLiteral("запись INDEX «%1» не в виде «номер мм:сс:кк» (минуты, секунды до 59, "
+                                    "кадры до 74).")
+                         .arg(rest));
+    if (m_sheet.tracks.isEmpty())
+        refuse(line, QStringLiteral("INDEX стоит до первого трека (TRACK)."));
+    const QString time = rest.mid(match.capturedStart(2));
+    const int frames = (match.captured(2).toInt() * 60 + match.captured(3).toInt()) * FramesPerSecond
+        + match.captured(4).toInt();
+    if (frames < m_lastFrames)
+        refuse(line, QStringLiteral("время %1 раньше предыдущего %2 того же файла.").arg(time, m_lastTime));
+    m_lastFrames = frames;
+    m_lastTime = time;
+    CueTrack &track = m_sheet.tracks.last();
+    if (match.captured(1).toInt() == 1 && track.start < 0) {
+        track.start = frames;
+        track.file = int(m_sheet.files.size()) - 1;
+    }
+}
+
+} // namespace
+
+bool CueTrack::isAudio() const
+{
+    return !type.startsWith(QLatin1String("MODE")) && !type.startsWith(QLatin1String("CDI"));
+}
+
+CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
+{
+    return SheetReader(fileName).read(PlaylistText::lines(PlaylistText::decode(bytes, false)));
+}
+
+int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
+{
+    const CueTrack &track = tracks.at(index);
+    if (track.start < 0)
+        return -1;
+    if (index + 1 < tracks.size() && tracks[index + 1].file == track.file) {
+        const int next = tracks[index + 1].start;
+        return next < 0 ? -1 : (next - track.start) / FramesPerSecond;
+    }
+    if (track.file < 0)
+        return -1;
+    const qint64 end = audioLengthMs(track.file);
+    const qint64 startMs = qint64(track.start) * 1000 / FramesPerSecond;
+    return end < startMs ? -1 : int((end - startMs) / 1000);
+}
+
+bool importCueSheet(Sleeve &sleeve, const QString &path)
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
+        return false;
+    const QFileInfo info(path);
+    if (!file.ok())
+        throw SleeveError(QStringLiteral("Не удалось прочитать CUE-файл «%1»: %2.")
+                              .arg(QDir::toNativeSeparators(path), file.problem));
+    const CueSheet cue = CueSheet::parse(file.data, info.fileName());
+
+    Sheet &sheet = sleeve.sheet();
+    ProtectionGuard guard(sheet);
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sheet, n);
+
+    // Each audio file is opened once, and only for the tracks that get a slot.
+    QHash<int, qint64> lengths;
+    const QDir folder = info.absoluteDir();
+    auto audioLength = [&](int fileIndex) {
+        if (!lengths.contains(fileIndex)) {
+            // Sheets made on Windows name subfolders with a backslash.
+            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
+        }
+        return lengths.value(fileIndex);
+    };
+    const int slotCount = SlotOrder::count(n);
+    int next = 0;
+    for (int i = 0; i < cue.tracks.size() && next < slotCount; ++i) {
+        const CueTrack &track = cue.tracks[i];
+        if (!track.isAudio())
+            continue;
+        const QString performer = track.performer.isEmpty() ? cue.performer : track.performer;
+        const QString title = track.title.isEmpty()
+            ? QStringLiteral("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
+            : track.title;
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        sheet.SetCellText(slot.row, slot.col, TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
+    }
+    using namespace SleeveMap;
+    if (sheet.CellText(HeaderRow, Header1Col).isEmpty() && !cue.performer.isEmpty())
+        sheet.SetCellText(HeaderRow, Header1Col, cue.performer);
+    if (sheet.CellText(HeaderRow, Header2Col).isEmpty() && !cue.title.isEmpty())
+        sheet.SetCellText(HeaderRow, Header2Col, cue.title);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class Sleeve;
+
+// One TRACK of a CUE sheet.
+struct CueTrack {
+    int number = 0;
+    QString type;      // AUDIO, MODE1/2352, ...; empty when the line gives none
+    QString performer; // the track's own; the disc's stands in when empty
+    QString title;
+    int file = -1;     // which FILE line holds its INDEX 01 (counted from 0); -1 before any
+    int start = -1;    // INDEX 01 in frames of 1/75 second; -1 when the track has none
+
+    // Data tracks of a mixed-mode disc hold no music and take no slot.
+    bool isAudio() const;
+};
+
+// A CUE sheet as read and checked, before anything of the sleeve changes.
+struct CueSheet {
+    QString performer; // the disc's PERFORMER and TITLE
+    QString title;
+    QStringList files; // the names of the FILE lines, in order
+    QVector<CueTrack> tracks;
+
+    // Decodes (as a ".m3u" playlist is decoded) and checks the whole sheet.
+    // Throws SleeveError naming `fileName` and the line: a TRACK without a
+    // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an
+    // INDEX before the first TRACK, times that go backwards within one FILE,
+    // a sheet without tracks. Lines of other commands (REM, CATALOG, ISRC,
+    // FLAGS, PREGAP, ...) are passed over, and so are track numbers that
+    // start again with each FILE, as some programs write them.
+    static CueSheet parse(const QByteArray &bytes, const QString &fileName);
+
+    // Whole seconds of each track: from its INDEX 01 to the next track's when
+    // both lie in the same FILE; for the last track of a FILE, to the end of
+    // that audio file when `audioLengthMs` knows it (negative when not). -1
+    // where no length can be had.
+    int trackLength(int track, const std::function<qint64(int file)> &audioLengthMs) const;
+};
+
+// "CUE (*.cue)": the audio tracks fill the slots from the first on, as a
+// playlist does, each as "PERFORMER - TITLE - 4:05"; the disc's PERFORMER and
+// TITLE fill the two headings when these are empty. The last track of each
+// FILE takes its length from that audio file when it lies beside the sheet.
+// Everything is checked first: a refused sheet throws SleeveError and changes
+// nothing. Returns false, changing nothing, when the file cannot be opened.
+bool importCueSheet(Sleeve &sleeve, const QString &path);

@@ -1,0 +1,389 @@
+// Drawing the sleeve: every name inside its own cell, fitted to its slot at
+// any list length; names that fit drawn as they always were; thin lines of
+// even weight on the device's pixels.
+#include "commands/sleevecommands.h"
+#include "documents/slotorder.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sheetpainter.h"
+#include "sheet/sleeve.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Dpi = 300;
+constexpr double PngScale = Dpi / Twips::PerInch;
+
+void layOut(Sleeve &sleeve, int n)
+{
+    sleeve.setRowsText(QString::number(n));
+    SleeveCommands::rowCountInput(sleeve);
+}
+
+QString longName(int i)
+{
+    return QStringLiteral("Трек %1 — длинное название").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+// Every slot of both list columns gets a name.
+void fillSlots(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
+{
+    for (int i = 0; i < SlotOrder::count(n); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(n, i);
+        sleeve.sheet().SetCellText(s.row, s.col, name(i + 1));
+    }
+}
+
+// The print area as `render FILE.png 300` writes it.
+QImage renderPng(const Sheet &sheet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sleeve.png"));
+    exportSheetPng(sheet, path, Dpi);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// The sheet drawn at a zoom of the screen, or at a printer's resolution.
+QImage renderAt(const Sheet &sheet, double scale, bool onePixelLines)
+{
+    const SheetGeometry g(sheet);
+    QImage image((g.size() * scale).toSize() + QSize(1, 1), QImage::Format_RGB32);
+    const int dpm = int(std::lround(scale * Twips::PerInch / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = scale;
+    o.onePixelLines = onePixelLines;
+    paintSheet(p, sheet, g, o);
+    return image;
+}
+
+// The pixel rows a cell covers, top and bottom included.
+struct Span {
+    int first, last;
+};
+Span rowSpan(const SheetGeometry &g, int row, double scale)
+{
+    return {int(std::floor(g.rowTop(row) * scale)), int(std::ceil(g.rowBottom(row) * scale)) - 1};
+}
+Span colSpan(const SheetGeometry &g, int col, double scale)
+{
+    return {int(std::floor(g.colLeft(col) * scale)), int(std::ceil(g.colRight(col) * scale)) - 1};
+}
+
+// What the names alone put on paper: the pixels that differ from the same
+// sleeve drawn without them.
+struct Ink {
+    QImage withNames, without;
+    bool at(int x, int y) const { return withNames.pixel(x, y) != without.pixel(x, y); }
+    // The inked rectangle inside a pixel area; empty when nothing is there.
+    QRect box(Span rows, Span cols) const
+    {
+        QRect r;
+        for (int y = std::max(rows.first, 0); y <= std::min(rows.last, withNames.height() - 1); ++y)
+            for (int x = std::max(cols.first, 0); x <= std::min(cols.last, withNames.width() - 1); ++x)
+                if (at(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    }
+};
+
+Ink inkOfNames(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
+{
+    Ink ink;
+    ink.without = renderPng(sleeve.sheet());
+    fillSlots(sleeve, n, name);
+    ink.withNames = renderPng(sleeve.sheet());
+    return ink;
+}
+
+// The dark pixels met crossing a thin line: along row `fixed` from x = `from`
+// to `to` (`horizontal`), or down column `fixed`.
+QVector<int> darkRun(const QImage &image, bool horizontal, int fixed, int from, int to)
+{
+    QVector<int> dark;
+    for (int v = from; v <= to; ++v) {
+        const QRgb px = horizontal ? image.pixel(v, fixed) : image.pixel(fixed, v);
+        if (qGray(px) < 250)
+            dark.append(v);
+    }
+    return dark;
+}
+
+} // namespace
+
+class TestPainter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namesStayInTheirOwnCells_data();
+    void namesStayInTheirOwnCells();
+    void namesThatFitDrawnAsBefore_data();
+    void namesThatFitDrawnAsBefore();
+    void longNameAtTwentyFiveRows();
+    void unfittedTextIsClippedToItsCell();
+    void tooSmallEvenAtTwoPointsIsClipped();
+    void storedFontUnchanged();
+    void thinLinesOfEvenWeight_data();
+    void thinLinesOfEvenWeight();
+    void zeroWidthColumnDrawsNothing();
+};
+
+void TestPainter::namesStayInTheirOwnCells_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("25 rows") << 25;
+    QTest::newRow("60 rows") << 60;
+    QTest::newRow("104 rows") << 104;
+}
+
+void TestPainter::namesStayInTheirOwnCells()
+{
+    QFETCH(int, n);
+    Sleeve sleeve;
+    layOut(sleeve, n);
+    Sheet &sheet = sleeve.sheet();
+    // Every other slot filled, then the others: each name's ink on its own.
+    const QImage blank = renderPng(sheet);
+    fillSlots(sleeve, n, [](int i) { return i % 2 ? longName(i) : QString(); });
+    const Ink odd{renderPng(sheet), blank};
+    fillSlots(sleeve, n, [](int i) { return i % 2 ? QString() : longName(i); });
+    const Ink even{renderPng(sheet), blank};
+
+    const SheetGeometry g(sheet);
+    const QRect everywhere(0, 0, blank.width(), blank.height());
+    for (int col : {3, 5}) {
+        const Span cols = colSpan(g, col, PngScale);
+        QRect above;
+        for (int row = SleeveMap::FirstSlotRow; row <= SleeveMap::lastSlotRow(n); ++row) {
+            const Ink &ink = (row - SleeveMap::FirstSlotRow) % 2 ? even : odd;
+            const Span rows = rowSpan(g, row, PngScale);
+            const QRect box = ink.box(rows, cols);
+            const QString where = QStringLiteral("N %1, cell (%2, %3): ink %4,%5 %6x%7, rows %8..%9")
+                                      .arg(n).arg(row).arg(col)
+                                      .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                      .arg(rows.first).arg(rows.last);
+            // Drawn whole inside its cell (no ink of it above or below), of a
+            // height one reads on paper: the capitals at least 1.6 pt.
+            QVERIFY2(!box.isEmpty(), qPrintable(where));
+            QCOMPARE(ink.box({rows.first - 3, rows.last + 3}, cols), box);
+            QVERIFY2(box.left() > cols.first + 1 && box.right() < cols.last - 1, qPrintable(where));
+            QVERIFY2(box.height() >= 1.6 / 72 * Dpi, qPrintable(where));
+            // At least one blank pixel row between it and the name above.
+            if (!above.isEmpty())
+                QVERIFY2(box.top() > above.bottom() + 1, qPrintable(where));
+            above = box;
+        }
+    }
+    // The names put no ink anywhere but in the list's two columns.
+    for (const Ink *ink : {&odd, &even}) {
+        const QRect all = ink->box({0, blank.height() - 1}, {0, blank.width() - 1});
+        const Span listRows{rowSpan(g, SleeveMap::FirstSlotRow, PngScale).first,
+                            rowSpan(g, SleeveMap::lastSlotRow(n), PngScale).last};
+        QVERIFY(all.top() >= listRows.first && all.bottom() <= listRows.last);
+        QCOMPARE(ink->box({0, blank.height() - 1}, {colSpan(g, 3, PngScale).last + 1, colSpan(g, 5, PngScale).first - 1}),
+                 QRect());
+    }
+}
+
+void TestPainter::namesThatFitDrawnAsBefore_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("screen");
+    QTest::newRow("PNG, 300 dpi") << PngScale << false;
+    QTest::newRow("PDF, 1200 dpi") << 1200 / Twips::PerInch << false;
+    QTest::newRow("screen, 100 %") << 1 / Twips::PerPixel << true;
+    QTest::newRow("screen, 75 %") << 0.75 / Twips::PerPixel << true;
+}
+
+void TestPainter::namesThatFitDrawnAsBefore()
+{
+    // The fit leaves alone what fits: drawn with the fit on, a sleeve of short
+    // names is the very picture the painter gives without it.
+    QFETCH(double, scale);
+    QFETCH(bool, screen);
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    const QImage blank = renderAt(sheet, scale, screen);
+    fillSlots(sleeve, 25, [](int i) { return QStringLiteral("Трек %1").arg(i); });
+    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
+    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
+    sheet.setFitText(false);
+    const QImage unfitted = renderAt(sheet, scale, screen);
+    sheet.setFitText(true);
+    const QImage fitted = renderAt(sheet, scale, screen);
+    QVERIFY(unfitted != blank);
+    QCOMPARE(fitted, unfitted);
+}
+
+void TestPainter::longNameAtTwentyFiveRows()
+{
+    // At its own 11 pt the name wraps to a second line that no 25-row slot
+    // holds; fitted, it is drawn on one line inside its slot.
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    const QString name = QStringLiteral("Трек 001 — длинное название длинного альбома");
+    const Ink ink = inkOfNames(sleeve, 25, [&](int i) { return i == 1 ? name : longName(i); });
+    const SheetGeometry g(sheet);
+    const Span cols = colSpan(g, 3, PngScale);
+    const Span row4 = rowSpan(g, 4, PngScale), row5 = rowSpan(g, 5, PngScale);
+    const QRect first = ink.box(row4, cols);
+    const QRect next = ink.box(row5, cols);
+    QVERIFY(first.top() > row4.first && first.bottom() < row4.last);
+    QVERIFY(next.top() > first.bottom() + 1);
+    // One line: no band of blank rows inside the name's ink, and at least 6 pt high glyphs.
+    for (int y = first.top(); y <= first.bottom(); ++y)
+        QVERIFY(!ink.box({y, y}, cols).isEmpty() || y == first.top() || y == first.bottom());
+    QVERIFY2(first.height() > 0.6 * 6.0 / 72 * Dpi, qPrintable(QString::number(first.height())));
+    // The name next to it keeps its own size: it fits.
+    sheet.setFitText(false);
+    const QImage unfitted = renderPng(sheet);
+    for (int y = row5.first + 1; y < row5.last; ++y)
+        for (int x = cols.first; x <= cols.last; ++x)
+            QCOMPARE(unfitted.pixel(x, y), ink.withNames.pixel(x, y));
+}
+
+void TestPainter::unfittedTextIsClippedToItsCell()
+{
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    sheet.setFitText(false);
+    const QImage without = renderPng(sheet);
+    const QString name = QStringLiteral("Трек 001 — очень длинное название, которое не помещается в строку");
+    sheet.SetCellText(10, 3, name);
+    const Ink ink{renderPng(sheet), without};
+    const SheetGeometry g(sheet);
+    const Span rows = rowSpan(g, 10, PngScale), cols = colSpan(g, 3, PngScale);
+    const QRect inCell = ink.box(rows, cols);
+    const QRect everywhere = ink.box({0, without.height() - 1}, {0, without.width() - 1});
+    QVERIFY(!inCell.isEmpty());
+    QCOMPARE(everywhere, inCell);
+    // Its own size, cut at the cell's edges: the two lines run into the top and the foot.
+    QVERIFY(inCell.top() <= rows.first + 1 && inCell.bottom() >= rows.last - 1);
+}
+
+void TestPainter::tooSmallEvenAtTwoPointsIsClipped()
+{
+    // A slot 1 pt high: nothing fits, the name is drawn at 2 pt and clipped;
+    // as wide as the same name stored at 2 pt in a slot where it fits.
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    sheet.SetRowHeight(10, 10, 20, false);
+    const QImage without = renderPng(sheet);
+    sheet.SetCellText(10, 3, longName(1));
+    sheet.SetCellText(20, 3, longName(1));
+    SelectRange(sheet, 3, 20, 3, 20);
+    sheet.SetCellFont(QStringLiteral("Times New Roman"), 2, false, false, false, false, 0, false, false);
+    const Ink ink{renderPng(sheet), without};
+    const SheetGeometry g(sheet);
+    const Span cols = colSpan(g, 3, PngScale);
+    const Span row10 = rowSpan(g, 10, PngScale), row20 = rowSpan(g, 20, PngScale);
+    const QRect clipped = ink.box(row10, cols), reference = ink.box(row20, cols);
+    QCOMPARE(ink.box({row10.first - 10, row10.last + 10}, cols), clipped);
+    QVERIFY2(qAbs(clipped.width() - reference.width()) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(clipped.width()).arg(reference.width())));
+    QVERIFY(clipped.height() < reference.height());
+}
+
+void TestPainter::storedFontUnchanged()
+{
+    // Drawn small, the names keep their 11 pt in the cells.
+    Sleeve sleeve;
+    layOut(sleeve, 104);
+    fillSlots(sleeve, 104, longName);
+    renderPng(sleeve.sheet());
+    for (int i = 0; i < SlotOrder::count(104); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i);
+        QCOMPARE(int(sleeve.sheet().cell(s.row, s.col).font.size), 220);
+    }
+}
+
+void TestPainter::thinLinesOfEvenWeight_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("screen");
+    QTest::addColumn<int>("width");
+    for (int zoom : {10, 25, 40, 50, 60, 75, 100, 125, 150, 200, 250, 300, 350, 400})
+        QTest::addRow("screen, %d %%", zoom) << zoom / 100.0 / Twips::PerPixel << true << 1;
+    // On paper a thin line keeps its 1/96 inch, in whole device pixels.
+    QTest::newRow("300 dpi") << PngScale << false << 3;
+    QTest::newRow("600 dpi") << 600 / Twips::PerInch << false << 6;
+}
+
+void TestPainter::thinLinesOfEvenWeight()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, screen);
+    QFETCH(int, width);
+    Sleeve sleeve;
+    const SheetGeometry g(sleeve.sheet());
+
+    // The left edge of the list, down the front panel: the same solid pixels on every row.
+    {
+        const QImage image = renderAt(sleeve.sheet(), scale, screen);
+        const int x = int(g.colLeft(3) * scale);
+        // Not as far as the flap's edge, one narrow column to the left.
+        const int side = std::min(4, int((g.colRight(2) - g.colLeft(2)) * scale / 2));
+        const int top = int(g.rowTop(4) * scale) + width + 1, bottom = int(g.rowBottom(27) * scale) - width - 1;
+        const QVector<int> expected = darkRun(image, true, top, x - side, x + side);
+        QCOMPARE(expected.size(), width);
+        for (int y = top; y <= bottom; ++y) {
+            QCOMPARE(darkRun(image, true, y, x - side, x + side), expected);
+            for (int v : expected)
+                QCOMPARE(image.pixel(v, y), qRgb(0, 0, 0));
+        }
+    }
+
+    // The lines under the back panel's rows, across column 3 (clear of the
+    // cut-out): each as wide as the others and solid black.
+    sleeve.setListGridShown(true);
+    const QImage image = renderAt(sleeve.sheet(), scale, screen);
+    const Span cols = colSpan(g, 3, scale);
+    const int reach = int(g.rowBottom(29) * scale - g.rowTop(29) * scale) / 2 - 1;
+    if (reach < width)
+        return; // rows thinner than their lines: nothing apart to look at
+    for (int row = 29; row <= 50; ++row) {
+        const int y = int(g.rowBottom(row) * scale);
+        for (int px = cols.first + 8; px < cols.last - 8; px += 3) {
+            const QVector<int> dark = darkRun(image, false, px, y - reach, y + reach);
+            QCOMPARE(dark.size(), width);
+            for (int v : dark)
+                QCOMPARE(image.pixel(px, v), qRgb(0, 0, 0));
+        }
+    }
+}
+
+void TestPainter::zeroWidthColumnDrawsNothing()
+{
+    // A column of no width with text and edges above and below: nothing of it
+    // shows, at any zoom and on paper.
+    Sheet sheet;
+    sheet.SetMaxRow(3);
+    sheet.SetMaxCol(3);
+    sheet.SetColWidth(1, 3, 256 * 10);
+    sheet.SetColWidth(2, 2, 0);
+    sheet.SetCellText(2, 2, QStringLiteral("Невидимый"));
+    sheet.SetActiveCell(2, 2);
+    sheet.SetCellBorder(-1, -1, -1, 1, 1, -1, 0, 0, 0, 0, 0);
+    sheet.SetActiveCell(1, 2);
+    sheet.SetCellBorder(-1, -1, -1, 3, 3, -1, 0, 0, 0, 0, 0);
+    for (double scale : {1 / Twips::PerPixel, 0.6 / Twips::PerPixel, 4 / Twips::PerPixel, PngScale}) {
+        const QImage image = renderAt(sheet, scale, scale < PngScale);
+        QImage white(image.size(), image.format());
+        white.fill(Qt::white);
+        QCOMPARE(image, white);
+    }
+}
+
+QTEST_MAIN(TestPainter)
+#include "test_painter.moc"
