@@ -23,8 +23,6 @@ namespace {
 constexpr int DesignWidth = 655;
 constexpr int DesignHeight = 500;
 
-const QString SizeSection = QStringLiteral("Size F2");
-const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
@@ -70,23 +68,16 @@ ListEditorWindow::~ListEditorWindow()
 
 void ListEditorWindow::restorePlacement()
 {
-    const IniFile ini(m_settingsPath);
-    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
-    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 100);
-    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 10);
-    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 10);
-    WindowPlace::restore(this, {QPoint(x, y), QSize(std::max(width, minimumWidth()), std::max(height, minimumHeight()))});
+    const WindowPlacement stored =
+        readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), {QPoint(10, 10), QSize(100, 100)});
+    WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(minimumSize())});
     setAcceptDrops(true);
 }
 
 void ListEditorWindow::savePlacement()
 {
     IniFile ini(m_settingsPath);
-    const WindowPlacement place = WindowPlace::current(this);
-    ini.setInteger(SizeSection, QStringLiteral("Width"), place.size.width());
-    ini.setInteger(SizeSection, QStringLiteral("Height"), place.size.height());
-    ini.setInteger(PositionSection, QStringLiteral("X"), place.framePosition.x());
-    ini.setInteger(PositionSection, QStringLiteral("Y"), place.framePosition.y());
+    writePlacement(ini, QStringLiteral("F2"), WindowPlace::current(this));
     // The main window, writing the same file after this, reports a file that cannot be written.
     ini.save();
 }

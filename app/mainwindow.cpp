@@ -52,8 +52,6 @@ namespace {
 constexpr int MinimumWidth = 655;
 constexpr int MinimumHeight = 450;
 
-const QString SizeSection = QStringLiteral("Size F1");
-const QString PositionSection = QStringLiteral("Position F1");
 
 QIcon icon(const QString &name)
 {
@@ -285,12 +283,9 @@ void MainWindow::createSecondaryWindows()
 
 void MainWindow::restorePlacement()
 {
-    const IniFile ini(IniFile::defaultPath());
-    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 630);
-    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 450);
-    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 20);
-    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 20);
-    WindowPlace::restore(this, {QPoint(x, y), QSize(std::max(width, MinimumWidth), std::max(height, MinimumHeight))});
+    const WindowPlacement stored =
+        readPlacement(IniFile(IniFile::defaultPath()), QStringLiteral("F1"), {QPoint(20, 20), QSize(630, 450)});
+    WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(QSize(MinimumWidth, MinimumHeight))});
     setAcceptDrops(true);
     ui->mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
                        "40%", "25%", "10%"});
@@ -344,11 +339,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
-    const WindowPlacement place = WindowPlace::current(this);
-    ini.setInteger(SizeSection, QStringLiteral("Width"), place.size.width());
-    ini.setInteger(SizeSection, QStringLiteral("Height"), place.size.height());
-    ini.setInteger(PositionSection, QStringLiteral("X"), place.framePosition.x());
-    ini.setInteger(PositionSection, QStringLiteral("Y"), place.framePosition.y());
+    writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));

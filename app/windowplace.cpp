@@ -47,12 +47,7 @@ WindowPlacement current(const QWidget *window)
 
 void keepOnScreen(QWidget *window)
 {
-    const WindowPlacement now{window->frameGeometry().topLeft(), window->size()};
-    const WindowPlacement place = onScreen(window, now);
-    if (place == now)
-        return;
-    window->resize(place.size);
-    window->move(place.framePosition);
+    restore(window, {window->frameGeometry().topLeft(), window->size()});
 }
 
 void moveOnScreen(QWidget *window, const QPoint &framePosition)

@@ -1,5 +1,7 @@
 #include "settings/windowplacement.h"
 
+#include "settings/inifile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,4 +39,24 @@ WindowPlacement placedOnScreen(const WindowPlacement &stored, const QMargins &fr
     const qint64 x = clamp(stored.framePosition.x(), left, std::max(left, left + available.width() - width - frameWidth));
     const qint64 y = clamp(stored.framePosition.y(), top, std::max(top, top + available.height() - height - frameHeight));
     return {QPoint(int(x), int(y)), QSize(int(width), int(height))};
+}
+
+WindowPlacement readPlacement(const IniFile &ini, const QString &window, const WindowPlacement &defaults)
+{
+    const QString size = QStringLiteral("Size ") + window;
+    const QString position = QStringLiteral("Position ") + window;
+    return {QPoint(ini.readInteger(position, QStringLiteral("X"), defaults.framePosition.x()),
+                   ini.readInteger(position, QStringLiteral("Y"), defaults.framePosition.y())),
+            QSize(ini.readInteger(size, QStringLiteral("Width"), defaults.size.width()),
+                  ini.readInteger(size, QStringLiteral("Height"), defaults.size.height()))};
+}
+
+void writePlacement(IniFile &ini, const QString &window, const WindowPlacement &place)
+{
+    const QString size = QStringLiteral("Size ") + window;
+    const QString position = QStringLiteral("Position ") + window;
+    ini.setInteger(size, QStringLiteral("Width"), place.size.width());
+    ini.setInteger(size, QStringLiteral("Height"), place.size.height());
+    ini.setInteger(position, QStringLiteral("X"), place.framePosition.x());
+    ini.setInteger(position, QStringLiteral("Y"), place.framePosition.y());
 }

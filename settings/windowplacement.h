@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QString>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -32,3 +33,11 @@ struct WindowPlacement {
 // always on it (a window larger than the screen starts at the area's corner).
 WindowPlacement placedOnScreen(const WindowPlacement &stored, const QMargins &frame, const QRect &available,
                                const QSize &minimum = QSize(1, 1));
+
+class IniFile;
+
+// A window's place in the settings file: "Size <window>" with Width and
+// Height, "Position <window>" with X and Y ("F1" the main window, "F2" the list
+// editor); `defaults` for a value that is missing or no integer.
+WindowPlacement readPlacement(const IniFile &ini, const QString &window, const WindowPlacement &defaults);
+void writePlacement(IniFile &ini, const QString &window, const WindowPlacement &place);
