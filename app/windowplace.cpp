@@ -47,7 +47,12 @@ WindowPlacement current(const QWidget *window)
 
 void keepOnScreen(QWidget *window)
 {
-    restore(window, {window->frameGeometry().topLeft(), window->size()});
+    const QPoint frame = window->frameGeometry().topLeft();
+    const WindowPlacement place = onScreen(window, {frame, window->size()});
+    if (place == WindowPlacement{frame, window->size()})
+        return;
+    // A shown window is placed by the rectangle inside its frame, which moves with it.
+    window->setGeometry(QRect(window->geometry().topLeft() + (place.framePosition - frame), place.size));
 }
 
 void moveOnScreen(QWidget *window, const QPoint &framePosition)
