@@ -7,6 +7,7 @@
 #include "app/scannerwindow.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "commands/sleevehistory.h"
 #include "documents/filedrop.h"
 #include "lists/scannersettings.h"
 #include "settings/inifile.h"
@@ -26,9 +27,9 @@ constexpr int DesignHeight = 500;
 
 } // namespace
 
-ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings,
-                                   QWidget &owner)
-    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_settingsPath(settingsPath),
+ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                                   ScannerSettings &scannerSettings, QWidget &owner)
+    : ui(new Ui::ListEditorWindow), m_sleeve(sleeve), m_history(history), m_settingsPath(settingsPath),
       m_scannerSettings(scannerSettings), m_owner(owner)
 {
     new WindowKeys(this, [this] { accept(); }, [this] { cancel(); });
@@ -55,8 +56,20 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, 
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
 
     restorePlacement();
-    m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
-    m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+}
+
+ScannerWindow *ListEditorWindow::scanner()
+{
+    if (!m_scanner)
+        m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
+    return m_scanner.get();
+}
+
+ClearListDialog *ListEditorWindow::clearDialog()
+{
+    if (!m_clearDialog)
+        m_clearDialog = std::make_unique<ClearListDialog>(m_model, *this);
+    return m_clearDialog.get();
 }
 
 ListEditorWindow::~ListEditorWindow()
@@ -84,6 +97,7 @@ void ListEditorWindow::savePlacement()
 
 void ListEditorWindow::openFromSleeve()
 {
+    m_sleeveAtOpening = m_sleeve.snapshot();
     m_model.loadFromSleeve(m_sleeve);
     showHeaders();
     setCurrentPlace(0);
@@ -123,8 +137,13 @@ void ListEditorWindow::closeEvent(QCloseEvent *event)
 void ListEditorWindow::accept()
 {
     finishCellEdit();
-    if (runCommand(this, [this] { m_model.writeToSleeve(m_sleeve); }))
-        close();
+    // The step ends where the user finds the sleeve: back in the main window.
+    runCommand(this, [this] {
+        m_history.recordSince(SleeveStep::ListEdit, m_sleeveAtOpening, [this] {
+            m_model.writeToSleeve(m_sleeve);
+            close();
+        });
+    });
 }
 
 void ListEditorWindow::cancel()
@@ -134,13 +153,13 @@ void ListEditorWindow::cancel()
 
 void ListEditorWindow::showClearDialog()
 {
-    SecondaryWindow::bringToFront(m_clearDialog.get());
+    SecondaryWindow::bringToFront(clearDialog());
 }
 
 void ListEditorWindow::showScanner()
 {
     finishCellEdit();
-    SecondaryWindow::showOver(m_scanner.get(), *this);
+    SecondaryWindow::showOver(scanner(), *this);
 }
 
 void ListEditorWindow::moveUp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/listeditormodel.h"
+#include "sheet/sleeve.h"
 
 #include <QWidget>
 #include <memory>
@@ -8,7 +9,7 @@
 class ClearListDialog;
 class ScannerSettings;
 class ScannerWindow;
-class Sleeve;
+class SleeveHistory;
 namespace Ui {
 class ListEditorWindow;
 }
@@ -23,13 +24,15 @@ class ListEditorWindow : public QWidget
     Q_OBJECT
 public:
     // Geometry is kept in the settings file `settingsPath`; dropped files and
-    // the scanner follow the scanner's `scannerSettings`.
-    ListEditorWindow(Sleeve &sleeve, const QString &settingsPath, ScannerSettings &scannerSettings, QWidget &owner);
+    // the scanner follow the scanner's `scannerSettings`; "ОК" is one step of `history`.
+    ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
+                     ScannerSettings &scannerSettings, QWidget &owner);
     ~ListEditorWindow() override;
 
     ListEditorModel &model() { return m_model; }
-    ScannerWindow *scanner() const { return m_scanner.get(); }
-    ClearListDialog *clearDialog() const { return m_clearDialog.get(); }
+    // Made when first wanted: neither shows anything before it is opened.
+    ScannerWindow *scanner();
+    ClearListDialog *clearDialog();
 
     // Filled from the sheet and shown; the main window waits, disabled.
     // Throws SleeveError when `rows` holds no row count the sheet is laid out for.
@@ -66,6 +69,9 @@ private:
 
     std::unique_ptr<Ui::ListEditorWindow> ui;
     Sleeve &m_sleeve;
+    SleeveHistory &m_history;
+    // The sleeve as the editor found it: undoing "ОК" goes back to it.
+    Sleeve::Snapshot m_sleeveAtOpening;
     QString m_settingsPath;
     ScannerSettings &m_scannerSettings;
     QWidget &m_owner;

@@ -25,6 +25,7 @@
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,8 +38,10 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -121,6 +124,15 @@ private:
 const QString CloseQuestion = QStringLiteral("Все несохраненные данные будут потеряны");
 const QString CloseQuestionCaption = QStringLiteral("Вы уверены?");
 
+// How long the status bar tells of a save.
+constexpr int SavedMessageTimeout = 5000;
+
+// A file name in the title, where "[*]" would stand for the modified mark.
+QString displayedName(const QString &name)
+{
+    return QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
 } // namespace
 
 MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *parent)
@@ -139,8 +151,13 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     setUpToolbar();
     connectCommands();
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
+    connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
+    connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
     m_sleeve.setDocumentModified(0);
     restorePlacement();
+    showDocumentTitle();
+    showHistory();
+    showRecentDocuments();
 }
 
 MainWindow::~MainWindow()
@@ -150,6 +167,13 @@ MainWindow::~MainWindow()
     m_settings.reset();
     m_about.reset();
     savePlacement();
+}
+
+AboutWindow *MainWindow::aboutWindow()
+{
+    if (!m_about)
+        m_about = std::make_unique<AboutWindow>(*this);
+    return m_about.get();
 }
 
 ScannerWindow *MainWindow::scanner() const
@@ -173,15 +197,24 @@ void MainWindow::setUpToolbar()
         {ui->ToolButton4, "edit"},         {ui->ToolButton5, "print"},        {ui->ToolButton6, "align-left"},
         {ui->ToolButton7, "align-center"}, {ui->ToolButton8, "align-right"},
     };
+    // One picture a name for the toolbar and the menu alike: each is read
+    // once and drawn once for each size and state it is shown in.
+    QHash<QString, QIcon> pictures;
+    auto picture = [&pictures](const char *name) {
+        auto found = pictures.find(QLatin1String(name));
+        if (found == pictures.end())
+            found = pictures.insert(QLatin1String(name), icon(QLatin1String(name)));
+        return *found;
+    };
     for (const auto &[button, name] : buttons)
-        button->setIcon(icon(QLatin1String(name)));
+        button->setIcon(picture(name));
     const std::pair<QAction *, const char *> items[] = {
         {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->ImportCue, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
     for (const auto &[action, name] : items)
-        action->setIcon(icon(QLatin1String(name)));
+        action->setIcon(picture(name));
 
     for (QWidget *groupStart : {static_cast<QWidget *>(ui->ToolButton6), static_cast<QWidget *>(ui->mas),
                                 static_cast<QWidget *>(ui->rows), static_cast<QWidget *>(ui->wyr2),
@@ -245,6 +278,9 @@ void MainWindow::connectCommands()
     connect(ui->N8, &QAction::triggered, this, &MainWindow::printWithDialog);
     connect(ui->N14, &QAction::triggered, this, &MainWindow::editList);
     connect(ui->N15, &QAction::triggered, this, &MainWindow::close);
+    connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
+    ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -263,6 +299,59 @@ void MainWindow::showSleeveControls()
     ui->setca->setChecked(m_sleeve.listGridShown());
 }
 
+void MainWindow::showHistory()
+{
+    ui->Undo->setEnabled(m_history.canUndo());
+    ui->Undo->setText(m_history.canUndo() ? QStringLiteral("Отменить: %1").arg(m_history.undoText())
+                                          : QStringLiteral("Отменить"));
+    ui->Redo->setEnabled(m_history.canRedo());
+    ui->Redo->setText(m_history.canRedo() ? QStringLiteral("Повторить: %1").arg(m_history.redoText())
+                                          : QStringLiteral("Повторить"));
+}
+
+void MainWindow::showDocumentTitle()
+{
+    const QString name = m_documentPath.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(m_documentPath).fileName();
+    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(displayedName(name)));
+    setWindowModified(m_sleeve.documentModified() == 1);
+}
+
+void MainWindow::showRecentDocuments()
+{
+    QMenu *menu = ui->RecentDocuments;
+    menu->clear();
+    const QStringList paths = RegistryStore().recentDocuments();
+    for (const QString &path : paths) {
+        QAction *item = menu->addAction(QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        connect(item, &QAction::triggered, this, [this, path] { openRecentDocument(path); });
+    }
+    menu->setEnabled(!paths.isEmpty());
+}
+
+bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
+{
+    return runCommand(this, [&] { m_history.record(step, command); });
+}
+
+bool MainWindow::confirmLosingChanges()
+{
+    return m_sleeve.documentModified() != 1 || confirm(CloseQuestion, CloseQuestionCaption);
+}
+
+void MainWindow::takeDocumentPath(const QString &path)
+{
+    m_documentPath = QFileInfo(path).absoluteFilePath();
+    showDocumentTitle();
+    runCommand(this, [this] { RegistryStore().addRecentDocument(m_documentPath); });
+    showRecentDocuments();
+}
+
+void MainWindow::documentOpened(const QString &path)
+{
+    m_history.startFresh();
+    takeDocumentPath(path);
+}
+
 bool MainWindow::confirm(const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -276,9 +365,8 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 void MainWindow::createSecondaryWindows()
 {
     const QString settingsPath = IniFile::defaultPath();
-    m_about = std::make_unique<AboutWindow>(*this);
     m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, settingsPath, m_scannerSettings, *this);
+    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
 }
 
 void MainWindow::restorePlacement()
@@ -310,8 +398,16 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::openStartDocument()
 {
     // The start document is read once: later activations must not throw away
-    // what the list editor has written since.
-    runCommand(this, [this] { OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())); });
+    // what the list editor has written since. The template is no document of
+    // the user's: the sleeve made from it has no name yet.
+    runCommand(this, [this] {
+        if (!OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())))
+            return;
+        if (m_startDocument.isEmpty())
+            m_history.startFresh();
+        else
+            documentOpened(m_startDocument);
+    });
 }
 
 void MainWindow::selectFirstHeading()
@@ -329,7 +425,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_sleeve.documentModified() == 1 && !confirm(CloseQuestion, CloseQuestionCaption)) {
+    if (!confirmLosingChanges()) {
         event->ignore();
         return;
     }
@@ -366,26 +462,40 @@ void MainWindow::newSleeve()
     if (!confirm(CloseQuestion, CloseQuestionCaption))
         return;
     runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    // A new sleeve, whatever the template brought: nothing to undo, no name.
+    m_history.startFresh();
+    m_documentPath.clear();
+    showDocumentTitle();
 }
 
 void MainWindow::clearSleeve()
 {
-    runCommand(this, [this] { SleeveCommands::clearTexts(m_sleeve); });
+    runStep(SleeveStep::ClearTexts, [this] { SleeveCommands::clearTexts(m_sleeve); });
 }
 
 void MainWindow::alignLeft()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 2); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 2); });
 }
 
 void MainWindow::alignCenter()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 3); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 3); });
 }
 
 void MainWindow::alignRight()
 {
-    runCommand(this, [this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+    runStep(SleeveStep::Alignment, [this] { SleeveCommands::alignSelection(m_sleeve, 4); });
+}
+
+void MainWindow::undo()
+{
+    m_history.undo();
+}
+
+void MainWindow::redo()
+{
+    m_history.redo();
 }
 
 void MainWindow::applyViewScale()
@@ -400,41 +510,64 @@ void MainWindow::applyRowCount()
     if (m_inRowCountInput)
         return;
     m_inRowCountInput = true;
-    runCommand(this, [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
+    runStep(SleeveStep::RowCount,
+            [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
     m_inRowCountInput = false;
 }
 
 void MainWindow::applyRowCountArrows()
 {
-    runCommand(this, [this] {
+    runStep(SleeveStep::RowCount, [this] {
         SleeveCommands::upDownClicked(m_sleeve, ui->UpDown1->position(), [this] { m_sheetView->setFocus(); });
     });
 }
 
 void MainWindow::hideCutout()
 {
-    runCommand(this, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
+    runStep(SleeveStep::Cutout, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
 }
 
 void MainWindow::showListGrid()
 {
-    runCommand(this, [this] { m_sleeve.setListGridShown(ui->setca->isChecked()); });
+    runStep(SleeveStep::ListGrid, [this] { m_sleeve.setListGridShown(ui->setca->isChecked()); });
 }
 
 void MainWindow::formatCells()
 {
     FormatDialog dialog(m_sleeve.sheet().selectionFormat(), this);
     if (dialog.exec() == QDialog::Accepted)
-        runCommand(this, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
+        runStep(SleeveStep::Format, [&] { SleeveCommands::changeFormat(m_sleeve, dialog.change()); });
 }
 
 void MainWindow::openDocument()
 {
+    if (!confirmLosingChanges())
+        return;
     runCommand(this, [this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
                                         OpenDialogFilter, QString());
-        if (isDocumentName(name))
-            OpenDocument(m_sleeve, name);
+        if (isDocumentName(name) && OpenDocument(m_sleeve, name))
+            documentOpened(name);
+    });
+}
+
+void MainWindow::openRecentDocument(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QMessageBox::warning(this, QStringLiteral("Tarnisol"),
+                             QStringLiteral("Документ «%1» не найден: он удалён или перемещён. "
+                                            "Он убран из списка последних документов.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        runCommand(this, [&path] { RegistryStore().removeRecentDocument(path); });
+        showRecentDocuments();
+        return;
+    }
+    if (!confirmLosingChanges())
+        return;
+    runCommand(this, [this, &path] {
+        if (!OpenDocument(m_sleeve, path))
+            throw SleeveError(QStringLiteral("Не удалось открыть документ «%1».").arg(QDir::toNativeSeparators(path)));
+        documentOpened(path);
     });
 }
 
@@ -445,8 +578,13 @@ void MainWindow::saveDocument()
         const bool saved = SaveDocument(m_sleeve, questions);
         m_sheetView->setFocus();
         // Only a save that happened makes the sleeve unmodified.
-        if (saved)
-            m_sleeve.setDocumentModified(0);
+        if (!saved)
+            return;
+        m_history.markSaved();
+        // The dialog holds the name last chosen, the one that was written.
+        const QString path = withDocumentExtension(m_saveDialogName);
+        statusBar()->showMessage(QStringLiteral("Сохранено: %1").arg(QFileInfo(path).fileName()), SavedMessageTimeout);
+        takeDocumentPath(path);
     });
 }
 
@@ -470,7 +608,7 @@ void MainWindow::importPlaylistWithDialog()
     runCommand(this, [this, &path] {
         try {
             // A file that cannot be opened is passed over without a word.
-            importPlaylist(m_sleeve, path);
+            m_history.record(SleeveStep::PlaylistImport, [&] { importPlaylist(m_sleeve, path); });
         } catch (const PlaylistHeaderError &e) {
             QMessageBox::warning(this, QStringLiteral("Ошибка"), e.message());
         }
@@ -484,7 +622,7 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    runCommand(this, [this, &path] { importCueSheet(m_sleeve, path); });
+    runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); });
 }
 
 void MainWindow::printWithoutDialog()
@@ -575,8 +713,7 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     // The about window disables the main window itself as it comes up.
-    if (m_about)
-        SecondaryWindow::bringToFront(m_about.get());
+    SecondaryWindow::bringToFront(aboutWindow());
 }
 
 void MainWindow::editList()
@@ -599,5 +736,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runCommand(this, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
+    runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "commands/sleevehistory.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class AboutWindow;
@@ -30,15 +32,17 @@ public:
     ~MainWindow() override;
 
     Sleeve &sleeve() { return m_sleeve; }
+    SleeveHistory &history() { return m_history; }
     SheetView *sheetView() const { return m_sheetView; }
     const QString &startDocument() const { return m_startDocument; }
 
     // A warning box with OK and Cancel; true for OK.
     bool confirm(const QString &text, const QString &caption);
 
-    // The other windows, created once and hidden, after the main window is shown.
+    // The other windows, created once and hidden, after the main window is shown;
+    // the about window, which changes nothing, only when it is first wanted.
     void createSecondaryWindows();
-    AboutWindow *aboutWindow() const { return m_about.get(); }
+    AboutWindow *aboutWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;
@@ -68,6 +72,10 @@ public slots:
     void showSettings();
     void showHelp();
     void showAbout();
+    void undo();
+    void redo();
+    // An entry of "Последние документы".
+    void openRecentDocument(const QString &path);
 
     // Prints the print area, on the default printer or after the print dialog.
     void PrintSheet(bool withDialog);
@@ -89,12 +97,24 @@ private:
     // Every return to the main window selects the header 1 cell.
     void selectFirstHeading();
     void showSleeveControls();
+    void showHistory();
+    void showDocumentTitle();
+    void showRecentDocuments();
+    // Runs a command as one undo step.
+    bool runStep(SleeveStep step, const std::function<void()> &command);
+    // The close question, asked only when there is something to lose.
+    bool confirmLosingChanges();
+    // After an open or a save: the title names the file and it heads the recent documents.
+    void takeDocumentPath(const QString &path);
+    void documentOpened(const QString &path);
     QString proposedFileName() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     Sleeve &m_sleeve;
+    SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
     QString m_startDocument;
+    QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used

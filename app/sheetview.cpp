@@ -1,7 +1,6 @@
 #include "app/sheetview.h"
 
 #include "sheet/sheet.h"
-#include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
 
 #include <QKeyEvent>
@@ -25,7 +24,10 @@ SheetView::SheetView(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent
     pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
     viewport()->setPalette(pal);
     connect(&m_sheet, &Sheet::changed, this, &SheetView::sheetChanged);
-    connect(&m_sheet, &Sheet::repaintNow, this, [this] { viewport()->repaint(); });
+    connect(&m_sheet, &Sheet::repaintNow, this, [this] {
+        refresh();
+        viewport()->repaint();
+    });
     updateScrollBars();
 }
 
@@ -36,13 +38,36 @@ double SheetView::scale() const
 
 void SheetView::sheetChanged()
 {
+    m_geometry.reset();
+    if (m_refreshQueued)
+        return;
+    // The command goes on changing the sheet; the view follows when it is done.
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (m_refreshQueued)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void SheetView::refresh()
+{
+    m_refreshQueued = false;
     updateScrollBars();
     viewport()->update();
 }
 
+const SheetGeometry &SheetView::geometry() const
+{
+    if (!m_geometry)
+        m_geometry.emplace(m_sheet);
+    return *m_geometry;
+}
+
 void SheetView::updateScrollBars()
 {
-    const SheetGeometry g(m_sheet);
+    const SheetGeometry &g = geometry();
     const QSize content = (g.size() * scale()).toSize() + QSize(2 * Margin, 2 * Margin);
     const QSize view = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
@@ -64,22 +89,23 @@ void SheetView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void SheetView::paintEvent(QPaintEvent *)
+void SheetView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const SheetGeometry g(m_sheet);
+    const SheetGeometry &g = geometry();
     SheetPaintOptions o;
     o.range = CellRange{1, 1, m_sheet.MaxRow(), m_sheet.MaxCol()};
     o.scale = scale();
     o.origin = QPointF(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
     o.showSelection = true;
+    o.exposed = event->rect();
     o.onePixelLines = true;
     paintSheet(painter, m_sheet, g, o);
 }
 
 bool SheetView::cellAt(const QPoint &pos, int &row, int &col) const
 {
-    const SheetGeometry g(m_sheet);
+    const SheetGeometry &g = geometry();
     const double x = (pos.x() - Margin + horizontalScrollBar()->value()) / scale();
     const double y = (pos.y() - Margin + verticalScrollBar()->value()) / scale();
     if (x < 0 || y < 0 || x >= g.size().width() || y >= g.size().height())
@@ -91,8 +117,7 @@ bool SheetView::cellAt(const QPoint &pos, int &row, int &col) const
 
 QRect SheetView::cellViewportRect(int row, int col) const
 {
-    const SheetGeometry g(m_sheet);
-    const QRectF r = g.cellRect(row, col);
+    const QRectF r = geometry().cellRect(row, col);
     const QPointF offset(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
     return QRectF(r.topLeft() * scale() + offset, r.size() * scale()).toRect();
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "sheet/sheetgeometry.h"
+
 #include <QAbstractScrollArea>
+
+#include <optional>
 
 class Sheet;
 
 // The sheet on screen: a scrolling view drawn by the one sheet painter at the
 // sheet's ViewScale, with selection by mouse and keyboard. A double click or a
-// right click is reported for the list editor.
+// right click is reported for the list editor. However many changes a command
+// makes, the view lays the sheet out again once, when the command is over, and
+// paints once what is then visible.
 class SheetView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -36,11 +42,16 @@ protected:
 
 private:
     void sheetChanged();
+    // Catches up with the sheet once the command that changed it has ended.
+    void refresh();
+    const SheetGeometry &geometry() const;
     void updateScrollBars();
     void ensureVisible(int row, int col);
     void extendSelection(int row, int col);
 
     Sheet &m_sheet;
+    mutable std::optional<SheetGeometry> m_geometry; // empty when the sheet has changed since
+    bool m_refreshQueued = false;
     bool m_dragging = false;
     int m_anchorRow = 1, m_anchorCol = 1;
 };

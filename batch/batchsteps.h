@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/sleevehistory.h"
 #include "sheet/sleeve.h"
 
 #include <QStringList>
@@ -8,6 +9,7 @@
 // What one run of tarnisol-batch works on: one sleeve, as the program starts.
 struct BatchContext {
     Sleeve sleeve;
+    SleeveHistory history{sleeve};
     int stepNumber = 0;
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end

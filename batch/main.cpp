@@ -48,6 +48,7 @@ const char *helpText =
     "                            replace-both, append-both)\n"
     "  fit on|off                shrink text too large for its cell to fit (on unless\n"
     "                            the step says off)\n"
+    "  undo | redo               take the last change back, or make it again\n"
     "  render FILE [DPI]         draw the print area to a PDF or PNG\n"
     "  print [PRINTER]           print on the default or the named printer\n"
     "  dump [FILE]               write the sleeve's state as JSON\n"

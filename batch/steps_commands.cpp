@@ -1,5 +1,5 @@
 // Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
-// align, font, fit, print.
+// align, font, fit, undo, redo, print.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
@@ -16,44 +16,57 @@ bool onOff(const QString &word)
 void runNew(BatchContext &c, const QStringList &)
 {
     SleeveCommands::newSleeve(c.sleeve, RegistryStore().templatePath());
+    c.history.startFresh();
 }
 
 void runRows(BatchContext &c, const QStringList &args)
 {
-    c.sleeve.setRowsText(args[0]);
-    SleeveCommands::rowCountInput(c.sleeve);
+    c.history.record(SleeveStep::RowCount, [&] {
+        c.sleeve.setRowsText(args[0]);
+        SleeveCommands::rowCountInput(c.sleeve);
+    });
 }
 
 // An arrow at its end does nothing, which is no failure.
 void runUp(BatchContext &c, const QStringList &)
 {
-    SleeveCommands::stepUpDown(c.sleeve, 1);
+    c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, 1); });
 }
 
 void runDown(BatchContext &c, const QStringList &)
 {
-    SleeveCommands::stepUpDown(c.sleeve, -1);
+    c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, -1); });
 }
 
 void runClear(BatchContext &c, const QStringList &)
 {
-    SleeveCommands::clearTexts(c.sleeve);
+    c.history.record(SleeveStep::ClearTexts, [&] { SleeveCommands::clearTexts(c.sleeve); });
 }
 
 void runSetca(BatchContext &c, const QStringList &args)
 {
-    c.sleeve.setListGridShown(onOff(args[0]));
+    c.history.record(SleeveStep::ListGrid, [&] { c.sleeve.setListGridShown(onOff(args[0])); });
 }
 
 void runWyr2(BatchContext &c, const QStringList &args)
 {
-    c.sleeve.setCutoutHidden(onOff(args[0]));
+    c.history.record(SleeveStep::Cutout, [&] { c.sleeve.setCutoutHidden(onOff(args[0])); });
 }
 
 void runAlign(BatchContext &c, const QStringList &args)
 {
     const qint16 code = args[0] == QLatin1String("left") ? 2 : args[0] == QLatin1String("center") ? 3 : 4;
-    SleeveCommands::alignSelection(c.sleeve, code);
+    c.history.record(SleeveStep::Alignment, [&] { SleeveCommands::alignSelection(c.sleeve, code); });
+}
+
+void runUndo(BatchContext &c, const QStringList &)
+{
+    c.history.undo();
+}
+
+void runRedo(BatchContext &c, const QStringList &)
+{
+    c.history.redo();
 }
 
 const QStringList FontFlags{QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("underline"),
@@ -85,7 +98,7 @@ void runFont(BatchContext &c, const QStringList &args)
     change.italic = flags.contains(QLatin1String("italic"));
     change.underline = flags.contains(QLatin1String("underline"));
     change.strikeOut = flags.contains(QLatin1String("strike"));
-    SleeveCommands::changeFormat(c.sleeve, change);
+    c.history.record(SleeveStep::Format, [&] { SleeveCommands::changeFormat(c.sleeve, change); });
 }
 
 void runFit(BatchContext &c, const QStringList &args)
@@ -112,6 +125,8 @@ BatchStepRegistrar alignStep({QStringLiteral("align"),
                               runAlign});
 BatchStepRegistrar fontStep({QStringLiteral("font"), readFont, runFont});
 BatchStepRegistrar fitStep({QStringLiteral("fit"), BatchArgs::words(OnOff), runFit});
+BatchStepRegistrar undoStep({QStringLiteral("undo"), BatchArgs::fixed(0), runUndo});
+BatchStepRegistrar redoStep({QStringLiteral("redo"), BatchArgs::fixed(0), runRedo});
 BatchStepRegistrar printStep({QStringLiteral("print"), BatchArgs::optional(), runPrint});
 
 } // namespace

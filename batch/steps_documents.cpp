@@ -33,6 +33,7 @@ void openFile(BatchContext &c, const QString &file)
 {
     if (!OpenDocument(c.sleeve, file))
         throw SleeveError(QStringLiteral("Не удалось открыть файл «%1».").arg(QDir::toNativeSeparators(file)));
+    c.history.startFresh();
 }
 
 void runOpen(BatchContext &c, const QStringList &args)
@@ -53,7 +54,7 @@ void runSave(BatchContext &c, const QStringList &args)
 {
     BatchQuestions questions(c, args[0]);
     if (SaveDocument(c.sleeve, questions))
-        c.sleeve.setDocumentModified(0);
+        c.history.markSaved();
 }
 
 BatchStepRegistrar openStep({QStringLiteral("open"), BatchArgs::fixed(1), runOpen});

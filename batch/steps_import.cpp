@@ -14,13 +14,17 @@ namespace {
 void runM3u(BatchContext &c, const QStringList &args)
 {
     // The window passes over a file it cannot open; here the step fails.
-    if (!importPlaylist(c.sleeve, args[0]))
+    bool opened = false;
+    c.history.record(SleeveStep::PlaylistImport, [&] { opened = importPlaylist(c.sleeve, args[0]); });
+    if (!opened)
         throw SleeveError(QStringLiteral("Не удалось открыть плейлист «%1».").arg(args[0]));
 }
 
 void runCue(BatchContext &c, const QStringList &args)
 {
-    if (!importCueSheet(c.sleeve, args[0]))
+    bool opened = false;
+    c.history.record(SleeveStep::CueImport, [&] { opened = importCueSheet(c.sleeve, args[0]); });
+    if (!opened)
         throw SleeveError(QStringLiteral("Не удалось открыть CUE-файл «%1».").arg(args[0]));
 }
 
@@ -48,7 +52,7 @@ QString readDrop(const QStringList &tokens, int &pos, QStringList &args)
 void runDrop(BatchContext &c, const QStringList &args)
 {
     // A full list simply takes nothing.
-    dropFiles(c.sleeve, args, c.tagTitles);
+    c.history.record(SleeveStep::Drop, [&] { dropFiles(c.sleeve, args, c.tagTitles); });
 }
 
 BatchStepRegistrar m3uStep({QStringLiteral("m3u"), BatchArgs::fixed(1), runM3u});

@@ -44,6 +44,7 @@ QStringList readEditLines(const QString &path)
 void runEdit(BatchContext &c, const QStringList &args)
 {
     const QStringList lines = readEditLines(args[0]);
+    const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
     editor.loadFromSleeve(c.sleeve);
     editor.setHeader1(lines.value(0));
@@ -53,7 +54,7 @@ void runEdit(BatchContext &c, const QStringList &args)
     const int surplus = int(lines.size()) - 2 - editor.placeCount();
     if (surplus > 0)
         c.warn(QStringLiteral("в списке нет места для последних строк файла: %1").arg(surplus));
-    editor.writeToSleeve(c.sleeve);
+    c.history.recordSince(SleeveStep::ListEdit, opening, [&] { editor.writeToSleeve(c.sleeve); });
 }
 
 const QStringList ScanModes = {QStringLiteral("replace"), QStringLiteral("append"), QStringLiteral("replace-both"),
@@ -71,6 +72,7 @@ QString readScan(const QStringList &tokens, int &pos, QStringList &args)
 
 void runScan(BatchContext &c, const QStringList &args)
 {
+    const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
     editor.loadFromSleeve(c.sleeve);
 
@@ -87,7 +89,7 @@ void runScan(BatchContext &c, const QStringList &args)
     options.append = args[3].startsWith(QLatin1String("append"));
     options.bothColumns = args[3].endsWith(QLatin1String("-both"));
     transferScanLines(editor, lines, int(lines.size()), options);
-    editor.writeToSleeve(c.sleeve);
+    c.history.recordSince(SleeveStep::ListEdit, opening, [&] { editor.writeToSleeve(c.sleeve); });
 }
 
 BatchStepRegistrar editStep({QStringLiteral("edit"), BatchArgs::fixed(1), runEdit});

@@ -51,6 +51,8 @@ void runDump(BatchContext &c, const QStringList &args)
 {
     QJsonObject state = sleeveToJson(c.sleeve);
     state[QStringLiteral("tags")] = c.tagTitles;
+    state["canUndo"] = c.history.canUndo();
+    state["canRedo"] = c.history.canRedo();
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);

@@ -1,11 +1,9 @@
-// Times the row count change 25 -> 104 and back, and opening and saving a full
-// 104-row document. Prints the median of several runs of each; asserts nothing.
+// The sleeve without a window: the row count change 25 -> 104, 104 -> 25 and
+// the whole cycle, and opening and saving a full 104-row document. Prints the
+// median of several runs of each; asserts nothing.
+//   bench_documents [RUNS]
+#include "benchsleeve.h"
 #include "benchutil.h"
-#include "documents/documentfile.h"
-#include "sheet/rowcountchange.h"
-#include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
-#include "sheet/sleeve.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,34 +14,6 @@
 #include <memory>
 
 namespace {
-
-class SaveAs : public DocumentQuestions
-{
-public:
-    explicit SaveAs(QString path) : m_path(std::move(path)) {}
-    QString chooseSaveFile(const QString &) override { return m_path; }
-    bool confirmOverwrite(const QString &) override { return true; }
-    bool confirmLosingCharacters(int) override { return true; }
-
-private:
-    QString m_path;
-};
-
-void fill(Sleeve &sleeve, int n)
-{
-    Sheet &sheet = sleeve.sheet();
-    sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
-    sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int col : {3, 5})
-        for (int k = 1; k <= SleeveMap::slotsPerColumn(n); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
-}
-
-void changeTo(Sleeve &sleeve, int n)
-{
-    sleeve.setRowsText(QString::number(n));
-    ChangeRowCount(sleeve);
-}
 
 // `prepare` runs untimed before each run of `work`.
 QVector<double> timings(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
@@ -64,28 +34,45 @@ QVector<double> timings(int runs, const std::function<void()> &prepare, const st
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int runs = runCount(argc, argv, 15);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("full.tnl"));
 
     std::unique_ptr<Sleeve> sleeve;
     const auto fresh25 = [&] {
         sleeve = std::make_unique<Sleeve>();
-        fill(*sleeve, 25);
+        fillSleeve(*sleeve);
     };
     const auto full104 = [&] {
         fresh25();
-        changeTo(*sleeve, 104);
-        fill(*sleeve, 104);
+        changeRowCountTo(*sleeve, 104);
+        fillSleeve(*sleeve);
     };
 
-    report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeTo(*sleeve, 104); }));
-    report("row count change 104 -> 25", timings(runs, full104, [&] { changeTo(*sleeve, 25); }));
+    report("row count change 25 -> 104", timings(runs, fresh25, [&] { changeRowCountTo(*sleeve, 104); }));
+    report("row count change 104 -> 25", timings(runs, full104, [&] { changeRowCountTo(*sleeve, 25); }));
+    report("row count change 25 -> 104 -> 25", timings(runs, fresh25, [&] {
+               changeRowCountTo(*sleeve, 104);
+               changeRowCountTo(*sleeve, 25);
+           }));
     report("save a full 104-row document", timings(runs, full104, [&] {
                SaveAs answer(file);
                SaveDocument(*sleeve, answer);
            }));
     report("open a full 104-row document",
            timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] { OpenDocument(*sleeve, file); }));
+    const auto openAndSave = [&](const QString &copy) {
+        return timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
+            OpenDocument(*sleeve, file);
+            SaveAs answer(copy);
+            SaveDocument(*sleeve, answer);
+        });
+    };
+    report("open and save a full 104-row document", openAndSave(dir.filePath(QStringLiteral("copy.tnl"))));
+    // The save waits until the disk has the file; in memory that wait is gone
+    // and what is left is the program's own work.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/tarnisol-bench-XXXXXX"));
+    if (memory.isValid())
+        report("  the same, saved to memory (/dev/shm)", openAndSave(memory.filePath(QStringLiteral("copy.tnl"))));
     return 0;
 }

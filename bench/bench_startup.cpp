@@ -1,83 +1,127 @@
-// Time from process start to the first painted main window, and to draw the
-// sleeve to a PDF and a PNG.
+// The main window against an empty Qt main window built with the same flags,
+// started alternately in one run: start to the first painted frame, start to
+// exit (the window closed as the user closes it) and the peak memory of the
+// window holding a full 104-row sleeve. Prints medians and ratios.
 //   bench_startup [RUNS]
+#include "benchsleeve.h"
 #include "benchutil.h"
-#include "app/sheetview.h"
-#include "sheet/sheetexport.h"
-#include "sheet/sleeve.h"
+#include "firstframe.h"
 #include "app/mainwindow.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The child: starts as the program does and says when the sheet is first painted.
+// The child starts as the program's main() does.
 int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnisol"));
+    QApplication::setOrganizationName(QStringLiteral("Tarnisol"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNISOL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNISOL_APP_ID));
+    const QStringList args = QApplication::arguments();
     Sleeve sleeve;
-    MainWindow window(sleeve);
-    struct PaintWatch : QObject {
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint) {
-                std::puts("painted");
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            }
-            return false;
-        }
-    } watch;
-    window.sheetView()->viewport()->installEventFilter(&watch);
+    FirstFrame<MainWindow> window(argv[2], sleeve, args.size() > 3 ? args.at(3) : QString());
     window.show();
     window.createSecondaryWindows();
     return app.exec();
+}
+
+struct Child {
+    QString program;
+    QStringList args;
+};
+
+QProcess *start(const Child &c, const QString &mode, const QStringList &extra, const QProcessEnvironment &env)
+{
+    auto *p = new QProcess;
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(c.program, c.args + QStringList{mode} + extra);
+    return p;
+}
+
+double untilPainted(const Child &c, const QProcessEnvironment &env, const QStringList &extra = {})
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess *p = start(c, QStringLiteral("paint"), extra, env);
+    if (!p->waitForReadyRead(30000))
+        qFatal("%s never painted", qPrintable(c.program));
+    const double ms = t.nsecsElapsed() / 1e6;
+    p->waitForFinished();
+    delete p;
+    return ms;
+}
+
+double untilExit(const Child &c, const QProcessEnvironment &env)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess *p = start(c, QStringLiteral("exit"), {}, env);
+    if (!p->waitForFinished(30000) || p->exitCode() != 0)
+        qFatal("%s did not end", qPrintable(c.program));
+    const double ms = t.nsecsElapsed() / 1e6;
+    delete p;
+    return ms;
+}
+
+double peakMiB(const Child &c, const QStringList &extra, const QProcessEnvironment &env)
+{
+    QProcess *p = start(c, QStringLiteral("memory"), extra, env);
+    if (!p->waitForFinished(30000))
+        qFatal("%s did not report its memory", qPrintable(c.program));
+    const double kib = p->readAllStandardOutput().trimmed().toDouble();
+    delete p;
+    return kib / 1024.0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int runs = runCount(argc, argv, 15);
+    QTemporaryDir home;
+    const QProcessEnvironment env = benchEnvironment(home.path());
+    const QString full = home.filePath(QStringLiteral("full104.tnl"));
+    writeFullDocument(full);
 
-    QVector<double> startup;
+    const Child main{QCoreApplication::applicationFilePath(), {QStringLiteral("--child")}};
+    const Child empty{QStringLiteral(TARNISOL_EMPTY_WINDOW), {}};
+    // One untimed start of each fills the file cache.
+    untilPainted(main, env);
+    untilPainted(empty, env);
+
+    QVector<double> mainPaint, emptyPaint, textPaint, mainExit, emptyExit, mainMemory, emptyMemory, textMemory;
     for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(QCoreApplication::applicationFilePath(), {"--child"});
-        if (!p.waitForReadyRead(30000)) {
-            std::fprintf(stderr, "the window never painted\n");
-            return 1;
+        mainPaint.append(untilPainted(main, env));
+        emptyPaint.append(untilPainted(empty, env));
+        textPaint.append(untilPainted(empty, env, {QStringLiteral("text")}));
+        mainExit.append(untilExit(main, env));
+        emptyExit.append(untilExit(empty, env));
+        if (i < 5) {
+            mainMemory.append(peakMiB(main, {full}, env));
+            emptyMemory.append(peakMiB(empty, {}, env));
+            textMemory.append(peakMiB(empty, {QStringLiteral("text")}, env));
         }
-        startup.append(t.nsecsElapsed() / 1e6);
-        p.waitForFinished();
     }
-    report("start to first painted main window", startup);
-
-    QTemporaryDir dir;
-    Sleeve sleeve;
-    QVector<double> pdf, png;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        exportSheetPdf(sleeve.sheet(), dir.filePath("s.pdf"));
-        pdf.append(t.nsecsElapsed() / 1e6);
-        t.restart();
-        exportSheetPng(sleeve.sheet(), dir.filePath("s.png"), 150);
-        png.append(t.nsecsElapsed() / 1e6);
-    }
-    report("render the sleeve to PDF", pdf);
-    report("render the sleeve to PNG at 150 dpi", png);
+    report("main window: start to first paint", mainPaint);
+    report("empty window: start to first paint", emptyPaint);
+    reportRatio("start to first paint, main / empty", mainPaint, emptyPaint);
+    report("  for scale: empty window with one line of text", textPaint);
+    report("main window: start to exit", mainExit);
+    report("empty window: start to exit", emptyExit);
+    reportRatio("start to exit, main / empty", mainExit, emptyExit);
+    report("main window with a full 104-row sleeve: peak", mainMemory, "MiB");
+    report("empty window: peak", emptyMemory, "MiB");
+    reportRatio("peak memory, main / empty", mainMemory, emptyMemory);
+    report("  for scale: empty window with one line of text", textMemory, "MiB");
     return 0;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 // Median of a set of timings, in milliseconds.
 inline double median(QVector<double> values)
@@ -31,9 +37,9 @@ template <typename F> QVector<double> timeRuns(int runs, F f)
     return ms;
 }
 
-inline void report(const char *what, const QVector<double> &ms)
+inline void report(const char *what, const QVector<double> &ms, const char *unit = "ms")
 {
-    std::printf("%-48s median %9.2f ms  (min %.2f, max %.2f, %d runs)\n", what, median(ms),
+    std::printf("%-52s median %9.2f %s  (min %.2f, max %.2f, %d runs)\n", what, median(ms), unit,
                 *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
                 int(ms.size()));
     std::fflush(stdout);
@@ -50,4 +56,30 @@ inline double timeFind(const QString &root)
     if (!find.waitForFinished(600000) || find.exitCode() != 0)
         qFatal("find failed");
     return clock.nsecsElapsed() / 1e6;
+}
+
+inline void reportRatio(const char *what, const QVector<double> &ours, const QVector<double> &reference)
+{
+    std::printf("%-52s ratio  %9.2f   (%.2f against %.2f)\n", what, median(ours) / median(reference),
+                median(ours), median(reference));
+    std::fflush(stdout);
+}
+
+// The first argument, when it is a positive number, is the count of runs.
+inline int runCount(int argc, char **argv, int fallback)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
+    return runs > 0 ? runs : fallback;
+}
+
+// Child processes see neither the user's settings nor a display.
+inline QProcessEnvironment benchEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }

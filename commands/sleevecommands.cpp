@@ -85,6 +85,7 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     // the user keeps the sleeve and reads why.
     const std::optional<DocumentContents> contents = readDocument(templatePath);
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
     sleeve.setUpDownPosition(SleeveMap::StartRowCount);
     // Laid out for the 25 rows that `rows` now shows before the texts go.

@@ -14,12 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 namespace {
@@ -42,23 +42,26 @@ public:
         return codePage;
     }
 
-    // `lost` is set when a character had to be replaced.
-    QByteArray encode(const QString &line, bool &lost) const
+    // Appends the line as it can be stored; true when a character had to be replaced.
+    bool appendStorable(const QString &line, QString &stored) const
     {
-        QString stored;
-        stored.reserve(line.size());
-        lost = false;
+        bool lost = false;
         for (QChar ch : line) {
             const char16_t u = ch.unicode();
-            if (u == u'\r' || u == u'\n' || u == EndOfData || !m_storable.contains(u)) {
+            if (u == u'\r' || u == u'\n' || u == EndOfData || !m_storable[u]) {
                 stored += LostCharacter;
                 lost = true;
             } else {
                 stored += ch;
             }
         }
+        return lost;
+    }
+
+    QByteArray encode(const QString &storable) const
+    {
         QStringEncoder encoder("windows-1251");
-        return encoder.encode(stored);
+        return encoder.encode(storable);
     }
 
     // By a table: a decoder per line would cost more than the rest of reading.
@@ -82,12 +85,12 @@ private:
         for (int i = 0; i < 256; ++i) {
             m_chars[i] = chars.size() == 256 ? chars.at(i) : QChar(QChar::ReplacementCharacter);
             if (m_chars[i] != QChar::ReplacementCharacter)
-                m_storable.insert(m_chars[i].unicode(), true);
+                m_storable.set(m_chars[i].unicode());
         }
     }
 
     QChar m_chars[256];
-    QHash<char16_t, bool> m_storable;
+    std::bitset<65536> m_storable;
 };
 
 QString fileLabel(const QString &path)
@@ -109,12 +112,9 @@ QStringList documentLines(QByteArray data)
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
-    data.replace('\r', QByteArray());
-    QStringList lines;
-    const CodePage1251 &codePage = CodePage1251::instance();
-    for (const QByteArray &line : data.split('\n'))
-        lines.append(codePage.decode(line));
-    return lines;
+    data.removeIf([](char c) { return c == '\r'; });
+    // One byte is one character, so the whole text decodes at once.
+    return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
 }
 
 DocumentContents readContents(const QString &path, const QStringList &lines)
@@ -163,6 +163,7 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
 
 void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 {
+    SheetChangeBatch batch(sleeve.sheet());
     sleeve.setRowsText(doc.rowsText);
     sleeve.setUpDownPosition(doc.rowCount);
     ChangeRowCount(sleeve);
@@ -208,6 +209,7 @@ int documentRowCount(const Sleeve &sleeve)
 QStringList documentRecords(Sleeve &sleeve, int n)
 {
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     QStringList lines;
     lines.reserve(4 * n + 9);
     lines.append(QStringLiteral("#%1").arg(n));
@@ -303,14 +305,13 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
     const QStringList lines = documentRecords(sleeve, n);
 
     const CodePage1251 &codePage = CodePage1251::instance();
-    QByteArray data;
+    QString storable;
     int lostTexts = 0;
     for (const QString &line : lines) {
-        bool lost = false;
-        data += codePage.encode(line, lost);
-        data += "\r\n";
-        lostTexts += lost ? 1 : 0;
+        lostTexts += codePage.appendStorable(line, storable) ? 1 : 0;
+        storable += QLatin1String("\r\n");
     }
+    const QByteArray data = codePage.encode(storable);
     sleeve.sheet().SetEnableProtection(true);
     if (lostTexts > 0 && !questions.confirmLosingCharacters(lostTexts))
         return false;

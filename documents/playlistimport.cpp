@@ -116,6 +116,7 @@ QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &pat
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
 {
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n);
@@ -135,6 +136,7 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
         throw SleeveError(
             QStringLiteral("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
     // A refused playlist still leaves the sheet protected, as a read one does.
+    SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sleeve.sheet(), n);

@@ -78,6 +78,7 @@ void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
 void ListEditorModel::writeToSleeve(Sleeve &sleeve) const
 {
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n);
     // The grid was filled for the same N: the main window stays disabled

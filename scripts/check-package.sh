@@ -153,7 +153,7 @@ exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/org.example.Tarnisol.de
 command=${exec_line/ %f/${1:+ $1}}
 $command >"/tmp/window-$2.log" 2>&1 &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnisol$' | head -n 1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name ' Tarnisol$' | head -n 1)
 [ -n "$wid" ] || { echo "no window came up" >&2; kill $pid; exit 1; }
 sleep 4
 kill -0 $pid 2>/dev/null || { echo "the program ended by itself" >&2; exit 1; }

@@ -9,6 +9,7 @@
 
 const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
+const QString RegistryStore::RecentDocumentsKey = QStringLiteral("RecentDocuments");
 const QString RegistryStore::FitTextKey = QStringLiteral("FitText");
 
 namespace {
@@ -117,4 +118,33 @@ QString RegistryStore::installDir() const
 void RegistryStore::setInstallDir(const QString &dir)
 {
     write(InstallDirKey, dir);
+}
+
+QStringList RegistryStore::recentDocuments() const
+{
+    // A damaged store reads as no recent documents: the list is a convenience.
+    const QVariant value = openStore(m_path)->value(RecentDocumentsKey);
+    // One path alone comes back from an ini file as a plain string.
+    if (value.userType() == QMetaType::QString)
+        return {value.toString()};
+    if (value.userType() != QMetaType::QStringList)
+        return {};
+    QStringList paths = value.toStringList();
+    paths.removeAll(QString());
+    return paths.mid(0, RecentDocumentsLimit);
+}
+
+void RegistryStore::addRecentDocument(const QString &path)
+{
+    QStringList paths = recentDocuments();
+    paths.removeAll(path);
+    paths.prepend(path);
+    write(RecentDocumentsKey, paths.mid(0, RecentDocumentsLimit));
+}
+
+void RegistryStore::removeRecentDocument(const QString &path)
+{
+    QStringList paths = recentDocuments();
+    if (paths.removeAll(path) > 0)
+        write(RecentDocumentsKey, paths);
 }

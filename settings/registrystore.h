@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The program's values that outlive a run: the template document ("Шаблон"),
-// the program folder ("InstallDir") and whether text shrinks to fit its cell
-// ("FitText", 1 or 0; on when missing). On Windows they are the registry
-// values under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in
-// the user's config folder holds the same names.
+// the program folder ("InstallDir"), whether text shrinks to fit its cell
+// ("FitText", 1 or 0; on when missing) and the recent documents. On Windows
+// they are the registry values under HKEY_CURRENT_USER\Software\Tarnisol;
+// elsewhere an ini file in the user's config folder holds the same names.
 class RegistryStore
 {
 public:
@@ -18,6 +19,8 @@ public:
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
     static const QString FitTextKey;    // "FitText"
+    static const QString RecentDocumentsKey; // "RecentDocuments"
+    static constexpr int RecentDocumentsLimit = 8;
 
     // A missing value reads as empty; a value that is no string, and a store
     // that is no regular file or is far too large, throw SleeveError.
@@ -29,6 +32,13 @@ public:
     void setFitText(bool on);
     QString installDir() const;
     void setInstallDir(const QString &dir);
+
+    // "Последние документы", newest first. A value that is no list reads as empty.
+    QStringList recentDocuments() const;
+    // `path` becomes the newest; an older entry of the same file goes, and so
+    // does the ninth. Both throw SleeveError when the store cannot be written.
+    void addRecentDocument(const QString &path);
+    void removeRecentDocument(const QString &path);
 
     QString location() const { return m_path; }
 

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar Star = u'*';
@@ -170,4 +172,28 @@ void CellRecord::applyValue(Sheet &sheet, const CellRecordValue &v, int row, int
 void ApplyCellRecord(Sheet &sheet, const QString &record, int row, int col)
 {
     CellRecord::applyValue(sheet, CellRecord::parse(record), row, col);
+}
+
+void CellRecord::copyThrough(Sheet &sheet, int fromRow, int toRow, int col)
+{
+    const Cell &from = sheet.cell(fromRow, col);
+    const QString text = from.text;
+    // A "\" in the font name would split the record's fields differently:
+    // such a cell goes the long way, so it fares exactly as its record does.
+    if (from.font.name.contains(Backslash)) {
+        const QString record = BuildCellRecord(sheet, text, fromRow, col);
+        sheet.SetCellText(toRow, col, text);
+        ApplyCellRecord(sheet, record, toRow, col);
+        return;
+    }
+    CellFont font = from.font;
+    const CellAlignment alignment = from.align;
+    if (font.name.isEmpty())
+        font.name = QStringLiteral("Arial");
+    const int points = qint16(font.size / 20);
+    font.size = qint16(std::clamp(points <= 0 ? 12 : points, 1, 1638) * 20);
+    sheet.SetCellText(toRow, col, text);
+    Cell &to = sheet.cellRef(toRow, col);
+    to.font = font;
+    to.align = alignment;
 }

@@ -54,4 +54,11 @@ CellRecordValue parse(const QString &record);
 // Writes a parsed record into cell (row, col), which is left the active cell.
 void applyValue(Sheet &sheet, const CellRecordValue &value, int row, int col);
 
+// Cell (fromRow, col) passed to (toRow, col) through its record, as the row
+// count change moves slots: the text, the font in whole points (a font without
+// a name becomes "Arial") and the alignment; borders stay where they are.
+// The same as building the record and applying it, without forming the text;
+// which cell is active afterwards is left open.
+void copyThrough(Sheet &sheet, int fromRow, int toRow, int col);
+
 } // namespace CellRecord

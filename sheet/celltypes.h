@@ -101,6 +101,12 @@ struct Cell {
     CellAlignment align;
     CellBorder border;
     bool locked = true;
+
+    bool operator==(const Cell &o) const
+    {
+        return text == o.text && font == o.font && align == o.align && border == o.border && locked == o.locked;
+    }
+    bool operator!=(const Cell &o) const { return !(*this == o); }
 };
 
 // Drawing objects: straight lines and quarter ellipses inside a box given in
@@ -119,6 +125,11 @@ struct DrawingObject {
     bool visible = true;
 
     bool isArc() const { return shape == ObjectShape::ArcUpperLeft || shape == ObjectShape::ArcUpperRight; }
+    bool operator==(const DrawingObject &o) const
+    {
+        return id == o.id && shape == o.shape && x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2
+            && visible == o.visible;
+    }
 };
 
 struct CellRange {

@@ -27,13 +27,10 @@ void ShiftSlotsUp(Sheet &sheet, int n, quint8 start)
     const quint8 last = quint8(2 * n + 3);
     const int below = 2 * n + 4;
     for (int col : ListColumns) {
-        if (last >= start) {
-            for (int j = start; j <= last; ++j) {
-                sheet.SetCellText(j, col, sheet.CellText(j + 1, col));
-                const QString text = sheet.CellText(j, col);
-                ApplyCellRecord(sheet, BuildCellRecord(sheet, text, j + 1, col), j, col);
-            }
-        }
+        // Going upward, each cell is read before it is overwritten.
+        if (last >= start)
+            for (int j = start; j <= last; ++j)
+                CellRecord::copyThrough(sheet, j + 1, j, col);
         sheet.SetCellText(below, col, QString());
         SelectRange(sheet, quint8(col), quint8(below), quint8(col), quint8(below));
         applySlotStyle(sheet);
@@ -46,19 +43,10 @@ void ShiftSlotsDown(Sheet &sheet, int n, int start, int extra)
     const quint8 first = quint8(start);
     if (last < first)
         return;
-    for (int col : ListColumns) {
-        // Walking down, each cell is read before the one above overwrites it.
-        QString keptText = sheet.CellText(first, col);
-        QString keptRecord = BuildCellRecord(sheet, keptText, first, col);
-        for (int j = first; j <= last; ++j) {
-            const QString nextText = sheet.CellText(j + 1, col);
-            const QString nextRecord = BuildCellRecord(sheet, nextText, j + 1, col);
-            sheet.SetCellText(j + 1, col, keptText);
-            ApplyCellRecord(sheet, keptRecord, j + 1, col);
-            keptText = nextText;
-            keptRecord = nextRecord;
-        }
-    }
+    // Walking up from the foot, each cell passes on what it had before the shift.
+    for (int col : ListColumns)
+        for (int j = last; j >= first; --j)
+            CellRecord::copyThrough(sheet, j, j + 1, col);
 }
 
 int checkedRowCount(const Sleeve &sleeve)
@@ -78,6 +66,7 @@ void ChangeRowCount(Sleeve &sleeve)
     using namespace SleeveMap;
     const int n = checkedRowCount(sleeve);
     Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
 
     // Where the fold and cut-out drawings are now; they are set from these at the end.
     ObjectBox boxes[] = {{7}, {8}, {9}, {3}, {11}};

@@ -16,11 +16,16 @@ Cell Sheet::defaultCell()
 
 void Sheet::resize(int maxRow, int maxCol)
 {
-    QVector<Cell> cells(maxRow * maxCol, defaultCell());
-    for (int r = 1; r <= std::min(maxRow, m_maxRow); ++r)
-        for (int c = 1; c <= std::min(maxCol, m_maxCol); ++c)
-            cells[(r - 1) * maxCol + (c - 1)] = m_cells[index(r, c)];
-    m_cells = std::move(cells);
+    if (maxCol == m_maxCol) {
+        // Rows come and go at the foot: the cells above stay where they are.
+        m_cells.resize(maxRow * maxCol, defaultCell());
+    } else {
+        QVector<Cell> cells(maxRow * maxCol, defaultCell());
+        for (int r = 1; r <= std::min(maxRow, m_maxRow); ++r)
+            for (int c = 1; c <= std::min(maxCol, m_maxCol); ++c)
+                cells[(r - 1) * maxCol + (c - 1)] = std::move(m_cells[index(r, c)]);
+        m_cells = std::move(cells);
+    }
     m_rowHeights.resize(maxRow);
     for (int r = m_maxRow; r < maxRow; ++r)
         m_rowHeights[r] = DefaultRowHeight;
@@ -31,7 +36,7 @@ void Sheet::resize(int maxRow, int maxCol)
     m_maxCol = maxCol;
     m_activeRow = std::min(m_activeRow, maxRow);
     m_activeCol = std::min(m_activeCol, maxCol);
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetMaxRow(int maxRow)
@@ -79,7 +84,7 @@ QString Sheet::Text() const
 void Sheet::SetText(const QString &text)
 {
     cellRef(m_activeRow, m_activeCol).text = text;
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetActiveCell(int row, int col)
@@ -89,33 +94,33 @@ void Sheet::SetActiveCell(int row, int col)
     m_activeCol = col;
     m_selStartRow = m_selEndRow = row;
     m_selStartCol = m_selEndCol = col;
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetSelStartCol(int col)
 {
     m_selStartCol = col;
     m_activeCol = std::clamp(col, 1, m_maxCol);
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetSelStartRow(int row)
 {
     m_selStartRow = row;
     m_activeRow = std::clamp(row, 1, m_maxRow);
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetSelEndCol(int col)
 {
     m_selEndCol = col;
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::SetSelEndRow(int row)
 {
     m_selEndRow = row;
-    emit changed();
+    notifyChanged();
 }
 
 CellRange Sheet::selectedRange() const
@@ -132,7 +137,7 @@ void Sheet::SetViewScale(qint16 percent)
 {
     // The view keeps a usable zoom whatever arrives.
     m_viewScale = std::clamp<qint16>(percent, 10, 400);
-    emit changed();
+    notifyChanged();
 }
 
 QString Sheet::CellText(int row, int col) const
@@ -143,7 +148,7 @@ QString Sheet::CellText(int row, int col) const
 void Sheet::SetCellText(int row, int col, const QString &text)
 {
     cellRef(row, col).text = text;
-    emit changed();
+    notifyChanged();
 }
 
 template <typename F> void Sheet::forSelection(F f)
@@ -152,7 +157,7 @@ template <typename F> void Sheet::forSelection(F f)
     for (int row = r.row1; row <= r.row2; ++row)
         for (int col = r.col1; col <= r.col2; ++col)
             f(m_cells[index(row, col)], row, col, r);
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::setFitText(bool on)
@@ -160,9 +165,8 @@ void Sheet::setFitText(bool on)
     if (on == m_fitText)
         return;
     m_fitText = on;
-    emit changed();
+    notifyChanged();
 }
-
 CellFont Sheet::GetCellFont() const
 {
     return cell(m_activeRow, m_activeCol).font;
@@ -301,7 +305,7 @@ void Sheet::ClearCells(int row1, int col1, int row2, int col2, qint16 kind)
     for (int r = std::max(row1, 1); r <= std::min(row2, m_maxRow); ++r)
         for (int c = std::max(col1, 1); c <= std::min(col2, m_maxCol); ++c)
             m_cells[index(r, c)].text.clear();
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
@@ -312,14 +316,14 @@ void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
     checkCell(row1, col1);
     checkCell(row2, col2);
     const int count = row2 - row1 + 1;
+    Cell *cells = m_cells.data();
     for (int c = col1; c <= col2; ++c) {
         for (int r = m_maxRow; r >= row1 + count; --r)
-            m_cells[index(r, c)] = m_cells[index(r - count, c)];
-        const Cell above = row1 > 1 ? m_cells[index(row1 - 1, c)] : defaultCell();
+            cells[index(r, c)] = std::move(cells[index(r - count, c)]);
+        const Cell above = row1 > 1 ? cells[index(row1 - 1, c)] : defaultCell();
         for (int r = row1; r <= row2; ++r) {
-            Cell fresh = above;
-            fresh.text.clear();
-            m_cells[index(r, c)] = fresh;
+            cells[index(r, c)] = above;
+            cells[index(r, c)].text.clear();
         }
     }
     // Drawing objects are anchored to the cells under them and travel with them.
@@ -331,7 +335,7 @@ void Sheet::InsertCells(int row1, int col1, int row2, int col2, qint16 kind)
         shift(o.y1);
         shift(o.y2);
     }
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::DeleteCells(int row1, int col1, int row2, int col2, qint16 kind)
@@ -342,11 +346,12 @@ void Sheet::DeleteCells(int row1, int col1, int row2, int col2, qint16 kind)
     checkCell(row1, col1);
     checkCell(row2, col2);
     const int count = row2 - row1 + 1;
+    Cell *cells = m_cells.data();
     for (int c = col1; c <= col2; ++c) {
         for (int r = row1; r + count <= m_maxRow; ++r)
-            m_cells[index(r, c)] = m_cells[index(r + count, c)];
+            cells[index(r, c)] = std::move(cells[index(r + count, c)]);
         for (int r = std::max(row1, m_maxRow - count + 1); r <= m_maxRow; ++r)
-            m_cells[index(r, c)] = defaultCell();
+            cells[index(r, c)] = defaultCell();
     }
     auto shift = [&](float &y) {
         if (y >= row2 + 1)
@@ -358,7 +363,7 @@ void Sheet::DeleteCells(int row1, int col1, int row2, int col2, qint16 kind)
         shift(o.y1);
         shift(o.y2);
     }
-    emit changed();
+    notifyChanged();
 }
 
 int Sheet::RowHeight(int row) const
@@ -375,7 +380,7 @@ void Sheet::SetRowHeight(int row1, int row2, qint16 height, bool /*flag*/)
     checkCell(row2, 1);
     for (int r = row1; r <= row2; ++r)
         m_rowHeights[r - 1] = std::max<int>(height, 0);
-    emit changed();
+    notifyChanged();
 }
 
 int Sheet::ColWidth(int col) const
@@ -392,7 +397,7 @@ void Sheet::SetColWidth(int col1, int col2, int width)
     checkCell(1, col2);
     for (int c = col1; c <= col2; ++c)
         m_colWidths[c - 1] = std::max(width, 0);
-    emit changed();
+    notifyChanged();
 }
 
 QVector<int> Sheet::objectIds() const
@@ -417,13 +422,13 @@ void Sheet::addObject(const DrawingObject &object)
     if (this->object(object.id))
         throw SleeveError(QStringLiteral("Объект %1 уже есть на листе.").arg(object.id));
     m_objects.append(object);
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::clearObjects()
 {
     m_objects.clear();
-    emit changed();
+    notifyChanged();
 }
 
 static DrawingObject *findObject(QVector<DrawingObject> &objects, int id)
@@ -452,17 +457,73 @@ void Sheet::SetObjectPosition(int id, float x1, float y1, float x2, float y2)
     o->y1 = y1;
     o->x2 = x2;
     o->y2 = y2;
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::ObjectVisible(int id, bool visible)
 {
     findObject(m_objects, id)->visible = visible;
-    emit changed();
+    notifyChanged();
 }
 
 void Sheet::PrintAreaFromSelection()
 {
     m_printArea = selectedRange();
+    notifyChanged();
+}
+
+void Sheet::notifyChanged()
+{
+    if (m_batchDepth > 0)
+        m_changedInBatch = true;
+    else
+        emit changed();
+}
+
+void Sheet::Repaint()
+{
+    if (m_batchDepth > 0)
+        m_changedInBatch = true;
+    else
+        emit repaintNow();
+}
+
+void Sheet::endChanges()
+{
+    if (--m_batchDepth > 0 || !m_changedInBatch)
+        return;
+    m_changedInBatch = false;
     emit changed();
+}
+
+bool Sheet::Content::holdsSameAs(const Content &o) const
+{
+    return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
+        && printArea == o.printArea && objects == o.objects && cells == o.cells;
+}
+
+Sheet::Content Sheet::content() const
+{
+    return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
+                   m_objects,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
+                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea};
+}
+
+void Sheet::setContent(const Content &c)
+{
+    m_maxRow = c.maxRow;
+    m_maxCol = c.maxCol;
+    m_cells = c.cells;
+    m_rowHeights = c.rowHeights;
+    m_colWidths = c.colWidths;
+    m_objects = c.objects;
+    m_activeRow = c.activeRow;
+    m_activeCol = c.activeCol;
+    m_selStartCol = c.selStartCol;
+    m_selStartRow = c.selStartRow;
+    m_selEndCol = c.selEndCol;
+    m_selEndRow = c.selEndRow;
+    m_protection = c.protection;
+    m_printArea = c.printArea;
+    notifyChanged();
 }

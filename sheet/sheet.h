@@ -96,11 +96,11 @@ public:
 
     void PrintAreaFromSelection();
     CellRange PrintArea() const { return m_printArea; }
-    void setPrintArea(const CellRange &area) { m_printArea = area; emit changed(); }
+    void setPrintArea(const CellRange &area) { m_printArea = area; notifyChanged(); }
 
     // Grid lines and headings of the view (the sleeve shows neither).
     bool showGridLines() const { return m_showGridLines; }
-    void setShowGridLines(bool on) { m_showGridLines = on; emit changed(); }
+    void setShowGridLines(bool on) { m_showGridLines = on; notifyChanged(); }
 
     const Cell &cell(int row, int col) const;
     Cell &cellRef(int row, int col);
@@ -111,14 +111,42 @@ public:
     bool fitText() const { return m_fitText; }
     void setFitText(bool on);
 
-    // Asks every view to repaint now, not just soon.
-    void Repaint() { emit repaintNow(); }
+    // Everything the sheet holds, the view's scale, grid lines and fitting aside. The
+    // vectors are shared until one side changes, so a copy is cheap.
+    struct Content {
+        int maxRow = 0, maxCol = 0;
+        QVector<Cell> cells;
+        QVector<int> rowHeights, colWidths;
+        QVector<DrawingObject> objects;
+        int activeRow = 1, activeCol = 1;
+        int selStartCol = 1, selStartRow = 1, selEndCol = 1, selEndRow = 1;
+        bool protection = false;
+        CellRange printArea;
+
+        // The same cells, heights, widths, objects and print area; where the
+        // cursor stands does not count.
+        bool holdsSameAs(const Content &o) const;
+    };
+    Content content() const;
+    void setContent(const Content &content);
+
+    // Asks every view to repaint now, not just soon. Inside a batch of changes
+    // the request becomes the one update at the batch's end.
+    void Repaint();
+
+    // A command's many changes reach the views as one: between beginChanges and
+    // the matching endChanges `changed` is held back and sent once at the end.
+    // Use SheetChangeBatch rather than the pair.
+    void beginChanges() { ++m_batchDepth; }
+    void endChanges();
 
 signals:
     void changed();
     void repaintNow();
 
 private:
+    void notifyChanged();
+
     int index(int row, int col) const { return (row - 1) * m_maxCol + (col - 1); }
     void resize(int maxRow, int maxCol);
     void checkCell(int row, int col) const;
@@ -137,4 +165,20 @@ private:
     CellRange m_printArea;
     bool m_showGridLines = false;
     bool m_fitText = true;
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
+};
+
+// Holds the sheet's change notifications back for the life of a command,
+// however it ends.
+class SheetChangeBatch
+{
+public:
+    explicit SheetChangeBatch(Sheet &sheet) : m_sheet(sheet) { m_sheet.beginChanges(); }
+    ~SheetChangeBatch() { m_sheet.endChanges(); }
+    SheetChangeBatch(const SheetChangeBatch &) = delete;
+    SheetChangeBatch &operator=(const SheetChangeBatch &) = delete;
+
+private:
+    Sheet &m_sheet;
 };

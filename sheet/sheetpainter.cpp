@@ -29,6 +29,7 @@ public:
     {
     }
     QPointF map(const QPointF &twips) const { return m_o.origin + (twips - m_topLeft) * m_o.scale; }
+    QPointF unmap(const QPointF &device) const { return (device - m_o.origin) / m_o.scale + m_topLeft; }
     QRectF map(const QRectF &twips) const { return QRectF(map(twips.topLeft()), map(twips.bottomRight())); }
 
 private:
@@ -211,6 +212,30 @@ void drawObject(QPainter &p, const LinePainter &lines, const DrawingObject &o, c
     }
 }
 
+// The part of the range that meets the exposed area: a screen shows some thirty
+// rows of a sleeve of two hundred. A line reaches beyond its cell by half its
+// width and the pixel it is moved to, so cells that near are drawn too.
+CellRange exposedRange(const SheetGeometry &g, const Mapper &m, const SheetPaintOptions &o, double lineWidth)
+{
+    CellRange v = o.range;
+    if (o.exposed.isEmpty() || o.scale <= 0)
+        return v;
+    const double reach = (lineWidth + 2.0) / o.scale;
+    const QPointF from = m.unmap(o.exposed.topLeft()) - QPointF(reach, reach);
+    const QPointF to = m.unmap(o.exposed.bottomRight()) + QPointF(reach, reach);
+    v.row1 = std::max(v.row1, g.rowAt(from.y()));
+    v.row2 = std::min(v.row2, g.rowAt(to.y()));
+    v.col1 = std::max(v.col1, g.colAt(from.x()));
+    v.col2 = std::min(v.col2, g.colAt(to.x()));
+    return v;
+}
+
+bool meetsExposed(const QRectF &deviceBox, const SheetPaintOptions &o, double lineWidth)
+{
+    const double reach = lineWidth + 2.0;
+    return o.exposed.isEmpty() || deviceBox.adjusted(-reach, -reach, reach, reach).intersects(o.exposed);
+}
+
 void drawGrid(QPainter &p, const LinePainter &lines, const SheetGeometry &g, const Mapper &m, const CellRange &r)
 {
     p.setPen(lines.pen(BorderStyle::Thin, QColor(0xC0, 0xC0, 0xC0)));
@@ -254,13 +279,13 @@ void drawBorders(QPainter &p, const LinePainter &lines, const Sheet &sheet, cons
 void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
 {
     const Mapper m(g, o);
-    const CellRange &r = o.range;
     const TextDevice textDevice{p.device(), o.scale, p.device() ? double(p.device()->logicalDpiY()) : 96.0};
     const LinePainter lines(p, o);
+    const CellRange r = exposedRange(g, m, o, lines.width());
 
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRectF area = m.map(g.rangeRect(r));
+    const QRectF area = m.map(g.rangeRect(o.range));
     p.fillRect(area, Qt::white);
     p.setClipRect(area, Qt::IntersectClip);
 
@@ -285,6 +310,8 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
         if (!obj->visible)
             continue;
         const QRectF box = m.map(g.objectBox(*obj));
+        if (!meetsExposed(box, o, lines.width()))
+            continue;
         p.setRenderHint(QPainter::Antialiasing, box.width() > 0 && box.height() > 0);
         drawObject(p, lines, *obj, box);
     }

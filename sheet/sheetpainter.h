@@ -22,6 +22,7 @@ struct SheetPaintOptions {
     // The screen's thin lines are one device pixel at every zoom; on paper
     // they keep their width of 1/96 inch.
     bool onePixelLines = false;
+    QRectF exposed;           // device area to draw; empty for the whole range
 };
 
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,

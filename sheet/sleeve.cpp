@@ -14,15 +14,16 @@ Sleeve::Sleeve(QObject *parent) : QObject(parent)
 
 void Sleeve::reset()
 {
+    SheetChangeBatch batch(m_sheet);
     loadBuiltInTemplate(m_sheet);
     m_rowsText = QString::number(SleeveMap::StartRowCount);
     m_upDown = SleeveMap::StartRowCount;
     m_listGridShown = false;
     m_cutoutHidden = false;
-    m_documentModified = 0;
     m_previousRowCount = SleeveMap::StartRowCount;
     m_sheet.SetEnableProtection(true);
     SelectRange(m_sheet, 3, 3, 3, 3);
+    setDocumentModified(0);
     emit controlsChanged();
 }
 
@@ -68,12 +69,40 @@ void Sleeve::setCutoutHidden(bool checked)
 
 void Sleeve::setDocumentModified(quint8 modified)
 {
-    m_documentModified = modified ? 1 : 0;
+    modified = modified ? 1 : 0;
+    if (modified == m_documentModified)
+        return;
+    m_documentModified = modified;
+    emit documentModifiedChanged(modified == 1);
+}
+
+bool Sleeve::Snapshot::holdsSameAs(const Snapshot &o) const
+{
+    return rowsText == o.rowsText && upDown == o.upDown && listGridShown == o.listGridShown
+        && cutoutHidden == o.cutoutHidden && previousRowCount == o.previousRowCount
+        && sheet.holdsSameAs(o.sheet);
+}
+
+Sleeve::Snapshot Sleeve::snapshot() const
+{
+    return Snapshot{m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount};
+}
+
+void Sleeve::restore(const Snapshot &s)
+{
+    m_sheet.setContent(s.sheet);
+    m_rowsText = s.rowsText;
+    m_upDown = s.upDown;
+    m_listGridShown = s.listGridShown;
+    m_cutoutHidden = s.cutoutHidden;
+    m_previousRowCount = s.previousRowCount;
+    emit controlsChanged();
 }
 
 void Sleeve::applyListGrid()
 {
     const int n = rowCount();
+    SheetChangeBatch batch(m_sheet);
     ProtectionGuard guard(m_sheet);
     if (m_listGridShown) {
         SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 5));

@@ -46,9 +46,29 @@ public:
     // Back to the built-in sleeve and the start state of every control.
     void reset();
 
+    // The whole sleeve as one value: the sheet and what the controls show.
+    // DocumentModified is no part of it: it tells how the sleeve stands to
+    // its file, not what it holds.
+    struct Snapshot {
+        Sheet::Content sheet;
+        QString rowsText;
+        int upDown = 25;
+        bool listGridShown = false;
+        bool cutoutHidden = false;
+        int previousRowCount = 25;
+
+        // The same sleeve, wherever the selection stands.
+        bool holdsSameAs(const Snapshot &o) const;
+    };
+    Snapshot snapshot() const;
+    // Puts the sleeve back as it was, switches included, without running
+    // their handlers: the sheet already carries what they drew.
+    void restore(const Snapshot &snapshot);
+
 signals:
     // Something a control shows has changed: rows, arrows, switches.
     void controlsChanged();
+    void documentModifiedChanged(bool modified);
 
 private:
     void applyListGrid();

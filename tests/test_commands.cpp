@@ -51,14 +51,6 @@ private slots:
     void menuNewClearsEveryRowOfALongSleeve();
 
 private:
-    // Puts `text` into `rows` as a user does: focus, select all, type.
-    static void typeIntoRows(QLineEdit *rows, const QString &text)
-    {
-        rows->setFocus();
-        rows->selectAll();
-        QTest::keyClicks(rows, text);
-    }
-
     template <typename T> T *child(MainWindow &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
@@ -321,7 +313,8 @@ void TestCommands::menuNewClearsTextsOnly()
         QVERIFY(sheet.CellText(r, 3).isEmpty());
     QCOMPARE(sheet.cell(10, 3).font.name, QStringLiteral("Courier New"));
     QCOMPARE(sheet.selectedRange(), (CellRange{10, 3, 10, 3}));
-    QCOMPARE(sleeve.documentModified(), quint8(0));
+    // Texts are gone: closing now asks first.
+    QCOMPARE(sleeve.documentModified(), quint8(1));
 }
 
 void TestCommands::printWithoutPrinterSaysSo()

@@ -741,13 +741,15 @@ void TestDocuments::batchOpenRowsSave()
     QCOMPARE(saved.count("\r\n"), 4 * 30 + 9);
     QVERIFY(saved.startsWith("#30\r\n"));
 
-    // The saved file opens to the same sleeve.
+    // The saved file opens to the same sleeve (with a history of its own).
     const ProgramRun second = runBatch({"open", out + ".tnl", "dump"});
     QCOMPARE(second.exitCode, 0);
     QJsonObject reopened = QJsonDocument::fromJson(second.out).object();
     for (QJsonObject *o : {&grown, &reopened}) {
         o->remove("activeCell");
         o->remove("selection");
+        o->remove("canUndo");
+        o->remove("canRedo");
     }
     QCOMPARE(reopened, grown);
 }

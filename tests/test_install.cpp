@@ -279,7 +279,7 @@ void TestInstall::settingsFileOfTheInstalledWindow()
         "within() { n=$1; shift; until \"$@\"; do [ $n -gt 0 ] || return 1; n=$((n-1)); sleep 0.1; done; }\n"
         "menu_open() { [ \"$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)\" -ge 2 ]; }\n"
         "ended() { ! kill -0 $pid 2>/dev/null; }\n"
-        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnisol$' | head -n 1)\n"
+        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name ' Tarnisol$' | head -n 1)\n"
         "[ -n \"$wid\" ] || { kill $pid; echo 'no window' >&2; exit 3; }\n"
         "xdotool windowfocus --sync \"$wid\"\n"
         "tries=0\n"

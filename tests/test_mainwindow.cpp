@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -35,6 +36,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void sheetSelectionByMouse();
+    void oneCommandOnePaint_data();
+    void oneCommandOnePaint();
 };
 
 void TestMainWindow::controls_data()
@@ -57,7 +60,7 @@ void TestMainWindow::controls()
     QFETCH(QString, hint);
     Sleeve sleeve;
     MainWindow w(sleeve);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tarnisol"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
     auto *button = w.findChild<QToolButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), hint);
@@ -249,6 +252,73 @@ void TestMainWindow::sheetSelectionByMouse()
     QTest::mouseDClick(vp, Qt::LeftButton, {}, a);
     QTest::mouseClick(vp, Qt::RightButton, {}, b);
     QCOMPARE(spy.count(), 2);
+}
+
+namespace {
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestMainWindow::oneCommandOnePaint_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("rows 25 -> 104") << "grow" << 104;
+    QTest::newRow("rows 104 -> 25") << "shrink" << 25;
+    QTest::newRow("arrow up") << "arrow" << 26;
+    QTest::newRow("open a 104-row document") << "open" << 104;
+}
+
+// However many cells a command changes, the sheet is painted once after it.
+void TestMainWindow::oneCommandOnePaint()
+{
+    QFETCH(QString, command);
+    QFETCH(int, rowsAfter);
+    QTemporaryDir dir;
+    QByteArray names = "Сборник\nДиск 1\n";
+    for (int k = 1; k <= 2 * (2 * 104 + 2); ++k)
+        names += "Трек " + QByteArray::number(k) + "\n";
+    const QString document = dir.filePath(QStringLiteral("full.tnl"));
+    QCOMPARE(runBatch({"rows", "104", "edit", writeFile(dir.filePath("names.txt"), names), "save", document}).exitCode, 0);
+
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *rows = findControl<QLineEdit>(&w, "rows");
+    if (command == QLatin1String("shrink")) {
+        typeIntoRows(rows, QStringLiteral("104"));
+        QTest::keyClick(rows, Qt::Key_Enter);
+    }
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    w.sheetView()->viewport()->installEventFilter(&counter);
+    ModalAnswers answers;
+    if (command == QLatin1String("grow") || command == QLatin1String("shrink")) {
+        typeIntoRows(rows, QString::number(rowsAfter));
+        QCoreApplication::processEvents();
+        counter.paints = 0; // typing is no command
+        QTest::keyClick(rows, Qt::Key_Enter);
+    } else if (command == QLatin1String("arrow")) {
+        QTest::mouseClick(findControl<UpDownArrows>(&w, "UpDown1")->upButton(), Qt::LeftButton);
+    } else {
+        answers.file(document);
+        QTest::mouseClick(findControl<QToolButton>(&w, "ToolButton1"), Qt::LeftButton);
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(program.sleeve.previousRowCount(), rowsAfter);
+    QTRY_COMPARE(counter.paints, 1);
+    // Nothing more is on its way.
+    QTest::qWait(100);
+    QCOMPARE(counter.paints, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -46,6 +46,9 @@ QStringList plainFields()
 
 } // namespace
 
+Q_DECLARE_METATYPE(CellFont)
+Q_DECLARE_METATYPE(CellAlignment)
+
 class TestRecords : public QObject
 {
     Q_OBJECT
@@ -58,6 +61,8 @@ private slots:
     void conversionErrors_data();
     void conversionErrors();
     void flagsLineChangesNothing();
+    void copyMatchesRecord_data();
+    void copyMatchesRecord();
 };
 
 void TestRecords::workedExample()
@@ -232,6 +237,71 @@ void TestRecords::flagsLineChangesNothing()
     QCOMPARE(sheet.cell(10, 3).align, before.align);
     QCOMPARE(sheet.ActiveRow(), 10);
     QCOMPARE(sheet.ActiveCol(), 3);
+}
+
+void TestRecords::copyMatchesRecord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<CellFont>("font");
+    QTest::addColumn<CellAlignment>("align");
+    QTest::newRow("plain") << "Track01.mp3" << font("Arial", 11) << CellAlignment{3, false, 2, 0};
+    QTest::newRow("styled") << "Ария" << font("Times New Roman", 14, true, true, true, true, 0xFF, true, true)
+                            << CellAlignment{4, true, 1, 90};
+    QTest::newRow("record characters in the text") << "a*\\b*\\" << font("Arial", 10) << CellAlignment{};
+    CellFont half = font("Arial", 10);
+    half.size = 210; // 10.5 pt: a record carries whole points
+    QTest::newRow("half point") << "x" << half << CellAlignment{};
+    CellFont tiny = font("Arial", 1);
+    tiny.size = 19; // below one point reads as 12
+    QTest::newRow("below a point") << "x" << tiny << CellAlignment{};
+    CellFont huge = font("Arial", 1);
+    huge.size = 32767;
+    QTest::newRow("largest size") << "x" << huge << CellAlignment{};
+    QTest::newRow("no font name") << "x" << font(QString(), 11) << CellAlignment{};
+    QTest::newRow("colour above 2^31") << "x" << font("Arial", 11, false, false, false, false, 0xFFFFFFF0u)
+                                       << CellAlignment{};
+    QTest::newRow("backslash in the font name") << "x" << font("Odd\\Font", 11) << CellAlignment{1, true, 3, 0};
+    QTest::newRow("empty") << "" << font("Arial", 10) << CellAlignment{2, true, 2, 0};
+}
+
+// The row count change moves slots without forming their records: the cell
+// must come out exactly as through BuildCellRecord and ApplyCellRecord.
+void TestRecords::copyMatchesRecord()
+{
+    QFETCH(QString, text);
+    QFETCH(CellFont, font);
+    QFETCH(CellAlignment, align);
+    Sleeve copied, recorded;
+    for (Sleeve *s : {&copied, &recorded}) {
+        styleCell(s->sheet(), 10, 3, text, font, align);
+        s->sheet().SetActiveCell(11, 3);
+        s->sheet().SetText(QStringLiteral("old"));
+    }
+    // A record that does not read back fails the same way on both.
+    QString copyError, recordError;
+    try {
+        CellRecord::copyThrough(copied.sheet(), 10, 11, 3);
+    } catch (const SleeveError &e) {
+        copyError = e.message();
+    }
+    Sheet &r = recorded.sheet();
+    try {
+        r.SetCellText(11, 3, text);
+        ApplyCellRecord(r, BuildCellRecord(r, text, 10, 3), 11, 3);
+    } catch (const SleeveError &e) {
+        recordError = e.message();
+    }
+    QCOMPARE(copyError, recordError);
+
+    const Cell &a = copied.sheet().cell(11, 3);
+    const Cell &b = recorded.sheet().cell(11, 3);
+    QCOMPARE(a.text, b.text);
+    QCOMPARE(a.font.name, b.font.name);
+    QCOMPARE(a.font.size, b.font.size);
+    QCOMPARE(a.font, b.font);
+    QCOMPARE(a.align, b.align);
+    QCOMPARE(a.border, b.border);
+    QCOMPARE(copied.sheet().cell(10, 3).font, recorded.sheet().cell(10, 3).font);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

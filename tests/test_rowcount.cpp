@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -120,6 +121,8 @@ private slots:
     void sameCountChangesNothing();
     void refusedCounts_data();
     void refusedCounts();
+    void viewsHearOnce_data();
+    void viewsHearOnce();
 };
 
 void TestRowCount::change_data()
@@ -294,6 +297,32 @@ void TestRowCount::refusedCounts()
         QCOMPARE(e.message(), message);
     }
     QCOMPARE(sleeveToJson(sleeve), before);
+}
+
+void TestRowCount::viewsHearOnce_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("25 to 104") << 25 << 104;
+    QTest::newRow("104 to 25") << 104 << 25;
+    QTest::newRow("same count") << 30 << 30;
+}
+
+// However many cells move, the views hear of the change once, when it is over,
+// and are never asked to repaint in between.
+void TestRowCount::viewsHearOnce()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Sleeve sleeve;
+    changeTo(sleeve, from);
+    fillSlots(sleeve.sheet(), from);
+    QSignalSpy changed(&sleeve.sheet(), &Sheet::changed);
+    QSignalSpy repaint(&sleeve.sheet(), &Sheet::repaintNow);
+    changeTo(sleeve, to);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(repaint.count(), 0);
+    QCOMPARE(sleeve.previousRowCount(), to);
 }
 
 QTEST_GUILESS_MAIN(TestRowCount)

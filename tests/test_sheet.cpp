@@ -123,6 +123,8 @@ private slots:
     void strToInt();
     void gridSwitchBorders();
     void painterDrawsFontsAtTheirSize();
+    void painterDrawsExposedPartAsWhole_data();
+    void painterDrawsExposedPartAsWhole();
     void painterTextFollowsTheZoom_data();
     void painterTextFollowsTheZoom();
 };
@@ -477,6 +479,75 @@ void TestSheet::painterDrawsFontsAtTheirSize()
     for (int dpi : {96, 144, 300}) {
         const double capHeight = inkHeightOfCapitals(dpi, dpi / 1440.0) / double(dpi) * 72.0; // in points
         QVERIFY2(capHeight > 48 && capHeight < 56, qPrintable(QStringLiteral("dpi %1: %2 pt").arg(dpi).arg(capHeight)));
+    }
+}
+
+void TestSheet::painterDrawsExposedPartAsWhole_data()
+{
+    QTest::addColumn<double>("zoom"); // below 0: the screen's one-pixel lines at that zoom
+    QTest::addColumn<int>("row");    // strips along this row's foot, when not 0
+    QTest::addColumn<int>("col");    // strips along this column's right edge, when not 0
+    QTest::addColumn<QRect>("area"); // else this area
+    QTest::newRow("header row's foot") << 1.0 << 3 << 0 << QRect();
+    QTest::newRow("fold") << 1.0 << 28 << 0 << QRect();
+    QTest::newRow("sleeve's foot, zoomed") << 2.5 << 55 << 0 << QRect();
+    QTest::newRow("fold, zoomed, one-pixel lines") << -2.5 << 28 << 0 << QRect();
+    QTest::newRow("list column's edge") << 1.0 << 0 << 2 << QRect();
+    QTest::newRow("between the list columns, small") << 0.5 << 0 << 4 << QRect();
+    QTest::newRow("list rows") << 1.0 << 0 << 0 << QRect(0, 300, 700, 40);
+    QTest::newRow("cut-out") << 1.0 << 0 << 0 << QRect(40, 930, 700, 60);
+    QTest::newRow("top flap, zoomed") << 2.5 << 0 << 0 << QRect(100, 0, 900, 160);
+    QTest::newRow("below the sheet") << 1.0 << 0 << 0 << QRect(0, 1000, 800, 300);
+}
+
+// The window paints only what is exposed; those pixels must be the ones a
+// whole paint gives, up to lines that lie just outside the exposed area.
+void TestSheet::painterDrawsExposedPartAsWhole()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QRect, area);
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    fillTexts(sheet);
+    sleeve.setListGridShown(true);
+    SelectRange(sheet, 3, 20, 5, 24);
+    const SheetGeometry g(sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = std::abs(zoom) / 15.0;
+    o.onePixelLines = zoom < 0;
+    o.origin = QPointF(4, 4);
+    o.showSelection = true;
+    const QSize size = (g.size() * o.scale).toSize() + QSize(8, 8);
+    auto paint = [&](const QRect &clip) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::lightGray);
+        QPainter p(&image);
+        SheetPaintOptions partial = o;
+        if (!clip.isNull()) {
+            p.setClipRect(clip);
+            partial.exposed = clip;
+        }
+        paintSheet(p, sheet, g, partial);
+        return image;
+    };
+    QVector<QRect> exposed;
+    if (row > 0 || col > 0) {
+        // One-pixel strips from three pixels before the edge to three after it.
+        const int edge = int(row > 0 ? o.origin.y() + g.rowBottom(row) * o.scale
+                                     : o.origin.x() + g.colRight(col) * o.scale);
+        for (int at = edge - 3; at <= edge + 3; ++at)
+            exposed.append(row > 0 ? QRect(0, at, size.width(), 1) : QRect(at, 0, 1, size.height()));
+    } else {
+        exposed.append(area);
+    }
+    const QImage whole = paint(QRect());
+    for (const QRect &r : exposed) {
+        const QRect inside = r & whole.rect();
+        QVERIFY(!inside.isEmpty());
+        QVERIFY2(paint(r).copy(inside) == whole.copy(inside), qPrintable(QStringLiteral("at %1, %2").arg(r.x()).arg(r.y())));
     }
 }
 

@@ -165,6 +165,13 @@ void ModalAnswers::poll()
     }
 }
 
+void typeIntoRows(QLineEdit *rows, const QString &text)
+{
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, text);
+}
+
 void chooseInFileDialog(QWidget *fileDialog, const QString &path)
 {
     auto *dialog = qobject_cast<QFileDialog *>(fileDialog);

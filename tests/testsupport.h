@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 // What a run of a program gave; exitCode is -1 when it crashed or did not end in time.
@@ -107,6 +108,9 @@ private:
     QPointer<QWidget> m_answered;
     QTimer m_timer;
 };
+
+// Puts `text` into the row count `rows` as a user does: focus, select all, type.
+void typeIntoRows(QLineEdit *rows, const QString &text);
 
 // Chooses `path` in an open file dialog as a user does: goes to its folder,
 // types its name and accepts. A file still picked in the dialog's list would

@@ -1,0 +1,79 @@
+// Two headings and 100 names to a PDF as one whole tarnisol-batch process, and
+// where its time goes: a process that only starts and makes the sleeve, one
+// that also fills it, and the drawing alone (PDF and PNG) inside this process.
+//   bench_batch [RUNS]
+#include "benchutil.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sleeve.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+double runBatch(const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral(TARNISOL_BATCH), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("tarnisol-batch %s failed: %s", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = runCount(argc, argv, 15);
+    QTemporaryDir dir;
+    const QProcessEnvironment env = benchEnvironment(dir.path());
+
+    // The list editor's text: header 1, header 2, then one name a line.
+    const QString names = dir.filePath(QStringLiteral("names.txt"));
+    {
+        QFile f(names);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(names));
+        QByteArray text = "Сборник\nДиск 1\n";
+        for (int i = 1; i <= 100; ++i)
+            text += QStringLiteral("%1 - Композиция номер %1.mp3\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        f.write(text);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("sleeve.pdf"));
+    const QStringList startOnly{QStringLiteral("select"), QStringLiteral("3"), QStringLiteral("3"),
+                                QStringLiteral("3"), QStringLiteral("3")};
+    const QStringList fill{QStringLiteral("edit"), names};
+    const QStringList toPdf = fill + QStringList{QStringLiteral("render"), pdf};
+    runBatch(toPdf, env); // fills the file cache
+
+    QVector<double> whole, started, filled;
+    for (int i = 0; i < runs; ++i) {
+        whole.append(runBatch(toPdf, env));
+        started.append(runBatch(startOnly, env));
+        filled.append(runBatch(fill, env));
+    }
+    report("tarnisol-batch: 2 headings + 100 names to PDF", whole);
+    report("  of which: start, sleeve made, nothing drawn", started);
+    report("  of which: start and the names filled in", filled);
+
+    Sleeve sleeve;
+    QVector<double> inProcessPdf, inProcessPng;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        exportSheetPdf(sleeve.sheet(), dir.filePath(QStringLiteral("s.pdf")));
+        inProcessPdf.append(t.nsecsElapsed() / 1e6);
+        t.restart();
+        exportSheetPng(sleeve.sheet(), dir.filePath(QStringLiteral("s.png")), 150);
+        inProcessPng.append(t.nsecsElapsed() / 1e6);
+    }
+    report("draw the empty sleeve to PDF, in process", inProcessPdf);
+    report("draw the empty sleeve to PNG at 150 dpi, in process", inProcessPng);
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "commands/sleevehistory.h"
+
+#include <QUndoCommand>
+
+QString sleeveStepName(SleeveStep step)
+{
+    switch (step) {
+    case SleeveStep::ListEdit:
+        return QStringLiteral("изменение списка");
+    case SleeveStep::PlaylistImport:
+        return QStringLiteral("импорт плейлиста");
+    case SleeveStep::CueImport:
+        return QStringLiteral("импорт CUE");
+    case SleeveStep::Drop:
+        return QStringLiteral("добавление файлов");
+    case SleeveStep::Format:
+        return QStringLiteral("изменение формата");
+    case SleeveStep::Alignment:
+        return QStringLiteral("выравнивание");
+    case SleeveStep::RowCount:
+        return QStringLiteral("изменение количества строк");
+    case SleeveStep::ListGrid:
+        return QStringLiteral("отображение сетки");
+    case SleeveStep::Cutout:
+        return QStringLiteral("отображение выреза");
+    case SleeveStep::ClearTexts:
+        return QStringLiteral("очистка текстов");
+    }
+    return {};
+}
+
+namespace {
+
+class SnapshotStep : public QUndoCommand
+{
+public:
+    SnapshotStep(Sleeve &sleeve, SleeveStep step, Sleeve::Snapshot before, Sleeve::Snapshot after)
+        : QUndoCommand(sleeveStepName(step)), m_sleeve(sleeve), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    void undo() override { m_sleeve.restore(m_before); }
+    void redo() override
+    {
+        // The stack redoes a step as it takes it; the command has done that already.
+        if (m_done) {
+            m_done = false;
+            return;
+        }
+        m_sleeve.restore(m_after);
+    }
+
+private:
+    Sleeve &m_sleeve;
+    const Sleeve::Snapshot m_before;
+    const Sleeve::Snapshot m_after;
+    bool m_done = true;
+};
+
+} // namespace
+
+SleeveHistory::SleeveHistory(Sleeve &sleeve, QObject *parent) : QObject(parent), m_sleeve(sleeve)
+{
+    m_stack.setUndoLimit(Limit);
+    m_settledRowsText = m_sleeve.rowsText();
+}
+
+bool SleeveHistory::record(SleeveStep step, const std::function<void()> &command)
+{
+    Sleeve::Snapshot before = m_sleeve.snapshot();
+    if (step == SleeveStep::RowCount)
+        before.rowsText = m_settledRowsText;
+    return recordSince(step, std::move(before), command);
+}
+
+bool SleeveHistory::recordSince(SleeveStep step, Sleeve::Snapshot before, const std::function<void()> &command)
+{
+    const auto keep = [&] {
+        // Only the row count change applies what `rows` holds; other commands
+        // leave a count typed there waiting.
+        if (step == SleeveStep::RowCount)
+            m_settledRowsText = m_sleeve.rowsText();
+        Sleeve::Snapshot after = m_sleeve.snapshot();
+        // Nothing to take back. The list editor's "ОК" marks the sleeve
+        // modified even so, and that mark stays.
+        if (after.holdsSameAs(before))
+            return false;
+        m_stack.push(new SnapshotStep(m_sleeve, step, std::move(before), std::move(after)));
+        showState();
+        return true;
+    };
+    try {
+        command();
+    } catch (...) {
+        keep();
+        throw;
+    }
+    return keep();
+}
+
+void SleeveHistory::undo()
+{
+    m_stack.undo();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
+}
+
+void SleeveHistory::redo()
+{
+    m_stack.redo();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
+}
+
+void SleeveHistory::startFresh()
+{
+    m_stack.clear();
+    m_settledRowsText = m_sleeve.rowsText();
+    showState();
+}
+
+void SleeveHistory::markSaved()
+{
+    m_stack.setClean();
+    showState();
+}
+
+void SleeveHistory::showState()
+{
+    m_sleeve.setDocumentModified(m_stack.isClean() ? 0 : 1);
+    emit changed();
+}
