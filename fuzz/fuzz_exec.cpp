@@ -1,5 +1,5 @@
 // The Exec line of the desktop entry: for any program path the association
-// accepts, a reader that follows the Desktop Entry Specification as GLib does
+// accepts, a reader that follows freedesktop.org's rules for desktop entries as GLib does
 // (string escapes, then field codes, then quoting) gets back the program and
 // the document, and the first argument that GLib looks up before it expands
 // field codes is a program that exists.
