@@ -1,8 +1,8 @@
 // The Exec line of the desktop entry: for any program path the association
-// accepts, a reader that follows freedesktop.org's rules for desktop entries as GLib does
-// (string escapes, then field codes, then quoting) gets back the program and
-// the document, and the first argument that GLib looks up before it expands
-// field codes is a program that exists.
+// accepts, a reader that follows freedesktop.org's rules for desktop entries
+// as GLib does (string escapes, then field codes, then quoting) gets back the
+// program and the document, and the first argument that GLib looks up before
+// it expands field codes is a program that exists.
 #include "fuzzsupport.h"
 #include "settings/desktopfiles.h"
 
