@@ -1,4 +1,5 @@
 #include "app/listeditorwindow.h"
+#include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
 
 #include "app/clearlistdialog.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int DesignWidth = 655;
 constexpr int DesignHeight = 500;
 
-const QString SizeSection = QStringLiteral("Size F2");
-const QString PositionSection = QStringLiteral("Position F2");
 
 } // namespace
 
@@ -82,26 +81,18 @@ ListEditorWindow::~ListEditorWindow()
 
 void ListEditorWindow::restorePlacement()
 {
-    const IniFile ini(m_settingsPath);
-    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 100);
-    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 100);
-    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 10);
-    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 10);
-    resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
-    move(x, y);
+    const WindowPlacement stored =
+        readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), {QPoint(10, 10), QSize(100, 100)});
+    WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(minimumSize())});
     setAcceptDrops(true);
 }
 
 void ListEditorWindow::savePlacement()
 {
     IniFile ini(m_settingsPath);
-    const QRect frame = frameGeometry();
+    writePlacement(ini, QStringLiteral("F2"), WindowPlace::current(this));
     // The main window, writing the same file after this, reports a file that cannot be written.
-    const bool written = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
-        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
-        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
-        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
-    Q_UNUSED(written);
+    ini.save();
 }
 
 void ListEditorWindow::openFromSleeve()
@@ -124,12 +115,12 @@ void ListEditorWindow::showHeaders()
 void ListEditorWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    WindowPlace::keepOnScreen(this);
     if (m_shownBefore || event->spontaneous())
         return;
     m_shownBefore = true;
     // Centred on the main window the first time; later where the user left it.
-    const QPoint centred = centredOn(m_owner.frameGeometry(), frameGeometry().size());
-    move(std::max(0, centred.x()), std::max(0, centred.y()));
+    WindowPlace::moveOnScreen(this, centredOn(m_owner.frameGeometry(), frameGeometry().size()));
 }
 
 void ListEditorWindow::closeEvent(QCloseEvent *event)

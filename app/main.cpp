@@ -1,4 +1,5 @@
 #include "sheet/sleeve.h"
+#include "files/fileaccess.h"
 #include "app/mainwindow.h"
 #include "settings/interfacelanguage.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    FileAccess::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnisol"));
     QApplication::setOrganizationName(QStringLiteral("Tarnisol"));

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/windowplace.h"
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
@@ -54,8 +55,6 @@ namespace {
 constexpr int MinimumWidth = 655;
 constexpr int MinimumHeight = 450;
 
-const QString SizeSection = QStringLiteral("Size F1");
-const QString PositionSection = QStringLiteral("Position F1");
 
 QIcon icon(const QString &name)
 {
@@ -378,13 +377,9 @@ void MainWindow::createSecondaryWindows()
 
 void MainWindow::restorePlacement()
 {
-    const IniFile ini(IniFile::defaultPath());
-    const int width = ini.readInteger(SizeSection, QStringLiteral("Width"), 630);
-    const int height = ini.readInteger(SizeSection, QStringLiteral("Height"), 450);
-    const int x = ini.readInteger(PositionSection, QStringLiteral("X"), 20);
-    const int y = ini.readInteger(PositionSection, QStringLiteral("Y"), 20);
-    resize(std::max(width, MinimumWidth), std::max(height, MinimumHeight));
-    move(x, y);
+    const WindowPlacement stored =
+        readPlacement(IniFile(IniFile::defaultPath()), QStringLiteral("F1"), {QPoint(20, 20), QSize(630, 450)});
+    WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(QSize(MinimumWidth, MinimumHeight))});
     setAcceptDrops(true);
     ui->mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
                        "40%", "25%", "10%"});
@@ -400,6 +395,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    WindowPlace::keepOnScreen(this);
     openStartDocument();
     selectFirstHeading();
     m_sheetView->setFocus();
@@ -445,12 +441,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
-    const QRect frame = frameGeometry();
-    const bool ok = ini.writeInteger(SizeSection, QStringLiteral("Width"), width())
-        && ini.writeInteger(SizeSection, QStringLiteral("Height"), height())
-        && ini.writeInteger(PositionSection, QStringLiteral("X"), frame.x())
-        && ini.writeInteger(PositionSection, QStringLiteral("Y"), frame.y());
-    if (!ok && qobject_cast<QApplication *>(QCoreApplication::instance()))
+    writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
+    if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
 }

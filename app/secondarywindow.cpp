@@ -1,4 +1,5 @@
 #include "app/secondarywindow.h"
+#include "app/windowplace.h"
 
 #include "app/formstyle.h"
 #include "settings/windowplacement.h"
@@ -42,7 +43,7 @@ void placeFixedCentred(QWidget *window, const QSize &outerSize, const QWidget &o
     window->setFixedSize(outerSize.shrunkBy(frame));
     if (handle && owner.windowHandle())
         handle->setTransientParent(owner.windowHandle());
-    window->move(centredOn(owner.frameGeometry(), window->frameGeometry().size()));
+    WindowPlace::moveOnScreen(window, centredOn(owner.frameGeometry(), window->frameGeometry().size()));
 }
 
 } // namespace SecondaryWindow

@@ -157,6 +157,9 @@ void SettingsWindow::registerProgram()
 {
     const QString program = QCoreApplication::applicationFilePath();
     const bool registered = runCommand(this, [&] {
+        // A path the association cannot carry is refused before anything is written.
+        if (ui->tnl->isChecked())
+            FileAssociation::checkProgramPath(program);
         m_store.setInstallDir(QDir::toNativeSeparators(QFileInfo(program).absolutePath() + QLatin1Char('/')));
         if (ui->tnl->isChecked())
             m_association.registerProgram(program, QStringLiteral(":/icons/tarnisol.svg"));

@@ -1,6 +1,7 @@
 #include "batch/batchsteps.h"
 #include "settings/interfacelanguage.h"
 #include "sheet/sleeveerror.h"
+#include "files/fileaccess.h"
 
 #include <QGuiApplication>
 
@@ -67,6 +68,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char **argv)
 {
+    FileAccess::ignoreFileSizeSignal();
     qInstallMessageHandler(quietMessages);
     // The batch tool never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

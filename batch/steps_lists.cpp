@@ -1,6 +1,6 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batch/batchsteps.h"
-#include "sheet/fileerror.h"
+#include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
@@ -8,7 +8,6 @@
 #include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -28,11 +27,14 @@ DirectoryScanner &scanner()
 // One line a header or entry; a closing line break ends the last line.
 QStringList readEditLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SleeveError(Text::tr("Не удалось открыть файл «%1»: %2.").arg(path, FileError::reason(file)));
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (!file.ok())
+        throw SleeveError(Text::tr("Не удалось открыть файл «%1»: %2.")
+                              .arg(path, file.status == FileAccess::ReadResult::CannotOpen
+                                             ? Text::tr("нет такого файла или нет прав на чтение")
+                                             : file.problem));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
+    const QString text = utf8(file.data);
     if (utf8.hasError())
         throw SleeveError(Text::tr("Файл «%1» записан не в кодировке UTF-8.").arg(path));
     QStringList lines = text.split(QLatin1Char('\n'));

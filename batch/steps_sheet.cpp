@@ -1,6 +1,6 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batch/batchsteps.h"
-#include "sheet/fileerror.h"
+#include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,7 +48,8 @@ QString readRender(const QStringList &tokens, int &pos, QStringList &args)
 
 void runRender(BatchContext &c, const QStringList &args)
 {
-    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150);
+    // Into a FIFO or standard output as a stream, as a shell redirection writes.
+    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }
 
 void runDump(BatchContext &c, const QStringList &args)
@@ -63,9 +63,9 @@ void runDump(BatchContext &c, const QStringList &args)
         c.standardOutput += QString::fromUtf8(json);
         return;
     }
-    QSaveFile file(args[0]);
-    if (!file.open(QIODevice::WriteOnly) || !FileError::writeAll(file, json) || !file.commit())
-        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(args[0], FileError::reason(file)));
+    const QString cause = FileAccess::writeFile(args[0], json, FileAccess::Target::Stream);
+    if (!cause.isEmpty())
+        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(args[0], cause));
 }
 
 BatchStepRegistrar selectStep({QStringLiteral("select"), readSelect, runSelect});

@@ -90,6 +90,9 @@ bool stepUpDown(Sleeve &sleeve, int delta)
 
 bool newSleeve(Sleeve &sleeve, const QString &templatePath)
 {
+    // A template that cannot be used is known before the sleeve is cleared:
+    // the user keeps the sleeve and reads why.
+    const std::optional<DocumentContents> contents = readDocument(templatePath);
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
@@ -100,9 +103,9 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     SelectRange(sheet, 3, 4, 5, 55);
     applySlotStyle(sheet);
     SelectRange(sheet, 3, 3, 3, 3);
-    if (templatePath.isEmpty())
-        return true;
-    return OpenDocument(sleeve, templatePath);
+    if (contents)
+        applyDocument(sleeve, *contents);
+    return templatePath.isEmpty() || contents.has_value();
 }
 
 } // namespace SleeveCommands

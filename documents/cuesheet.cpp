@@ -1,8 +1,9 @@
 #include "documents/cuesheet.h"
 
+#include "files/fileaccess.h"
+
 #include "sheet/protectionguard.h"
 #include "sheet/sheetlayout.h"
-#include "sheet/fileerror.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 #include "documents/audiotags.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -174,15 +174,14 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
 
 bool importCueSheet(Sleeve &sleeve, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
         return false;
-    const QByteArray bytes = file.readAll();
     const QFileInfo info(path);
-    if (file.error() != QFileDevice::NoError)
+    if (!file.ok())
         throw SleeveError(Text::tr("Не удалось прочитать CUE-файл «%1»: %2.")
-                              .arg(info.fileName(), FileError::reason(file)));
-    const CueSheet cue = CueSheet::parse(bytes, info.fileName());
+                              .arg(QDir::toNativeSeparators(path), file.problem));
+    const CueSheet cue = CueSheet::parse(file.data, info.fileName());
 
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);

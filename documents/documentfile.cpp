@@ -1,8 +1,8 @@
 #include "documents/documentfile.h"
 
+#include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
-#include "sheet/fileerror.h"
 #include "sheet/protectionguard.h"
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
@@ -15,21 +15,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
 
 #include <algorithm>
 #include <bitset>
+#include <limits>
 
 namespace {
-
-using namespace SleeveMap;
 
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(DocumentFile)
 };
+
+using namespace SleeveMap;
 
 const QString Extension = QStringLiteral(".tnl");
 constexpr char EndOfData = 26; // Ctrl-Z
@@ -69,10 +69,14 @@ public:
         return encoder.encode(storable);
     }
 
+    // By a table: a decoder per line would cost more than the rest of reading.
     QString decode(const QByteArray &line) const
     {
-        QStringDecoder decoder("windows-1251");
-        return decoder.decode(line);
+        QString text(line.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char byte : line)
+            *out++ = m_chars[quint8(byte)];
+        return text;
     }
 
 private:
@@ -81,12 +85,16 @@ private:
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
-        const QString chars = decode(all);
-        for (QChar ch : chars)
-            if (ch != QChar::ReplacementCharacter)
-                m_storable.set(ch.unicode());
+        QStringDecoder decoder("windows-1251");
+        const QString chars = decoder.decode(all);
+        for (int i = 0; i < 256; ++i) {
+            m_chars[i] = chars.size() == 256 ? chars.at(i) : QChar(QChar::ReplacementCharacter);
+            if (m_chars[i] != QChar::ReplacementCharacter)
+                m_storable.set(m_chars[i].unicode());
+        }
     }
 
+    QChar m_chars[256];
     std::bitset<65536> m_storable;
 };
 
@@ -113,16 +121,6 @@ QStringList documentLines(QByteArray data)
     // One byte is one character, so the whole text decodes at once.
     return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
 }
-
-// A whole document, checked before anything of the sleeve changes.
-struct DocumentContents {
-    QString rowsText;
-    int rowCount = StartRowCount;
-    CellRecordValue header1;
-    CellRecordValue header2;
-    QVector<CellRecordValue> columns[2]; // columns 3 and 5
-    QString flags;
-};
 
 DocumentContents readContents(const QString &path, const QStringList &lines)
 {
@@ -166,7 +164,9 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
     return doc;
 }
 
-void applyContents(Sleeve &sleeve, const DocumentContents &doc)
+} // namespace
+
+void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 {
     SheetChangeBatch batch(sleeve.sheet());
     sleeve.setRowsText(doc.rowsText);
@@ -191,6 +191,8 @@ void applyContents(Sleeve &sleeve, const DocumentContents &doc)
         }
     }
 }
+
+namespace {
 
 QString slotRecord(Sheet &sheet, int row, int col)
 {
@@ -226,22 +228,43 @@ QStringList documentRecords(Sleeve &sleeve, int n)
     return lines;
 }
 
+SleeveError saveError(const QString &path, const QString &cause)
+{
+    return SleeveError(Text::tr("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
+}
+
+// A device, a FIFO or a link to one is never replaced by a document; nor is a
+// file nobody may write, or a name that would come out as another.
+void checkSaveTarget(const QString &path)
+{
+    const QString problem = FileAccess::replaceProblem(path);
+    if (!problem.isEmpty())
+        throw saveError(path, problem);
+}
+
 } // namespace
+
+DocumentContents parseDocument(const QByteArray &bytes, const QString &path)
+{
+    return readContents(path, documentLines(bytes));
+}
+
+std::optional<DocumentContents> readDocument(const QString &path)
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
+        return std::nullopt;
+    if (!file.ok())
+        throw SleeveError(Text::tr("Документ «%1» не открыт: %2.").arg(fileLabel(path), file.problem));
+    return parseDocument(file.data, path);
+}
 
 bool OpenDocument(Sleeve &sleeve, const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SleeveError(Text::tr("Не удалось прочитать документ «%1»: %2.")
-                              .arg(fileLabel(path), FileError::reason(file)));
-    file.close();
-    applyContents(sleeve, readContents(path, documentLines(data)));
-    return true;
+    const std::optional<DocumentContents> contents = readDocument(path);
+    if (contents)
+        applyDocument(sleeve, *contents);
+    return contents.has_value();
 }
 
 bool isDocumentName(const QString &chosenName)
@@ -276,12 +299,13 @@ QString withDocumentExtension(const QString &chosenName)
 QString lostCharactersQuestion(int textCount)
 {
     return Text::tr("Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» "
-                    "(текстов с такими знаками: %1). Сохранить файл?")
+                          "(текстов с такими знаками: %1). Сохранить файл?")
         .arg(textCount);
 }
 
 bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions)
 {
+    checkSaveTarget(path);
     const int n = documentRowCount(sleeve);
     const QStringList lines = documentRecords(sleeve, n);
 
@@ -297,17 +321,9 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
     if (lostTexts > 0 && !questions.confirmLosingCharacters(lostTexts))
         return false;
 
-    QSaveFile file(path);
-    // commit() would keep a file that a short write on its final flush left
-    // incomplete, so the flush is checked first; an unfinished QSaveFile is discarded.
-    // Unbuffered, so that a write the disk or a size limit refuses says why.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && FileError::writeAll(file, data)
-        && file.flush();
-    if (!written || !file.commit()) {
-        // A commit that fails without the system's word leaves Qt without a reason.
-        const QString cause = FileError::reason(file, Text::tr("файл записан не полностью"));
-        throw SleeveError(Text::tr("Не удалось сохранить документ «%1»: %2.").arg(fileLabel(path), cause));
-    }
+    const QString cause = FileAccess::writeFile(path, data);
+    if (!cause.isEmpty())
+        throw saveError(path, cause);
     return true;
 }
 
@@ -320,6 +336,8 @@ bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
         if (chosen.isEmpty())
             return false;
         const QString path = withDocumentExtension(chosen);
+        // A file that cannot be replaced is refused before the question whether to replace it.
+        checkSaveTarget(path);
         if (QFileInfo::exists(path) && !questions.confirmOverwrite(path))
             continue;
         return writeDocument(sleeve, path, questions);
@@ -331,7 +349,11 @@ void touchOldVersionDocument(const QString &chosenName)
     if (chosenName.isEmpty() || !isDocumentName(chosenName))
         return;
     // The old version's files are only opened and closed again: nothing in them
-    // is read and the sleeve stays as it is.
+    // is read and the sleeve stays as it is. Only a regular file is opened: a
+    // FIFO would block the program.
+    const QString problem = FileAccess::readProblem(chosenName, std::numeric_limits<qint64>::max());
+    if (!problem.isEmpty())
+        throw SleeveError(Text::tr("Файл «%1» не открыт: %2.").arg(fileLabel(chosenName), problem));
     QFile file(chosenName);
     if (QFileInfo(chosenName).isDir() || !file.open(QIODevice::ReadOnly))
         throw SleeveError(QFileInfo::exists(chosenName) ? QStringLiteral("File access denied")

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "sheet/cellrecord.h"
+#include "sheet/sheetlayout.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QVector>
+
+#include <optional>
 
 class RegistryStore;
 class Sheet;
@@ -24,11 +31,32 @@ public:
     virtual bool confirmLosingCharacters(int textCount) = 0;
 };
 
+// A whole document, read and checked before anything of the sleeve changes.
+struct DocumentContents {
+    QString rowsText;
+    int rowCount = SleeveMap::StartRowCount;
+    CellRecordValue header1;
+    CellRecordValue header2;
+    QVector<CellRecordValue> columns[2]; // columns 3 and 5, 2N+2 records each
+    QString flags;                       // the first three characters of the flags line
+};
+
 // Reads the document at `path`, whatever its extension, into the sleeve: row
 // count, layout, headers, slots and switches. Returns false, changing nothing,
-// when the file cannot be opened. Unusable contents throw SleeveError naming
-// the file and the line, before anything has changed.
+// when the file cannot be opened. Anything but a regular file, a file larger
+// than any document and unusable contents throw SleeveError naming the file
+// (and the line), before anything has changed.
 bool OpenDocument(Sleeve &sleeve, const QString &path);
+
+// The reading half of OpenDocument: the checked contents, or nothing when the
+// file cannot be opened; throws as OpenDocument does.
+std::optional<DocumentContents> readDocument(const QString &path);
+
+// The two halves of OpenDocument. The bytes of a document become its checked
+// contents (SleeveError naming `path` and the line when they are unusable);
+// applying them to a sleeve cannot fail.
+DocumentContents parseDocument(const QByteArray &bytes, const QString &path);
+void applyDocument(Sleeve &sleeve, const DocumentContents &contents);
 
 // The open dialog's test of a chosen name: its last three characters are "tnl".
 bool isDocumentName(const QString &chosenName);

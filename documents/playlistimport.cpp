@@ -2,14 +2,14 @@
 
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
-#include "sheet/fileerror.h"
 #include "sheet/sleeve.h"
 #include "documents/playlisttext.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
+#include "files/fileaccess.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -26,18 +26,10 @@ struct Text {
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
 
-bool readLines(const QString &path, QStringList &lines)
+QStringList playlistLines(const QByteArray &data, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SleeveError(Text::tr("Не удалось прочитать плейлист «%1»: %2.")
-                              .arg(QFileInfo(path).fileName(), FileError::reason(file)));
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
-    lines = PlaylistText::lines(PlaylistText::decode(data, utf8));
-    return true;
+    return PlaylistText::lines(PlaylistText::decode(data, utf8));
 }
 
 // Players write attributes between the length and the comma
@@ -118,22 +110,42 @@ QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const
 
 } // namespace
 
-bool importPlaylist(Sleeve &sleeve, const QString &path)
+QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {
-    QStringList lines;
-    if (!readLines(path, lines))
-        return false;
+    const QStringList lines = playlistLines(bytes, path);
+    if (lines.first() != Header)
+        throw PlaylistHeaderError();
+    return readTracks(lines, maxTracks, QFileInfo(path).fileName());
+}
+
+void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
+{
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
-    if (lines.first() != Header)
-        throw PlaylistHeaderError();
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n);
-    const QVector<PlaylistTrack> tracks = readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName());
-    for (int i = 0; i < tracks.size(); ++i) {
+    const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
+    for (int i = 0; i < count; ++i) {
         const SlotOrder::Slot slot = SlotOrder::at(n, i);
         sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
     }
+}
+
+bool importPlaylist(Sleeve &sleeve, const QString &path)
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
+        return false;
+    if (!file.ok())
+        throw SleeveError(
+            Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
+    // A refused playlist still leaves the sheet protected, as a read one does.
+    SheetChangeBatch batch(sleeve.sheet());
+    ProtectionGuard guard(sleeve.sheet());
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sleeve.sheet(), n);
+    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n));
+    applyPlaylist(sleeve, tracks);
     return true;
 }

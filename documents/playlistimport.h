@@ -2,8 +2,10 @@
 
 #include "sheet/sleeveerror.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
+#include <QVector>
 
 class Sleeve;
 
@@ -31,6 +33,13 @@ public:
 // the header is tested on the decoded text, after any byte-order mark.
 // Everything is checked before the first slot changes: a refused header throws
 // PlaylistHeaderError, an entry without a number for its length or without a
-// comma after it a SleeveError naming its line. Returns false, changing
+// comma after it a SleeveError naming its line, and so does anything but a
+// regular file or a file larger than any playlist. Returns false, changing
 // nothing, when the file cannot be opened.
 bool importPlaylist(Sleeve &sleeve, const QString &path);
+
+// The two halves of importPlaylist. The bytes of the playlist at `path` (its
+// extension tells the encoding) become at most `maxTracks` checked tracks, or
+// the errors above; applying them fills the slots from the first on.
+QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks);
+void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks);

@@ -1,29 +1,35 @@
-// The playlist reader: any file imports or is refused with a message, and a
-// refused file changes no slot. Each input is read once as ".m3u", whose
-// encoding is found from its bytes, and once as ".m3u8", which is UTF-8.
-#include "fuzzsupport.h"
+// The playlist reader's second half on one reused sleeve: the tracks of any
+// playlist fill the slots from the first on and leave the sheet protected.
+// Each input is read once as ".m3u", whose encoding is found from its bytes,
+// and once as ".m3u8", which is UTF-8.
 #include "documents/playlistimport.h"
+#include "documents/slotorder.h"
+#include "documents/tracktext.h"
+#include "fuzzsupport.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
-#include "sheet/sleevejson.h"
-
-#include <QJsonObject>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QJsonObject start = sleeveToJson(Sleeve());
-    for (const char *suffix : {".m3u", ".m3u8"}) {
-        const QString path = writeFuzzInput(data, size, suffix);
-        Sleeve sleeve;
+    static Sleeve sleeve;
+    const int n = sleeve.rowCount();
+    for (const char *path : {"list.m3u", "list.m3u8"}) {
+        QVector<PlaylistTrack> tracks;
         try {
-            importPlaylist(sleeve, path);
-        } catch (const SleeveError &e) {
-            FUZZ_REQUIRE(!e.message().isEmpty());
-            FUZZ_REQUIRE(sleeveToJson(sleeve) == start);
+            tracks = parsePlaylist(fuzzBytes(data, size), QLatin1String(path), SlotOrder::count(n));
+        } catch (const SleeveError &) {
             continue;
         }
-        FUZZ_REQUIRE(sleeve.sheet().EnableProtection());
-        FUZZ_REQUIRE(sleeve.sheet().MaxRow() == 59);
+        applyPlaylist(sleeve, tracks);
+        const Sheet &sheet = sleeve.sheet();
+        FUZZ_REQUIRE(sheet.EnableProtection());
+        FUZZ_REQUIRE(sheet.MaxRow() == 2 * n + 9);
+        if (!tracks.isEmpty()) {
+            const PlaylistTrack &last = tracks.last();
+            const SlotOrder::Slot slot = SlotOrder::at(n, int(tracks.size()) - 1);
+            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == TrackText::slot(last.title, last.length));
+        }
     }
     return 0;
 }

@@ -20,7 +20,8 @@
 namespace {
 
 struct FolderEntry {
-    QString name;
+    QString name;          // as shown: bytes that are not UTF-8 become the replacement character
+    QByteArray nameBytes;  // as the file system has it, to enter the folder by
     bool isFolder = false; // a link to a folder counts as a folder
     bool isLink = false;
 };
@@ -28,12 +29,11 @@ struct FolderEntry {
 // Visits every entry of a folder but "." and "..", in the order the file
 // system lists them, until `visit` returns false. Nothing is visited when the
 // folder cannot be opened.
-template <typename Visit> void listFolder(const QString &folder, Visit visit)
+template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
 {
 #ifdef Q_OS_UNIX
     // The entry types come with the listing itself: no call per file, so a
     // large tree lists as fast as the file system can.
-    const QByteArray path = QFile::encodeName(folder);
     DIR *dir = ::opendir(path.constData());
     if (!dir)
         return;
@@ -42,7 +42,8 @@ template <typename Visit> void listFolder(const QString &folder, Visit visit)
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         FolderEntry e;
-        e.name = QFile::decodeName(raw);
+        e.nameBytes = raw;
+        e.name = QFile::decodeName(e.nameBytes);
         e.isFolder = entry->d_type == DT_DIR;
         e.isLink = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN || e.isLink) {
@@ -60,12 +61,13 @@ template <typename Visit> void listFolder(const QString &folder, Visit visit)
     }
     ::closedir(dir);
 #else
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator it(QFile::decodeName(path), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
         FolderEntry e;
         e.name = info.fileName();
+        e.nameBytes = QFile::encodeName(e.name);
         e.isFolder = info.isDir();
         e.isLink = info.isSymLink() || info.isJunction();
         if (!visit(e))
@@ -100,6 +102,11 @@ QString DirectoryScanner::folderPath(const QString &path)
 
 void DirectoryScanner::FindFile(const QString &folder, quint8 level)
 {
+    walk(QFile::encodeName(folder), level);
+}
+
+void DirectoryScanner::walk(const QByteArray &folder, quint8 level)
+{
     progress();
     const QString prefix = QStringLiteral("--").repeated(std::max(int(level) - 1, 0));
     listFolder(folder, [&](const FolderEntry &entry) {
@@ -110,7 +117,7 @@ void DirectoryScanner::FindFile(const QString &folder, quint8 level)
             if (m_levelLimit != 0)
                 emitLine(line);
             if (m_levelLimit > level && !entry.isLink)
-                FindFile(folder + entry.name + QLatin1Char('/'), quint8(level + 1));
+                walk(folder + entry.nameBytes + '/', quint8(level + 1));
         } else {
             const int acceptances = ScanMask::acceptances(m_mask, entry.name);
             const QString fileLine = acceptances > 0 && m_tagTitles

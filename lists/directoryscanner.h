@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -57,6 +58,9 @@ public:
     static QString folderPath(const QString &path);
 
 private:
+    // The walk by the bytes of the folder's name: a name that is not UTF-8 is
+    // shown with the replacement character, yet entered as it is.
+    void walk(const QByteArray &folder, quint8 level);
     void emitLine(const QString &line)
     {
         if (m_sink)

@@ -17,5 +17,7 @@ void ScannerSettings::setTagTitles(bool on)
     if (on == m_tagTitles)
         return;
     m_tagTitles = on;
-    IniFile(m_iniPath).writeInteger(Section, TagsKey, on ? 1 : 0);
+    IniFile ini(m_iniPath);
+    ini.setInteger(Section, TagsKey, on ? 1 : 0);
+    ini.save();
 }

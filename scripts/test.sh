@@ -4,7 +4,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The encoders make the tests' small audio files with known tags and lengths.
 TEST_PACKAGES=(poppler-utils cups cups-bsd printer-driver-cups-pdf xdg-utils shared-mime-info
-    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools)
+    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools libglib2.0-bin)
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)

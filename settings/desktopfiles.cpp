@@ -1,10 +1,15 @@
 #include "settings/desktopfiles.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 
 namespace DesktopFiles {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(DesktopFiles)
+};
 
 const QByteArray DefaultGroup = QByteArrayLiteral("[Default Applications]");
 
@@ -123,6 +128,31 @@ QString execArgument(const QString &argument)
     return escapeString(out);
 }
 
+QString programPathProblem(const QString &programPath)
+{
+    // Qt gives no path at all for a program whose path is not UTF-8.
+    if (programPath.isEmpty())
+        return Text::tr("путь к ней не удалось прочитать (в нём есть байты не в кодировке UTF-8, "
+                        "или файла программы больше нет)");
+    if (programPath.contains(QChar::ReplacementCharacter) || !programPath.isValidUtf16())
+        return Text::tr("в нём есть байты не в кодировке UTF-8");
+    for (const QChar c : programPath) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+            return Text::tr("в нём есть управляющие символы");
+    }
+    return {};
+}
+
+QString execLine(const QString &programPath)
+{
+    if (!programPath.contains(QLatin1Char('%')))
+        return execArgument(programPath) + QStringLiteral(" %f");
+    // The shell gets the path after the field codes are expanded.
+    return QStringLiteral("/bin/sh -c ") + execArgument(QStringLiteral("exec \"$0\" \"$@\"")) + QLatin1Char(' ')
+        + execArgument(programPath) + QStringLiteral(" %f");
+}
+
 QByteArray mimePackage()
 {
     return QStringLiteral(
@@ -152,23 +182,23 @@ QByteArray desktopEntry(const QString &programPath, const QString &iconPath)
                "GenericName[ru]=Конверт для диска\n"
                "Comment=Opens Tarnisol sleeve documents\n"
                "Comment[ru]=Открывает документы конвертов Tarnisol\n"
-               "Exec=%1 %f\n"
+               "Exec=%1\n"
                "Icon=%2\n"
                "MimeType=%3;\n"
                "NoDisplay=true\n"
                "Terminal=false\n")
-        .arg(execArgument(programPath), escapeString(iconPath), MimeType)
+        .arg(execLine(programPath), escapeString(iconPath), MimeType)
         .toUtf8();
 }
 
-QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
-                                  const QString &desktopId)
+MimeappsChange withDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
+                                      const QString &desktopId)
 {
     const QByteArray type = mimeType.toUtf8();
     const QByteArray id = desktopId.toUtf8();
     const QByteArray newLine = type + '=' + id + ';';
-    if (mimeappsList.isEmpty())
-        return DefaultGroup + '\n' + newLine + '\n';
+    MimeappsChange change;
+    change.text = mimeappsList;
 
     QByteArrayList lines = mimeappsList.split('\n');
     int group = -1;
@@ -178,70 +208,94 @@ QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString 
             break;
         }
     }
+    change.changed = true;
+    change.writtenLine = newLine;
     if (group < 0) {
-        QByteArray out = mimeappsList;
-        if (!out.endsWith('\n'))
-            out += '\n';
-        return out + DefaultGroup + '\n' + newLine + '\n';
+        change.groupAdded = change.lineAdded = true;
+        if (!change.text.isEmpty() && !change.text.endsWith('\n')) {
+            change.text += '\n';
+            change.lineEndAdded = true;
+        }
+        change.text += DefaultGroup + '\n' + newLine + '\n';
+        return change;
     }
     for (int i = group + 1; i < lines.size() && !isGroupLine(lines.at(i)); ++i) {
         if (keyOf(lines.at(i)) != type)
             continue;
         Entry e = splitEntry(lines.at(i));
-        if (firstId(e.value) == id)
-            return mimeappsList;
-        // In front of the applications the user had, so that taking it out
-        // again gives back the line as it was.
+        if (firstId(e.value) == id) {
+            change.changed = false;
+            change.writtenLine.clear();
+            return change;
+        }
+        change.originalLine = lines.at(i);
+        // In front of the applications the user had.
         e.value = id + ';' + valueWithout(e.value, id);
-        lines[i] = joinEntry(e);
-        return lines.join('\n');
+        change.writtenLine = joinEntry(e);
+        lines[i] = change.writtenLine;
+        change.text = lines.join('\n');
+        return change;
     }
+    change.lineAdded = true;
     lines.insert(group + 1, newLine);
-    return lines.join('\n');
+    change.text = lines.join('\n');
+    return change;
 }
 
 QByteArray withoutDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
-                                     const QString &desktopId)
+                                     const QString &desktopId, const MimeappsChange *change)
 {
+    if (change && !change->changed)
+        return mimeappsList;
     const QByteArray type = mimeType.toUtf8();
     const QByteArray id = desktopId.toUtf8();
     QByteArrayList lines = mimeappsList.split('\n');
-    bool changed = false;
-    int group = -1; // header line of the default group the scan is in
+    int group = -1;
     for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray &line = lines.at(i);
-        if (isGroupLine(line)) {
-            group = isDefaultGroup(line) ? i : -1;
-            continue;
-        }
-        if (group < 0 || keyOf(line) != type)
-            continue;
-        Entry e = splitEntry(line);
-        const QByteArray rest = valueWithout(e.value, id);
-        if (rest == e.value)
-            continue;
-        changed = true;
-        if (firstId(rest).isEmpty()) {
-            lines.removeAt(i);
-            --i;
-            // A group left with nothing in it was added by the registration.
-            bool empty = true;
-            for (int j = group + 1; j < lines.size() && !isGroupLine(lines.at(j)); ++j)
-                empty = empty && lines.at(j).trimmed().isEmpty();
-            if (empty) {
-                lines.removeAt(group);
-                --i;
-                group = -1;
-            }
-        } else {
-            e.value = rest;
-            lines[i] = joinEntry(e);
+        if (isDefaultGroup(lines.at(i))) {
+            group = i;
+            break;
         }
     }
-    if (!changed)
+    if (group < 0)
         return mimeappsList;
-    const QByteArray out = lines.join('\n');
-    return out.trimmed().isEmpty() ? QByteArray() : out;
+    for (int i = group + 1; i < lines.size() && !isGroupLine(lines.at(i)); ++i) {
+        if (keyOf(lines.at(i)) != type)
+            continue;
+        const bool added = change && change->lineAdded;
+        if (change && lines.at(i) == change->writtenLine) {
+            if (added)
+                lines.removeAt(i);
+            else
+                lines[i] = change->originalLine;
+        } else {
+            Entry e = splitEntry(lines.at(i));
+            const QByteArray rest = valueWithout(e.value, id);
+            if (rest == e.value)
+                break;
+            e.value = rest;
+            if (added && firstId(rest).isEmpty())
+                lines.removeAt(i);
+            else
+                lines[i] = joinEntry(e);
+        }
+        break;
+    }
+    if (change && change->groupAdded) {
+        bool empty = true;
+        int end = group + 1;
+        for (; end < lines.size() && !isGroupLine(lines.at(end)); ++end)
+            empty = empty && lines.at(end).isEmpty();
+        if (empty) {
+            const bool atEnd = end == lines.size();
+            lines.removeAt(group);
+            QByteArray out = lines.join('\n');
+            if (atEnd && change->lineEndAdded && out.endsWith('\n'))
+                out.chop(1);
+            return out;
+        }
+    }
+    return lines.join('\n');
 }
 
 } // namespace DesktopFiles

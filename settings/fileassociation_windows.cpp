@@ -31,6 +31,15 @@ void checkStatus(const QSettings &classes)
 
 } // namespace
 
+void FileAssociation::checkProgramPath(const QString &programPath)
+{
+    bool control = false;
+    for (const QChar c : programPath)
+        control = control || c.unicode() < 0x20;
+    if (programPath.isEmpty() || control || !programPath.isValidUtf16())
+        throw SleeveError(Text::tr("Программу по пути «%1» нельзя зарегистрировать.").arg(programPath));
+}
+
 void FileAssociation::registerProgram(const QString &programPath, const QString &) const
 {
     const QString program = QDir::toNativeSeparators(programPath);

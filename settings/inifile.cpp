@@ -1,29 +1,138 @@
 #include "settings/inifile.h"
 
+#include "files/fileaccess.h"
 #include "sheet/conversion.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QList>
 #include <QStandardPaths>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(IniFile)
+};
+
 const QString FileName = QStringLiteral("tarnisol.ini");
 
-bool isSectionLine(const QString &line, QString *name = nullptr)
+// One line of the file: its bytes and the line end that closed it ("\r\n",
+// "\n", or nothing for a last line without one).
+struct Line {
+    QByteArray body;
+    QByteArray end;
+};
+
+QList<Line> splitLines(const QByteArray &content)
 {
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+    QList<Line> lines;
+    qsizetype from = 0;
+    while (from < content.size()) {
+        const qsizetype nl = content.indexOf('\n', from);
+        Line line;
+        if (nl < 0) {
+            line.body = content.mid(from);
+            from = content.size();
+        } else {
+            line.body = content.mid(from, nl - from);
+            line.end = "\n";
+            if (line.body.endsWith('\r')) {
+                line.body.chop(1);
+                line.end = "\r\n";
+            }
+            from = nl + 1;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QByteArray joinLines(const QList<Line> &lines)
+{
+    QByteArray out;
+    for (const Line &line : lines)
+        out += line.body + line.end;
+    return out;
+}
+
+bool sameName(const QByteArray &a, const QByteArray &b)
+{
+    // As the Windows profile functions compare them: letter case does not count.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isSectionLine(const QByteArray &line, QByteArray *name = nullptr)
+{
+    const QByteArray t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith('[') || !t.endsWith(']'))
         return false;
     if (name)
         *name = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
+
+// Where a key of a section is: the line of the first "key=" in any section of
+// that name, and the first such section (-1 for either when there is none).
+struct Place {
+    int keyLine = -1;
+    int sectionLine = -1;
+    int sectionEnd = -1; // the line after that section's last line
+};
+
+Place findKey(const QList<Line> &lines, const QByteArray &section, const QByteArray &key)
+{
+    Place place;
+    bool inSection = false;
+    QByteArray current;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray &body = lines.at(i).body;
+        if (isSectionLine(body, &current)) {
+            if (inSection && place.sectionEnd < 0)
+                place.sectionEnd = i;
+            inSection = sameName(current, section);
+            if (inSection && place.sectionLine < 0)
+                place.sectionLine = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype eq = body.indexOf('=');
+        if (eq >= 0 && sameName(body.left(eq).trimmed(), key)) {
+            place.keyLine = i;
+            break;
+        }
+    }
+    if (place.sectionLine >= 0 && place.sectionEnd < 0)
+        place.sectionEnd = int(lines.size());
+    return place;
 }
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(m_path, FileAccess::SettingsLimit);
+    if (file.ok()) {
+        m_content = file.data;
+        return;
+    }
+    if (file.status == FileAccess::ReadResult::Refused) {
+        m_problem = file.problem;
+        m_readable = false;
+    } else if (QFileInfo::exists(m_path)) {
+        // There but unreadable: writing would put a few keys in place of all of it.
+        m_problem = Text::tr("файл не читается");
+        m_readable = false;
+    }
+}
+
+IniFile IniFile::fromContent(const QByteArray &content)
+{
+    IniFile ini{QString()};
+    ini.m_content = content;
+    return ini;
+}
 
 static QString &pathOverride()
 {
@@ -56,80 +165,62 @@ QString IniFile::defaultPath()
     return QDir(config).filePath(FileName);
 }
 
-QStringList IniFile::readLines() const
-{
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Plain ASCII in practice; anything else is kept as it came.
-    QString text = QString::fromLocal8Bit(file.read(1 << 20));
-    text.remove(QLatin1Char('\r'));
-    return text.split(QLatin1Char('\n'));
-}
-
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
-    QString current;
-    bool inSection = false;
-    for (const QString &line : readLines()) {
-        if (isSectionLine(line, &current)) {
-            inSection = current.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        int value = 0;
-        return tryStrToInt(line.mid(eq + 1).trimmed(), value) ? value : defaultValue;
-    }
-    return defaultValue;
+    const QList<Line> lines = splitLines(m_content);
+    const Place place = findKey(lines, section.toUtf8(), key.toUtf8());
+    if (place.keyLine < 0)
+        return defaultValue;
+    const QByteArray &body = lines.at(place.keyLine).body;
+    int value = 0;
+    return tryStrToInt(QString::fromUtf8(body.mid(body.indexOf('=') + 1).trimmed()), value) ? value : defaultValue;
 }
 
-bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+void IniFile::setInteger(const QString &section, const QString &key, int value)
 {
-    QStringList lines = readLines();
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    const QString entry = key + QLatin1Char('=') + QString::number(value);
-    int sectionStart = -1;
-    int sectionEnd = lines.size();
-    QString current;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!isSectionLine(lines[i], &current))
-            continue;
-        if (sectionStart >= 0) {
-            sectionEnd = i;
-            break;
-        }
-        if (current.compare(section, Qt::CaseInsensitive) == 0)
-            sectionStart = i;
-    }
-    if (sectionStart < 0) {
-        if (!lines.isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
+    QList<Line> lines = splitLines(m_content);
+    const QByteArray number = QByteArray::number(value);
+    const Place place = findKey(lines, section.toUtf8(), key.toUtf8());
+    if (place.keyLine >= 0) {
+        Line &line = lines[place.keyLine];
+        const QByteArray changed = line.body.left(line.body.indexOf('=') + 1) + number;
+        if (changed == line.body)
+            return;
+        line.body = changed;
     } else {
-        bool replaced = false;
-        for (int i = sectionStart + 1; i < sectionEnd && !replaced; ++i) {
-            const int eq = lines[i].indexOf(QLatin1Char('='));
-            if (eq >= 0 && lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-                lines[i] = entry;
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            int at = sectionEnd;
-            while (at > sectionStart + 1 && lines[at - 1].trimmed().isEmpty())
+        // New lines end as the file's first line does; a new file as Windows writes it.
+        const QByteArray end = lines.isEmpty() || lines.first().end.isEmpty() ? QByteArray("\r\n") : lines.first().end;
+        QList<Line> added;
+        int at = place.sectionEnd;
+        if (place.sectionLine < 0) {
+            at = int(lines.size());
+            if (!lines.isEmpty() && !lines.last().body.trimmed().isEmpty())
+                added.append({QByteArray(), end});
+            added.append({'[' + section.toUtf8() + ']', end});
+        } else {
+            while (at > place.sectionLine + 1 && lines.at(at - 1).body.trimmed().isEmpty())
                 --at;
-            lines.insert(at, entry);
         }
+        added.append({key.toUtf8() + '=' + number, end});
+        // A last line without its line end gets one before anything follows it.
+        if (at > 0 && lines.at(at - 1).end.isEmpty())
+            lines[at - 1].end = end;
+        for (int i = 0; i < added.size(); ++i)
+            lines.insert(at + i, added.at(i));
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    m_content = joinLines(lines);
+    m_changed = true;
+}
+
+bool IniFile::save()
+{
+    if (!m_readable)
         return false;
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit());
-    return file.commit();
+    if (!m_changed)
+        return true;
+    m_problem = FileAccess::writeFile(m_path, m_content);
+    if (!m_problem.isEmpty())
+        return false;
+    m_changed = false;
+    return true;
 }

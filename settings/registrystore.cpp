@@ -1,9 +1,11 @@
 #include "settings/registrystore.h"
 
+#include "files/fileaccess.h"
 #include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 #include <utility>
 
@@ -39,16 +41,29 @@ const std::pair<InterfaceLanguage, const char *> LanguageNames[] = {
 
 RegistryStore::RegistryStore()
 {
-    m_path = openStore(QString())->fileName();
-#ifdef Q_OS_WIN
-    m_path.clear();
+#ifndef Q_OS_WIN
+    // Where QSettings keeps the user's ini store, found without reading it:
+    // the file is checked before anything opens it. Like QSettings, the place
+    // is settled once for the run.
+    static const QString userStore = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tarnisol/Tarnisol.ini");
+    m_path = userStore;
 #endif
 }
 
 RegistryStore::RegistryStore(const QString &iniPath) : m_path(iniPath) {}
 
+void RegistryStore::checkFile() const
+{
+    // QSettings reads whatever it is given: a FIFO would block the program for good.
+    const QString problem = m_path.isEmpty() ? QString() : FileAccess::readProblem(m_path, FileAccess::SettingsLimit);
+    if (!problem.isEmpty())
+        throw SleeveError(Text::tr("Хранилище настроек «%1» не прочитано: %2.").arg(m_path, problem));
+}
+
 QVariant RegistryStore::read(const QString &key) const
 {
+    checkFile();
     const auto store = openStore(m_path);
     if (store->status() == QSettings::FormatError)
         throw SleeveError(Text::tr("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
@@ -67,6 +82,7 @@ QString RegistryStore::readString(const QString &key) const
 
 void RegistryStore::write(const QString &key, const QVariant &value)
 {
+    checkFile();
     const auto store = openStore(m_path);
     store->setValue(key, value);
     store->sync();

@@ -28,7 +28,8 @@ public:
     static constexpr int RecentDocumentsLimit = 8;
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
 
-    // A missing value reads as empty; a value that is no string throws SleeveError.
+    // A missing value reads as empty; a value that is no string, and a store
+    // that is no regular file or is far too large, throw SleeveError.
     QString templatePath() const;
     // Throws SleeveError when the store cannot be written.
     void setTemplatePath(const QString &path);
@@ -51,6 +52,8 @@ public:
     QString location() const { return m_path; }
 
 private:
+    // Throws SleeveError when the store is no regular file or is far too large.
+    void checkFile() const;
     QString readString(const QString &key) const;
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);

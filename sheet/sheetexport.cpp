@@ -1,6 +1,5 @@
 #include "sheet/sheetexport.h"
 
-#include "sheet/fileerror.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
@@ -11,7 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <cmath>
 
@@ -23,39 +22,34 @@ struct Text {
 
 constexpr int PdfResolution = 1200;
 
-QString openError(const QString &path, const QSaveFile &file)
+// The picture is drawn in memory first: a target that cannot be written is
+// then known before anything of it changed, and a stream gets it whole.
+void writeOut(const QString &path, const QByteArray &data, FileAccess::Target target)
 {
-    return Text::tr("Не удалось записать файл «%1»: %2.").arg(path, FileError::reason(file));
-}
-
-void commit(QSaveFile &file, const QString &path)
-{
-    if (!file.commit())
-        throw SleeveError(openError(path, file));
+    const QString cause = FileAccess::writeFile(path, data, target);
+    if (!cause.isEmpty())
+        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(path, cause));
 }
 
 } // namespace
 
-void exportSheetPdf(const Sheet &sheet, const QString &path)
+void exportSheetPdf(const Sheet &sheet, const QString &path, FileAccess::Target target)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SleeveError(openError(path, file));
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
         writer.setCreator(QStringLiteral("Tarnisol"));
         writer.setTitle(Text::tr("Конверт"));
         applyPrintSettings(writer);
-        if (!printSheetTo(writer, sheet)) {
-            file.cancelWriting();
+        if (!printSheetTo(writer, sheet))
             throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(path));
-        }
     }
-    commit(file, path);
+    writeOut(path, file.data(), target);
 }
 
-void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
+void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
 {
     if (dpi < 10 || dpi > 2400)
         throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
@@ -76,23 +70,20 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi)
         QPainter painter(&image);
         paintSheet(painter, sheet, geometry, o);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SleeveError(openError(path, file));
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    if (!image.save(&file, "PNG"))
         throw SleeveError(Text::tr("Не удалось записать рисунок «%1».").arg(path));
-    }
-    commit(file, path);
+    writeOut(path, file.data(), target);
 }
 
-void exportSheet(const Sheet &sheet, const QString &path, int pngDpi)
+void exportSheet(const Sheet &sheet, const QString &path, int pngDpi, FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
-        exportSheetPdf(sheet, path);
+        exportSheetPdf(sheet, path, target);
     else if (suffix == QLatin1String("png"))
-        exportSheetPng(sheet, path, pngDpi);
+        exportSheetPng(sheet, path, pngDpi, target);
     else
         throw SleeveError(Text::tr("Файл «%1» должен оканчиваться на .pdf или .png.").arg(path));
 }

@@ -1,9 +1,22 @@
 // Every reader against bad input: each case says what must happen, and where
 // the file is refused the sleeve, dumped before and after, is unchanged.
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
+#include "app/settingswindow.h"
+#include "settings/desktopfiles.h"
+#include "settings/fileassociation.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
+#include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
+#include "sheet/sleevejson.h"
 #include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +29,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -44,7 +63,10 @@ struct Run {
 Run dumpAround(const QString &step, const QString &file, const QString &dir, bool asNobody = false)
 {
     const QString before = QDir(dir).filePath("before.json"), after = QDir(dir).filePath("after.json");
-    QStringList args{"--keep-going", "dump", before, step, file, "dump", after};
+    QStringList args{"--keep-going", "dump", before, step};
+    if (!file.isEmpty())
+        args << file;
+    args << "dump" << after;
     const ProgramRun r = asNobody ? runBatchAsNobody(args) : runBatch(args);
     auto read = [](const QString &path) { return QJsonDocument::fromJson(readFile(path)).object(); };
     return Run{r.exitCode, r.err, read(before), read(after)};
@@ -72,6 +94,51 @@ bool isRoot()
     return getuid() == 0;
 }
 
+// Makes a file system node of the given kind at `path`: "FIFO", "socket",
+// "character device" (a null device of its own, never the machine's), or a
+// "link to a character device". Returns false when it cannot here.
+bool makeNode(const QString &kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "FIFO")
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (kind == "character device")
+        return isRoot() && ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "link to a character device") {
+        const QString device = path + ".device";
+        return makeNode("character device", device) && QFile::link(device, path);
+    }
+    if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || size_t(name.size()) >= sizeof(address.sun_path))
+            return false;
+        qstrcpy(address.sun_path, name.constData());
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        return bound;
+    }
+    return false;
+}
+
+// The kind of node at `path`, links followed: what a refused save must leave.
+mode_t nodeKind(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Runs tarnisol-batch through the shell, so that names may be any bytes
+// (printf escapes in `script`, with $BATCH for the tool).
+ProgramRun runBatchInShell(const QString &script, const QString &dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BATCH", QStringLiteral(TARNISOL_BATCH));
+    return runProgram("bash", {"-c", script}, env, dir);
+}
+
+
 } // namespace
 
 class TestBadInput : public QObject
@@ -89,6 +156,42 @@ private slots:
     void saveOntoFullDiskKeepsTheOldFile();
     void settingsFileWithGarbage();
     void storeValueOfTheWrongType();
+
+    // Files that are not files, or far too large.
+    void specialFilesAsInput_data();
+    void specialFilesAsInput();
+    void templateAndStoreAsFifos();
+    void saveOntoSpecialFiles_data();
+    void saveOntoSpecialFiles();
+    void dumpToStandardOutput();
+    // Settings file.
+    void settingsFileKeptByteForByte_data();
+    void settingsFileKeptByteForByte();
+    void settingsFileThatIsNoFile();
+    // Names that are not UTF-8.
+    void scannerEntersFoldersNotInUtf8();
+    void documentNamesNotInUtf8_data();
+    void documentNamesNotInUtf8();
+    // Permissions and limits of a save.
+    void protectedDocumentSavedAsRoot();
+    void saveKeepsModeAndOwner();
+    void saveUnderFileSizeLimit();
+    // The desktop association.
+    void associationKeepsWhatTheUserHad_data();
+    void associationKeepsWhatTheUserHad();
+    void associationThroughSymlinkedList();
+    void associationLeavesAnInstalledIcon_data();
+    void associationLeavesAnInstalledIcon();
+    void associationRefusesProgramPaths_data();
+    void associationRefusesProgramPaths();
+    void associationLaunchesAnyPath_data();
+    void associationLaunchesAnyPath();
+    void registerFromFolderNotInUtf8();
+    // The windows.
+    void storedGeometryOffTheScreen_data();
+    void storedGeometryOffTheScreen();
+    void windowKeepsTheSettingsFile();
+    void templateThatIsAFifoAtStart();
 };
 
 void TestBadInput::documents_data()
@@ -275,7 +378,8 @@ void TestBadInput::settingsFileWithGarbage()
     QCOMPARE(ini.readInteger("Position F1", "Y", 20), 77);
     // Writing keeps the file usable.
     IniFile writable(path);
-    QVERIFY(writable.writeInteger("Size F1", "Width", 700));
+    writable.setInteger("Size F1", "Width", 700);
+    QVERIFY(writable.save());
     QCOMPARE(IniFile(path).readInteger("Size F1", "Width", 630), 700);
 }
 
@@ -290,6 +394,601 @@ void TestBadInput::storeValueOfTheWrongType()
     }
     const RegistryStore store(path);
     QVERIFY_THROWS_EXCEPTION(SleeveError, store.templatePath());
+}
+
+// --- files that are not files ---
+
+void TestBadInput::specialFilesAsInput_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("kind");
+    for (const char *step : {"open", "open-dialog", "m3u", "cue", "edit"})
+        for (const char *kind : {"FIFO", "link to /dev/zero", "link to /dev/urandom", "1 GiB sparse file", "socket"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(step, kind))) << step << kind;
+}
+
+void TestBadInput::specialFilesAsInput()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
+    if (kind.startsWith("link to "))
+        QVERIFY(QFile::link(kind.mid(8), path));
+    else if (kind == "1 GiB sparse file") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(1) << 30));
+    } else
+        QVERIFY(makeNode(kind, path));
+    // Refused at once, with one line that names the file; nothing changed.
+    const Run run = dumpAround(step, path, dir.path());
+    checkOutcome(run, Refused);
+    QVERIFY2(run.err.contains(path.toUtf8()), run.err.constData());
+}
+
+void TestBadInput::templateAndStoreAsFifos()
+{
+    // A FIFO as the template, then as the settings store itself: "new" says so
+    // and the sleeve stays as it was.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("template.tnl");
+    QVERIFY(makeNode("FIFO", fifo));
+    RegistryStore store;
+    store.setTemplatePath(fifo);
+    Run run = dumpAround("new", QString(), dir.path());
+    QVERIFY2(run.exitCode == 1 && run.err.contains(fifo.toUtf8()), run.err.constData());
+    QVERIFY(run.before == run.after);
+
+    QFile::remove(store.location());
+    QVERIFY(makeNode("FIFO", store.location()));
+    run = dumpAround("new", QString(), dir.path());
+    QFile::remove(store.location());
+    QVERIFY2(run.exitCode == 1 && run.err.contains(store.location().toUtf8()), run.err.constData());
+    QVERIFY(run.before == run.after);
+}
+
+void TestBadInput::saveOntoSpecialFiles_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written"); // into the node as a stream, else refused
+    for (const char *kind : {"FIFO", "character device", "link to a character device", "socket"}) {
+        QTest::newRow(qPrintable(QStringLiteral("save, %1").arg(kind))) << "save" << kind << false;
+        const bool stream = QByteArray(kind) != "socket";
+        QTest::newRow(qPrintable(QStringLiteral("dump, %1").arg(kind))) << "dump" << kind << stream;
+        QTest::newRow(qPrintable(QStringLiteral("render png, %1").arg(kind))) << "render" << kind << stream;
+    }
+}
+
+void TestBadInput::saveOntoSpecialFiles()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(step == "render" ? "node.png" : "node.tnl");
+    if (!makeNode(kind, path))
+        QSKIP("making a device node needs root");
+    const mode_t before = nodeKind(path);
+    // A FIFO needs a reader for the stream.
+    QProcess reader;
+    const QString received = dir.filePath("received");
+    if (kind == "FIFO") {
+        reader.setStandardOutputFile(received);
+        reader.start("cat", {path});
+        QVERIFY(reader.waitForStarted());
+    }
+    const ProgramRun r = runBatch({step, path});
+    if (kind == "FIFO") {
+        if (!written) {
+            // Nothing was written: let the reader go.
+            int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QVERIFY(reader.waitForFinished(30000));
+    }
+    QCOMPARE(nodeKind(path), before);
+    if (kind.startsWith("link"))
+        QVERIFY(QFileInfo(path).isSymLink());
+    if (written) {
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        if (kind == "FIFO") {
+            const QByteArray got = readFile(received);
+            if (step == "dump")
+                QCOMPARE(QJsonDocument::fromJson(got).object().value("rows").toString(), QString("25"));
+            else
+                QVERIFY(got.startsWith("\x89PNG"));
+        }
+    } else {
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(path.toUtf8()) && r.err.contains("не обычный файл"), r.err.constData());
+    }
+    // Nothing of the tool's own was left beside it.
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll("received");
+    left.removeAll("node.tnl.device");
+    left.removeAll("node.png.device");
+    QCOMPARE(left, QStringList{QFileInfo(path).fileName()});
+}
+
+void TestBadInput::dumpToStandardOutput()
+{
+    const ProgramRun r = runBatch({"dump", "/dev/stdout"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(r.out).object().value("rows").toString(), QString("25"));
+}
+
+// --- the settings file ---
+
+void TestBadInput::settingsFileKeptByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QByteArray big = "; a comment of 2 MiB before the values\r\n";
+    while (big.size() < 2 * 1024 * 1024)
+        big += "; " + QByteArray(70, 'x') + "\r\n";
+    QTest::newRow("2 MiB, values past the first MiB") << big + "[Size F1]\r\nWidth=700\r\nHeight=500\r\n";
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("[Foreign]\r\nName=\xff\xfe\xc0\x80\r\n[Size F1]\r\nWidth=700\r\n");
+    QByteArray every = "[All bytes]\nLine=";
+    for (int i = 0; i < 256; ++i)
+        if (i != '\n')
+            every += char(i);
+    QTest::newRow("every byte value, LF, no last line end") << every + "\n[Size F1]\nWidth=700";
+}
+
+void TestBadInput::settingsFileKeptByteForByte()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tarnisol.ini");
+    writeFile(path, before);
+    IniFile ini(path);
+    QCOMPARE(ini.readInteger("Size F1", "Width", 630), 700);
+    // Nothing changed: nothing written.
+    QVERIFY(ini.save());
+    QCOMPARE(readFile(path), before);
+    ini.setInteger("Size F1", "Width", 701);
+    ini.setInteger("Position F1", "X", 5);
+    QVERIFY(ini.save());
+    const QByteArray after = readFile(path);
+    QByteArray expected = before;
+    expected.replace("Width=700", "Width=701");
+    const QByteArray end = before.contains("\r\n") ? "\r\n" : "\n";
+    if (!expected.endsWith('\n'))
+        expected += end;
+    expected += end + "[Position F1]" + end + "X=5" + end;
+    QCOMPARE(after, expected);
+    QCOMPARE(IniFile(path).readInteger("Position F1", "X", 20), 5);
+}
+
+void TestBadInput::settingsFileThatIsNoFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tarnisol.ini");
+    QVERIFY(makeNode("FIFO", path));
+    IniFile ini(path);
+    QCOMPARE(ini.readInteger("Size F1", "Width", 630), 630);
+    ini.setInteger("Size F1", "Width", 700);
+    QVERIFY(!ini.save());
+    QVERIFY(ini.problem().contains("канал"));
+    QCOMPARE(nodeKind(path), mode_t(S_IFIFO));
+}
+
+// --- names that are not UTF-8 ---
+
+void TestBadInput::scannerEntersFoldersNotInUtf8()
+{
+    QTemporaryDir dir;
+    const ProgramRun r = runBatchInShell(
+        "mkdir -p \"$(printf 'top/d\\377x')\" && touch \"$(printf 'top/d\\377x/in.mp3')\" \"$(printf 'top/f\\376.mp3')\" "
+        "&& exec \"$BATCH\" scan top '*' 2 replace dump",
+        dir.path());
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QStringList texts;
+    for (const QJsonValue cell : QJsonDocument::fromJson(r.out).object().value("cells").toArray())
+        if (!cell.toObject().value("text").toString().isEmpty())
+            texts << cell.toObject().value("text").toString();
+    const QString shown = QStringLiteral("d\uFFFDx");
+    QVERIFY2(texts.contains(shown) && texts.contains("--in.mp3") && texts.contains(QStringLiteral("f\uFFFD.mp3")),
+             qPrintable(texts.join(", ")));
+}
+
+void TestBadInput::documentNamesNotInUtf8_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("step");
+    // The name holds the byte 0xFF, which the tool can only show as U+FFFD.
+    QTest::newRow("open") << "printf '#25\\r\\n' > \"$(printf 'd\\377.tnl')\"; exec \"$BATCH\" open \"$(printf 'd\\377.tnl')\""
+                          << "open";
+    QTest::newRow("save") << "exec \"$BATCH\" save \"$(printf 'd\\377.tnl')\"" << "save";
+    QTest::newRow("dump") << "exec \"$BATCH\" dump \"$(printf 'd\\377.json')\"" << "dump";
+}
+
+void TestBadInput::documentNamesNotInUtf8()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, step);
+    QTemporaryDir dir;
+    const ProgramRun r = runBatchInShell(script, dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("tarnisol-batch: step 1 (" + step.toUtf8() + "): ") && r.err.contains("UTF-8"),
+             r.err.constData());
+    // No file of another name was made (counted by the bytes of the names).
+    int files = 0;
+    if (DIR *d = ::opendir(QFile::encodeName(dir.path()).constData())) {
+        while (const dirent *e = ::readdir(d))
+            files += e->d_name[0] != '.';
+        ::closedir(d);
+    }
+    QCOMPARE(files, step == "open" ? 1 : 0);
+}
+
+// --- permissions and limits of a save ---
+
+void TestBadInput::protectedDocumentSavedAsRoot()
+{
+    if (!isRoot())
+        QSKIP("root writes files nobody may write: this needs root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.tnl");
+    writeFile(path, "old contents");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Run run = dumpAround("save", path, dir.path());
+    checkOutcome(run, Refused);
+    QVERIFY2(run.err.contains("защищён от записи"), run.err.constData());
+    QCOMPARE(readFile(path), QByteArray("old contents"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0444);
+}
+
+void TestBadInput::saveKeepsModeAndOwner()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.tnl");
+    writeFile(path, document(25));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    const uid_t owner = isRoot() ? 65534 : getuid(); // nobody
+    const gid_t group = isRoot() ? 65534 : getgid();
+    if (isRoot())
+        QVERIFY(::chown(QFile::encodeName(path).constData(), owner, group) == 0);
+    const ProgramRun r = runBatch({"open", path, "rows", "30", "save", path});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QCOMPARE(st.st_uid, owner);
+    QCOMPARE(st.st_gid, group);
+    QVERIFY(readFile(path).startsWith("#30\r\n"));
+}
+
+void TestBadInput::saveUnderFileSizeLimit()
+{
+    QTemporaryDir dir;
+    const QByteArray old = document(25);
+    writeFile(dir.filePath("old.tnl"), old);
+    QByteArray big = document(104);
+    big.replace("Name ", QByteArray(200, 'x'));
+    writeFile(dir.filePath("big.tnl"), big);
+    // 16 blocks: the old document fits, the new one does not.
+    const ProgramRun r = runBatchInShell("ulimit -f 16 && exec \"$BATCH\" open big.tnl save old.tnl", dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("tarnisol-batch: step 2 (save): ") && r.err.contains("предельного размера"),
+             r.err.constData());
+    QCOMPARE(readFile(dir.filePath("old.tnl")), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"big.tnl", "old.tnl"}));
+}
+
+// --- the desktop association ---
+
+namespace {
+
+// The user's XDG folders, a fresh pair for one test.
+struct DesktopHome {
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    ~DesktopHome()
+    {
+        qputenv("XDG_DATA_HOME", oldData);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    DesktopHome()
+    {
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QDir().mkpath(home.path() + "/data");
+        QDir().mkpath(home.path() + "/config");
+    }
+    QString list() const { return home.path() + "/config/mimeapps.list"; }
+    QString icon() const
+    {
+        return home.path() + "/data/icons/hicolor/scalable/mimetypes/application-x-tarnisol-sleeve.svg";
+    }
+    QString entry() const { return home.path() + "/data/applications/" + DesktopFiles::DesktopId; }
+};
+
+QByteArray resourceIcon()
+{
+    return readFile(":/icons/tarnisol.svg");
+}
+
+const QString Program = QStringLiteral("/usr/bin/tarnisol");
+const QString Icon = QStringLiteral(":/icons/tarnisol.svg");
+
+} // namespace
+
+void TestBadInput::associationKeepsWhatTheUserHad_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("only its group line") << QByteArray("[Default Applications]\n");
+    QTest::newRow("an empty value for the type") << QByteArray("[Default Applications]\napplication/x-tarnisol-sleeve=\n");
+    QTest::newRow("an empty file") << QByteArray("");
+    QTest::newRow("our id after another") << QByteArray(
+        "[Default Applications]\r\napplication/x-tarnisol-sleeve=other.desktop;tarnisol-tnlfile.desktop;\r\n");
+}
+
+void TestBadInput::associationKeepsWhatTheUserHad()
+{
+    QFETCH(QByteArray, before);
+    DesktopHome home;
+    writeFile(home.list(), before);
+    FileAssociation().registerProgram(Program, Icon);
+    QVERIFY(readFile(home.list()).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
+    // Registered twice, as a user may: what the first one found is what comes back.
+    FileAssociation().registerProgram(Program, Icon);
+    FileAssociation().unregisterProgram();
+    // The user's list is there, as it was; every file of the association is gone.
+    QVERIFY(QFileInfo(home.list()).isFile());
+    QCOMPARE(readFile(home.list()), before);
+    QVERIFY(!QFileInfo::exists(home.entry()));
+    QVERIFY(!QFileInfo::exists(home.icon()));
+}
+
+void TestBadInput::associationThroughSymlinkedList()
+{
+    DesktopHome home;
+    const QString target = home.home.path() + "/dotfiles/mimeapps.list";
+    const QByteArray before("[Default Applications]\ntext/plain=gedit.desktop;\n");
+    QDir().mkpath(QFileInfo(target).path());
+    writeFile(target, before);
+    QVERIFY(QFile::link(target, home.list()));
+    FileAssociation().registerProgram(Program, Icon);
+    QVERIFY(QFileInfo(home.list()).isSymLink());
+    QVERIFY(readFile(target).contains("application/x-tarnisol-sleeve=tarnisol-tnlfile.desktop;"));
+    FileAssociation().unregisterProgram();
+    QVERIFY(QFileInfo(home.list()).isSymLink());
+    QCOMPARE(readFile(target), before);
+}
+
+void TestBadInput::associationLeavesAnInstalledIcon_data()
+{
+    QTest::addColumn<QByteArray>("installed");
+    QTest::newRow("the same icon") << resourceIcon();
+    QTest::newRow("another icon") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
+}
+
+void TestBadInput::associationLeavesAnInstalledIcon()
+{
+    QFETCH(QByteArray, installed);
+    DesktopHome home;
+    // What "cmake --install --prefix ~/.local" put at the same path.
+    QDir().mkpath(QFileInfo(home.icon()).path());
+    writeFile(home.icon(), installed);
+    FileAssociation().registerProgram(Program, Icon);
+    QCOMPARE(readFile(home.icon()), installed);
+    FileAssociation().unregisterProgram();
+    QCOMPARE(readFile(home.icon()), installed);
+    // A file of the association changed by the user since stays too.
+    FileAssociation().registerProgram(Program, Icon);
+    writeFile(home.entry(), readFile(home.entry()) + "Keywords=mine;\n");
+    FileAssociation().unregisterProgram();
+    QVERIFY(readFile(home.entry()).endsWith("Keywords=mine;\n"));
+}
+
+void TestBadInput::associationRefusesProgramPaths_data()
+{
+    QTest::addColumn<QString>("program");
+    // What the window hands over for an install folder whose name is not UTF-8.
+    QTest::newRow("not UTF-8") << QStringLiteral("/opt/d\uFFFD/tarnisol");
+    QTest::newRow("line feed") << QStringLiteral("/opt/a\nExec=evil/tarnisol");
+    QTest::newRow("escape") << QStringLiteral("/opt/\x1b[31m/tarnisol");
+    QTest::newRow("delete") << QStringLiteral("/opt/\x7f/tarnisol");
+}
+
+void TestBadInput::associationRefusesProgramPaths()
+{
+    QFETCH(QString, program);
+    DesktopHome home;
+    QVERIFY_THROWS_EXCEPTION(SleeveError, FileAssociation().registerProgram(program, Icon));
+    QCOMPARE(QDir(home.home.path() + "/data").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(QDir(home.home.path() + "/config").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestBadInput::associationLaunchesAnyPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("percent") << "100%";
+    QTest::newRow("percent f") << "a %f b";
+    QTest::newRow("blank and quotes") << "My \"programs\" 'here'";
+    QTest::newRow("dollar") << "$HOME";
+    QTest::newRow("backslashes") << "a\\b\\\\c";
+    QTest::newRow("backtick") << "`id`";
+    QTest::newRow("everything") << "100% $x `y` \\z \"q\"";
+}
+
+void TestBadInput::associationLaunchesAnyPath()
+{
+    QFETCH(QString, folder);
+    if (QStandardPaths::findExecutable("gio").isEmpty())
+        QSKIP("gio is not installed (Debian package libglib2.0-bin); scripts/test.sh installs it");
+    DesktopHome home;
+    // A program that notes the arguments it was started with.
+    const QString dir = home.home.path() + "/bin/" + folder;
+    QVERIFY(QDir().mkpath(dir));
+    const QString program = dir + "/tarnisol";
+    const QString noted = home.home.path() + "/arguments";
+    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + noted.toUtf8() + "'\n");
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FileAssociation().registerProgram(program, Icon);
+
+    const QString document = home.home.path() + "/my $disc `1`.tnl";
+    QProcess gio;
+    gio.setProcessChannelMode(QProcess::MergedChannels);
+    gio.start("gio", {"launch", home.entry(), document});
+    QVERIFY(gio.waitForFinished(60000));
+    QVERIFY2(gio.exitCode() == 0, gio.readAll().constData());
+    // gio returns once the program has started; it notes its arguments soon after.
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(noted)), document + "\n", 20000);
+}
+
+void TestBadInput::registerFromFolderNotInUtf8()
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    if (qEnvironmentVariableIsEmpty("TEST_PROGRAM")) {
+        // The test program, copied into a folder whose name is the byte 0xFF,
+        // runs this test again from there, as the program would run.
+        QTemporaryDir dir;
+        qputenv("TEST_PROGRAM", QFile::encodeName(self));
+        const ProgramRun r = runBatchInShell(
+            "d=\"$(printf 'd\\377')\" && mkdir \"$d\" && cp \"$TEST_PROGRAM\" \"$d/\" && exec \"$d/$(basename \"$TEST_PROGRAM\")\" "
+            "registerFromFolderNotInUtf8 -o -,txt",
+            dir.path());
+        qunsetenv("TEST_PROGRAM");
+        QVERIFY2(r.exitCode == 0 && r.out.contains("PASS   : TestBadInput::registerFromFolderNotInUtf8()")
+                     && !r.out.contains("FAIL"),
+                 r.out.constData());
+        return;
+    }
+    // Qt cannot name a program whose path is not UTF-8 at all.
+    QVERIFY(self.isEmpty() || self.contains(QChar::ReplacementCharacter));
+    DesktopHome home;
+    Sleeve sleeve;
+    MainWindow main(sleeve);
+    main.show();
+    main.createSecondaryWindows();
+    main.findChild<QAction *>("N4")->trigger();
+    SettingsWindow &settings = *main.settingsWindow();
+    QVERIFY(settings.findChild<QCheckBox *>("tnl")->isChecked());
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    QTest::mouseClick(settings.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QTRY_VERIFY(answers.allGiven());
+    const QString message = answers.shown.value(0);
+    QVERIFY2(message.contains("UTF-8"), qPrintable(message));
+    // Nothing written: no association, no program folder in the store.
+    QCOMPARE(QDir(home.home.path() + "/data").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(QDir(home.home.path() + "/config").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(RegistryStore().installDir(), QString());
+    QVERIFY(settings.findChild<QPushButton *>("Button1")->isEnabled());
+}
+
+// --- the windows ---
+
+void TestBadInput::storedGeometryOffTheScreen_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("huge") << 16777215 << 16777215 << 0 << 0;
+    QTest::newRow("negative") << 700 << 500 << -2147483647 - 1 << -2147483647 - 1;
+    QTest::newRow("far right and down") << 700 << 500 << 2147483647 << 2147483647;
+    QTest::newRow("negative size") << -5 << -2147483647 - 1 << 10 << 10;
+}
+
+void TestBadInput::storedGeometryOffTheScreen()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    const QString path = IniFile::defaultPath();
+    QFile::remove(path);
+    {
+        IniFile ini(path);
+        for (const char *window : {"F1", "F2"}) {
+            ini.setInteger(QStringLiteral("Size %1").arg(window), "Width", width);
+            ini.setInteger(QStringLiteral("Size %1").arg(window), "Height", height);
+            ini.setInteger(QStringLiteral("Position %1").arg(window), "X", x);
+            ini.setInteger(QStringLiteral("Position %1").arg(window), "Y", y);
+        }
+        QVERIFY(ini.save());
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Sleeve sleeve;
+        MainWindow main(sleeve);
+        main.show();
+        main.createSecondaryWindows();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        // Every frame, title bar included, lies on the screen.
+        QVERIFY2(screen.contains(main.frameGeometry()), qPrintable(QString("%1,%2 %3x%4").arg(main.frameGeometry().x())
+                 .arg(main.frameGeometry().y()).arg(main.frameGeometry().width()).arg(main.frameGeometry().height())));
+        ListEditorWindow *editor = main.listEditor();
+        QTest::mouseClick(main.findChild<QWidget *>("ToolButton4"), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QVERIFY(screen.contains(editor->frameGeometry()));
+        QTest::mouseClick(editor->findChild<QPushButton *>("cancel"), Qt::LeftButton);
+        // Put off the screen by hand: written back onto it.
+        main.move(-5000, 90000);
+        editor->move(90000, -5000);
+    }
+    const IniFile ini(path);
+    for (const char *window : {"F1", "F2"}) {
+        const QRect stored(ini.readInteger(QStringLiteral("Position %1").arg(window), "X", -1),
+                           ini.readInteger(QStringLiteral("Position %1").arg(window), "Y", -1),
+                           ini.readInteger(QStringLiteral("Size %1").arg(window), "Width", -1),
+                           ini.readInteger(QStringLiteral("Size %1").arg(window), "Height", -1));
+        QVERIFY2(screen.contains(stored), window);
+    }
+}
+
+void TestBadInput::windowKeepsTheSettingsFile()
+{
+    // 2 MiB of the user's own lines before the window's values, bytes that
+    // are not UTF-8 after them: all of it comes back at close, byte for byte.
+    QByteArray before = "; kept\r\n";
+    while (before.size() < 2 * 1024 * 1024)
+        before += "; " + QByteArray(70, 'x') + "\r\n";
+    before += "[Size F1]\r\nWidth=700\r\nHeight=500\r\n[Position F1]\r\nX=30\r\nY=40\r\n[Foreign]\r\nName=\xff\xfe\xc0\x80\r\n";
+    const QString path = IniFile::defaultPath();
+    writeFile(path, before);
+    {
+        Sleeve sleeve;
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.size(), QSize(700, 500));
+        QCOMPARE(main.frameGeometry().topLeft(), QPoint(30, 40));
+        main.move(31, 41);
+    }
+    QByteArray expected = before;
+    expected.replace("X=30\r\nY=40", "X=31\r\nY=41");
+    QCOMPARE(readFile(path), expected);
+}
+
+void TestBadInput::templateThatIsAFifoAtStart()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("template.tnl");
+    QVERIFY(makeNode("FIFO", fifo));
+    RegistryStore().setTemplatePath(fifo);
+    Sleeve sleeve;
+    const QJsonValue builtIn = sleeveToJson(Sleeve()).value("cells");
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    {
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(answers.allGiven());
+    }
+    const QString message = answers.shown.value(0);
+    RegistryStore().setTemplatePath(QString());
+    QVERIFY2(message.contains(fifo) && message.contains("канал"), qPrintable(message));
+    QCOMPARE(sleeveToJson(sleeve).value("cells"), builtIn);
 }
 
 QTEST_MAIN(TestBadInput)

@@ -486,7 +486,7 @@ void TestDocuments::failedSaveKeepsTheOldFile()
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    QCOMPARE(message, QStringLiteral("Не удалось сохранить документ «%1»: файл слишком велик.")
+    QCOMPARE(message, QStringLiteral("Не удалось сохранить документ «%1»: файл больше предельного размера, разрешённого программе.")
                           .arg(QDir::toNativeSeparators(existing)));
     QCOMPARE(readFile(existing), QByteArray("old"));
     QCOMPARE(QDir(m_dir.path()).entryList({"limited.tnl*"}, QDir::Files), QStringList{"limited.tnl"});

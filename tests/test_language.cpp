@@ -413,10 +413,9 @@ void LanguageTest::systemErrorsInOurWords_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("no folder, Russian") << "ru" << "missing/x.tnl" << "Не удалось сохранить документ «%1»: нет такого файла или папки.";
     QTest::newRow("no folder, English") << "en" << "missing/x.tnl" << "Cannot save the document “%1”: no such file or folder.";
-    QTest::newRow("a folder, Russian") << "ru" << "folder.tnl" << "Не удалось сохранить документ «%1»: это папка, а не файл.";
-    QTest::newRow("a folder, English") << "en" << "folder.tnl" << "Cannot save the document “%1”: it is a folder, not a file.";
-    QTest::newRow("a file in the path, Russian") << "ru" << "file/x.tnl" << "Не удалось сохранить документ «%1»: в пути к файлу стоит файл, а не папка.";
-    QTest::newRow("picture into a folder, English") << "en" << "folder.png" << "Cannot write the file “%1”: it is a folder, not a file.";
+    QTest::newRow("a folder, Russian") << "ru" << "folder.tnl" << "Не удалось сохранить документ «%1»: это не обычный файл, а папка.";
+    QTest::newRow("a folder, English") << "en" << "folder.tnl" << "Cannot save the document “%1”: it is not a regular file but a folder.";
+    QTest::newRow("picture into a folder, English") << "en" << "folder.png" << "Cannot write the file “%1”: it is not a regular file but a folder.";
 }
 
 void LanguageTest::systemErrorsInOurWords()
@@ -428,7 +427,6 @@ void LanguageTest::systemErrorsInOurWords()
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("folder.tnl");
     QDir(dir.path()).mkpath("folder.png");
-    writeFile(dir.filePath("file"), QByteArray());
     const QString path = dir.filePath(target);
     const ProgramRun r = runBatch({target.endsWith(".png") ? "render" : "save", path});
     QCOMPARE(r.exitCode, 1);
@@ -442,7 +440,7 @@ void LanguageTest::fullAndReadOnlyDisks_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("expected");
     QTest::newRow("disk full") << "size=16k" << "на диске нет места";
-    QTest::newRow("read-only") << "ro,size=16k" << "диск доступен только для чтения";
+    QTest::newRow("read-only") << "ro,size=16k" << "файловая система доступна только для чтения";
 }
 
 void LanguageTest::fullAndReadOnlyDisks()

@@ -518,8 +518,9 @@ void ListsTest::geometryInTheSettingsFile()
     // First run: the defaults 100 x 100 give way to the minimum size.
     startProgram();
     QCOMPARE(editor()->size(), QSize(630, 450));
-    m_program->main.move(100, 80);
-    m_program->main.resize(900, 700);
+    // Within the 800 x 600 screen: a window that would leave it is kept on it.
+    m_program->main.move(20, 10);
+    m_program->main.resize(700, 560);
     openEditor();
     const QRect owner = m_program->main.frameGeometry();
     const QRect placed = editor()->frameGeometry();
@@ -544,7 +545,9 @@ void ListsTest::geometryInTheSettingsFile()
     startProgram();
     QCOMPARE(editor()->size(), QSize(700, 520));
     endProgram();
-    IniFile(iniPath).writeInteger(QStringLiteral("Size F2"), QStringLiteral("Width"), 300);
+    IniFile stored(iniPath);
+    stored.setInteger(QStringLiteral("Size F2"), QStringLiteral("Width"), 300);
+    QVERIFY(stored.save());
     startProgram();
     QCOMPARE(editor()->size(), QSize(630, 520));
 }

@@ -146,10 +146,11 @@ void TestMainWindow::firstRunGeometry()
 void TestMainWindow::storedGeometryIsConstrained()
 {
     IniFile ini(IniFile::defaultPath());
-    ini.writeInteger("Size F1", "Width", 500);
-    ini.writeInteger("Size F1", "Height", 300);
-    ini.writeInteger("Position F1", "X", 77);
-    ini.writeInteger("Position F1", "Y", 88);
+    ini.setInteger("Size F1", "Width", 500);
+    ini.setInteger("Size F1", "Height", 300);
+    ini.setInteger("Position F1", "X", 77);
+    ini.setInteger("Position F1", "Y", 88);
+    QVERIFY(ini.save());
     Sleeve sleeve;
     MainWindow w(sleeve);
     w.show();

@@ -573,7 +573,7 @@ void SettingsTest::failedWriteKeepsButtonStates_data()
     QTest::addColumn<bool>("asFolder");
     QTest::newRow("register, mime folder is a file") << "Button1" << "data/mime" << false;
     QTest::newRow("register, config folder is a file") << "Button1" << "config" << false;
-    QTest::newRow("unregister, entry is a folder") << "Button2" << "data/applications/tarnisol-tnlfile.desktop" << true;
+    QTest::newRow("unregister, mimeapps.list is a folder") << "Button2" << "config/mimeapps.list" << true;
 }
 
 void SettingsTest::failedWriteKeepsButtonStates()

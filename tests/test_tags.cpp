@@ -634,7 +634,9 @@ void TestTags::scannerSwitchInTheWindow()
 
 void TestTags::dropsInTheWindowsFollowTheSwitch()
 {
-    IniFile(IniFile::defaultPath()).writeInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 1);
+    IniFile ini(IniFile::defaultPath());
+    ini.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 1);
+    QVERIFY(ini.save());
     Sleeve sleeve;
     MainWindow main(sleeve);
     main.show();

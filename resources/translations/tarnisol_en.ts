@@ -56,6 +56,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не удалось открыть CUE-файл «%1».</source>
         <translation>Cannot open the CUE file “%1”.</translation>
     </message>
+    <message>
+        <source>нет такого файла или нет прав на чтение</source>
+        <translation>no such file, or no permission to read it</translation>
+    </message>
 </context>
 <context>
     <name>ClearListDialog</name>
@@ -120,6 +124,21 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>DesktopFiles</name>
+    <message>
+        <source>путь к ней не удалось прочитать (в нём есть байты не в кодировке UTF-8, или файла программы больше нет)</source>
+        <translation>its path could not be read (it holds bytes that are not UTF-8, or the program file is gone)</translation>
+    </message>
+    <message>
+        <source>в нём есть байты не в кодировке UTF-8</source>
+        <translation>it holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>в нём есть управляющие символы</source>
+        <translation>it holds control characters</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFile</name>
     <message>
         <source>Документ «%1» не открыт, ошибка в строке %2: %3.</source>
@@ -130,20 +149,107 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>the row count %1 lies outside the allowed range %2 to %3</translation>
     </message>
     <message>
-        <source>Не удалось прочитать документ «%1»: %2.</source>
-        <translation>Cannot read the document “%1”: %2.</translation>
-    </message>
-    <message>
         <source>Знаки, которых нет в кодировке Windows-1251, будут заменены на «?» (текстов с такими знаками: %1). Сохранить файл?</source>
         <translation>Characters that Windows-1251 lacks will be replaced with “?” (texts with such characters: %1). Save the file?</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить документ «%1»: %2.</source>
+        <translation>Cannot save the document “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Документ «%1» не открыт: %2.</source>
+        <translation>The document “%1” was not opened: %2.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: %2.</source>
+        <translation>The file “%1” was not opened: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>FileAccess</name>
+    <message>
+        <source>файл размером %1 больше допустимых %2</source>
+        <translation>the file of %1 is larger than the allowed %2</translation>
+    </message>
+    <message>
+        <source>именованный канал (FIFO)</source>
+        <translation>a named pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>символьное устройство</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>блочное устройство</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>папка</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>файл особого вида</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а %1</source>
+        <translation>it is not a regular file but %1</translation>
+    </message>
+    <message>
+        <source>ТиБ</source>
+        <translation>TiB</translation>
+    </message>
+    <message>
+        <source>ГиБ</source>
+        <translation>GiB</translation>
+    </message>
+    <message>
+        <source>МиБ</source>
+        <translation>MiB</translation>
+    </message>
+    <message>
+        <source>КиБ</source>
+        <translation>KiB</translation>
+    </message>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>ошибка чтения: %1</source>
+        <translation>read error: %1</translation>
+    </message>
+    <message>
+        <source>файл защищён от записи</source>
+        <translation>the file is protected from writing</translation>
+    </message>
+    <message>
+        <source>нет прав на запись в файл</source>
+        <translation>no permission to write the file</translation>
+    </message>
+    <message>
+        <source>нет прав на запись в папку</source>
+        <translation>no permission to write into the folder</translation>
     </message>
     <message>
         <source>файл записан не полностью</source>
         <translation>the file was not written completely</translation>
     </message>
     <message>
-        <source>Не удалось сохранить документ «%1»: %2.</source>
-        <translation>Cannot save the document “%1”: %2.</translation>
+        <source>в имени файла были байты не в кодировке UTF-8 (на их месте знак «�»), и файла с таким именем нет</source>
+        <translation>the file name held bytes that are not UTF-8 (shown as “�”), and there is no file of that name</translation>
+    </message>
+    <message>
+        <source>в имени файла были байты не в кодировке UTF-8 (на их месте знак «�»): файл получил бы другое имя</source>
+        <translation>the file name held bytes that are not UTF-8 (shown as “�”): the file would get another name</translation>
     </message>
 </context>
 <context>
@@ -172,6 +278,26 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не удалось изменить раздел реестра «%1».</source>
         <translation>Cannot change the registry key “%1”.</translation>
     </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение</source>
+        <translation>no permission to read</translation>
+    </message>
+    <message>
+        <source>Программу нельзя зарегистрировать: %1.</source>
+        <translation>The program cannot be registered: %1.</translation>
+    </message>
+    <message>
+        <source>Программу по пути «%1» нельзя зарегистрировать: %2.</source>
+        <translation>The program at “%1” cannot be registered: %2.</translation>
+    </message>
+    <message>
+        <source>Программу по пути «%1» нельзя зарегистрировать.</source>
+        <translation>The program at “%1” cannot be registered.</translation>
+    </message>
 </context>
 <context>
     <name>FileError</name>
@@ -196,16 +322,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>the disk quota is used up</translation>
     </message>
     <message>
-        <source>диск доступен только для чтения</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
         <source>это папка, а не файл</source>
         <translation>it is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>файл слишком велик</source>
-        <translation>the file is too large</translation>
     </message>
     <message>
         <source>слишком длинное имя файла</source>
@@ -228,10 +346,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>the file already exists</translation>
     </message>
     <message>
-        <source>ошибка чтения или записи на устройстве</source>
-        <translation>the device failed to read or write</translation>
-    </message>
-    <message>
         <source>не хватает памяти</source>
         <translation>not enough memory</translation>
     </message>
@@ -250,6 +364,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>ошибка ввода-вывода</source>
         <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>файл больше предельного размера, разрешённого программе</source>
+        <translation>the file exceeds the size limit set for the program</translation>
     </message>
 </context>
 <context>
@@ -361,6 +483,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Цвет шрифта</source>
         <translation>Font colour</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>файл не читается</source>
+        <translation>the file cannot be read</translation>
     </message>
 </context>
 <context>
@@ -632,16 +761,16 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
 <context>
     <name>PlaylistImport</name>
     <message>
-        <source>Не удалось прочитать плейлист «%1»: %2.</source>
-        <translation>Cannot read the playlist “%1”: %2.</translation>
-    </message>
-    <message>
         <source>Плейлист «%1», строка %2: после длительности трека нет запятой.</source>
         <translation>Playlist “%1”, line %2: no comma after the track length.</translation>
     </message>
     <message>
         <source>Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.</source>
         <translation>Playlist “%1”, line %2: the track length “%3” is not a whole number.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1» не открыт: %2.</source>
+        <translation>The playlist “%1” was not opened: %2.</translation>
     </message>
     <message>
         <source>Заголовок файла не соответствует playlisty Winampa</source>
@@ -665,6 +794,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».</source>
         <translation>The value “%1” in the settings store must be 0 or 1, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Хранилище настроек «%1» не прочитано: %2.</source>
+        <translation>The settings store “%1” was not read: %2.</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-#include "sheet/fileerror.h"
+#include "files/fileerror.h"
 
 #include <QCoreApplication>
 #include <QFileDevice>
@@ -60,11 +60,11 @@ QString reason(int code)
         return Text::tr("исчерпана дисковая квота");
 #endif
     case EROFS:
-        return Text::tr("диск доступен только для чтения");
+        return Text::tr("файловая система доступна только для чтения");
     case EISDIR:
         return Text::tr("это папка, а не файл");
     case EFBIG:
-        return Text::tr("файл слишком велик");
+        return Text::tr("файл больше предельного размера, разрешённого программе");
     case ENAMETOOLONG:
         return Text::tr("слишком длинное имя файла");
     case ELOOP:
@@ -78,7 +78,7 @@ QString reason(int code)
     case EEXIST:
         return Text::tr("файл уже существует");
     case EIO:
-        return Text::tr("ошибка чтения или записи на устройстве");
+        return Text::tr("ошибка ввода-вывода");
     case ENOMEM:
         return Text::tr("не хватает памяти");
     case EINVAL:
@@ -100,18 +100,6 @@ QString reason(const QFileDevice &file, const QString &fallback)
     if (code <= 0)
         return Text::tr("ошибка ввода-вывода");
     return reason(code);
-}
-
-bool writeAll(QFileDevice &file, const QByteArray &data)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 written = file.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 } // namespace FileError

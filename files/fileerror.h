@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QByteArray;
 class QFileDevice;
 
 // Why a file could not be read or written, as one of the program's own
@@ -15,9 +14,5 @@ QString reason(int systemErrorCode);
 // The reason behind the last failure of `file`; `fallback` when the system
 // gave none, "ошибка ввода-вывода" when not given.
 QString reason(const QFileDevice &file, const QString &fallback = QString());
-
-// Writes all of `data`. A full disk or a size limit first cuts a write short
-// without a word; the write of the rest is refused with the system's reason.
-bool writeAll(QFileDevice &file, const QByteArray &data);
 
 } // namespace FileError

@@ -1,0 +1,328 @@
+#include "files/fileaccess.h"
+#include "files/fileerror.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(FileAccess)
+};
+
+} // namespace
+
+namespace FileAccess {
+
+namespace {
+
+QString tooLarge(qint64 size, qint64 limit)
+{
+    return Text::tr("файл размером %1 больше допустимых %2").arg(sizeText(size), sizeText(limit));
+}
+
+#ifdef Q_OS_UNIX
+// The file types that are never read as documents nor replaced by a save.
+QString kindProblem(mode_t mode)
+{
+    QString kind;
+    if (S_ISFIFO(mode))
+        kind = Text::tr("именованный канал (FIFO)");
+    else if (S_ISCHR(mode))
+        kind = Text::tr("символьное устройство");
+    else if (S_ISBLK(mode))
+        kind = Text::tr("блочное устройство");
+    else if (S_ISSOCK(mode))
+        kind = Text::tr("сокет");
+    else if (S_ISDIR(mode))
+        kind = Text::tr("папка");
+    else
+        kind = Text::tr("файл особого вида");
+    return Text::tr("это не обычный файл, а %1").arg(kind);
+}
+
+QString errnoText(int error)
+{
+    return FileError::reason(error);
+}
+
+// Writes all of `data` to `fd`; returns errno of a failure, 0 on success.
+int writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+bool isStandardStream(const QString &path)
+{
+    return path == QLatin1String("/dev/stdout") || path == QLatin1String("/dev/stderr")
+        || path.startsWith(QLatin1String("/dev/fd/")) || path.startsWith(QLatin1String("/proc/self/fd/"));
+}
+
+QString writeStream(const QString &path, const QByteArray &data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errnoText(errno);
+    const int error = writeAll(fd, data);
+    const bool closed = ::close(fd) == 0;
+    if (error != 0)
+        return errnoText(error);
+    return closed ? QString() : errnoText(errno);
+}
+#endif
+
+} // namespace
+
+QString sizeText(qint64 bytes)
+{
+    const struct {
+        qint64 unit;
+        const char *name;
+    } units[] = {{qint64(1) << 40, QT_TRANSLATE_NOOP("FileAccess", "ТиБ")},
+                 {qint64(1) << 30, QT_TRANSLATE_NOOP("FileAccess", "ГиБ")},
+                 {qint64(1) << 20, QT_TRANSLATE_NOOP("FileAccess", "МиБ")},
+                 {qint64(1) << 10, QT_TRANSLATE_NOOP("FileAccess", "КиБ")}};
+    for (const auto &u : units) {
+        if (bytes >= u.unit)
+            return QLocale().toString(double(bytes) / double(u.unit), 'g', 3) + QLatin1Char(' ') + Text::tr(u.name);
+    }
+    return Text::tr("%1 байт").arg(bytes);
+}
+
+QString followLinks(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    QString current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n <= 0)
+            return current;
+        target.truncate(n);
+        const QString next = QFile::decodeName(target);
+        current = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(current).path() + QLatin1Char('/') + next;
+    }
+    return current;
+#else
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+#endif
+}
+
+QString readProblem(const QString &path, qint64 limit)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    if (!S_ISREG(st.st_mode))
+        return kindProblem(st.st_mode);
+    if (st.st_size > limit)
+        return tooLarge(st.st_size, limit);
+    return {};
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir() && !info.isFile())
+        return Text::tr("это не обычный файл");
+    if (info.isFile() && info.size() > limit)
+        return tooLarge(info.size(), limit);
+    return {};
+#endif
+}
+
+ReadResult readRegularFile(const QString &path, qint64 limit)
+{
+    ReadResult result;
+    if (path.isEmpty())
+        return result;
+    auto refuse = [&result](const QString &problem) {
+        result.status = ReadResult::Refused;
+        result.problem = problem;
+        return result;
+    };
+    QString problem = inexactNameProblem(path, NameUse::Read);
+    if (problem.isEmpty())
+        problem = readProblem(path, limit);
+    if (!problem.isEmpty())
+        return refuse(problem);
+#ifdef Q_OS_UNIX
+    // Not blocking even when the name was swapped for a FIFO since the check.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return folder ? result : refuse(kindProblem(st.st_mode));
+    }
+    QByteArray data;
+    data.resize(qsizetype(std::min<qint64>(st.st_size, limit)) + 1);
+    qint64 got = 0;
+    int error = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (got > limit)
+                break;
+            data.resize(qsizetype(std::min<qint64>(got * 2, limit + 1)));
+        }
+        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (error != 0)
+        return refuse(Text::tr("ошибка чтения: %1").arg(errnoText(error)));
+    // The file grew while it was read.
+    if (got > limit)
+        return refuse(tooLarge(got, limit));
+    data.truncate(qsizetype(got));
+    result.data = data;
+#else
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return result;
+    result.data = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(FileError::reason(file));
+    if (result.data.size() > limit)
+        return refuse(tooLarge(result.data.size(), limit));
+#endif
+    result.status = ReadResult::Read;
+    return result;
+}
+
+QString replaceProblem(const QString &path, Target target)
+{
+    const QString inexact = inexactNameProblem(path, NameUse::Save);
+    if (!inexact.isEmpty())
+        return inexact;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode)) {
+        if (target == Target::Stream && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
+            return {};
+        return kindProblem(st.st_mode);
+    }
+    if (target == Target::Stream && isStandardStream(path))
+        return {};
+    // Root may write anything; a file that nobody may write is still meant to stay.
+    if ((st.st_mode & 0222) == 0)
+        return Text::tr("файл защищён от записи");
+    if (::access(name.constData(), W_OK) != 0)
+        return Text::tr("нет прав на запись в файл");
+    return {};
+#else
+    Q_UNUSED(target);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Text::tr("это не обычный файл");
+    return {};
+#endif
+}
+
+QString writeFile(const QString &path, const QByteArray &data, Target target)
+{
+    const QString problem = replaceProblem(path, target);
+    if (!problem.isEmpty())
+        return problem;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (target == Target::Stream && isStandardStream(path))))
+        return writeStream(path, data);
+    // The link stays a link: its target is what gets replaced.
+    const QString replaced = followLinks(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(replaced).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return errno == EACCES ? Text::tr("нет прав на запись в папку") : errnoText(errno);
+    QSaveFile file(replaced);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileError::reason(file);
+    const int fd = file.handle();
+    if (exists) {
+        if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            (void)::fchown(fd, st.st_uid, st.st_gid);
+        // After the owner: changing it clears the set-id bits.
+        (void)::fchmod(fd, st.st_mode & 07777);
+    }
+    const int error = writeAll(fd, data);
+    if (error != 0) {
+        file.cancelWriting();
+        return errnoText(error);
+    }
+    if (!file.commit()) {
+        // A flush cut short on commit leaves Qt without a reason.
+        return FileError::reason(file, Text::tr("файл записан не полностью"));
+    }
+    return {};
+#else
+    Q_UNUSED(target);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return FileError::reason(file);
+    return {};
+#endif
+}
+
+QString inexactNameProblem(const QString &path, NameUse use)
+{
+    if (!path.contains(QChar::ReplacementCharacter) && path.isValidUtf16())
+        return {};
+    if (use == NameUse::Read && QFileInfo::exists(path))
+        return {};
+    return use == NameUse::Read
+        ? Text::tr("в имени файла были байты не в кодировке UTF-8 (на их месте знак «\uFFFD»), "
+                         "и файла с таким именем нет")
+        : Text::tr("в имени файла были байты не в кодировке UTF-8 (на их месте знак «\uFFFD»): "
+                         "файл получил бы другое имя");
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+} // namespace FileAccess
