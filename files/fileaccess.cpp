@@ -52,11 +52,6 @@ QString kindProblem(mode_t mode)
     return Text::tr("это не обычный файл, а %1").arg(kind);
 }
 
-QString errnoText(int error)
-{
-    return FileError::reason(error);
-}
-
 // Writes all of `data` to `fd`; returns errno of a failure, 0 on success.
 int writeAll(int fd, const QByteArray &data)
 {
@@ -87,12 +82,12 @@ QString writeStream(const QString &path, const QByteArray &data)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return errnoText(errno);
+        return FileError::reason(errno);
     const int error = writeAll(fd, data);
     const bool closed = ::close(fd) == 0;
     if (error != 0)
-        return errnoText(error);
-    return closed ? QString() : errnoText(errno);
+        return FileError::reason(error);
+    return closed ? QString() : FileError::reason(errno);
 }
 #endif
 
@@ -209,7 +204,7 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
     }
     ::close(fd);
     if (error != 0)
-        return refuse(Text::tr("ошибка чтения: %1").arg(errnoText(error)));
+        return refuse(Text::tr("ошибка чтения: %1").arg(FileError::reason(error)));
     // The file grew while it was read.
     if (got > limit)
         return refuse(tooLarge(got, limit));
@@ -275,7 +270,7 @@ QString writeFile(const QString &path, const QByteArray &data, Target target)
     const QString replaced = followLinks(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(replaced).absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return errno == EACCES ? Text::tr("нет прав на запись в папку") : errnoText(errno);
+        return errno == EACCES ? Text::tr("нет прав на запись в папку") : FileError::reason(errno);
     QSaveFile file(replaced);
     if (!file.open(QIODevice::WriteOnly))
         return FileError::reason(file);
@@ -289,7 +284,7 @@ QString writeFile(const QString &path, const QByteArray &data, Target target)
     const int error = writeAll(fd, data);
     if (error != 0) {
         file.cancelWriting();
-        return errnoText(error);
+        return FileError::reason(error);
     }
     if (!file.commit()) {
         // A flush cut short on commit leaves Qt without a reason.

@@ -49,7 +49,7 @@ QString reason(int code)
     case ENOENT:
         return Text::tr("нет такого файла или папки");
     case ENOTDIR:
-        return Text::tr("в пути к файлу стоит файл, а не папка");
+        return Text::tr("часть пути не является папкой");
     case EACCES:
     case EPERM:
         return Text::tr("нет прав доступа");

@@ -306,10 +306,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>no such file or folder</translation>
     </message>
     <message>
-        <source>в пути к файлу стоит файл, а не папка</source>
-        <translation>a part of the path is a file, not a folder</translation>
-    </message>
-    <message>
         <source>нет прав доступа</source>
         <translation>permission denied</translation>
     </message>
@@ -372,6 +368,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>файл больше предельного размера, разрешённого программе</source>
         <translation>the file exceeds the size limit set for the program</translation>
+    </message>
+    <message>
+        <source>часть пути не является папкой</source>
+        <translation>a part of the path is not a folder</translation>
     </message>
 </context>
 <context>
