@@ -76,7 +76,6 @@ ListEditorWindow::~ListEditorWindow()
 {
     m_clearDialog.reset();
     m_scanner.reset();
-    savePlacement();
 }
 
 void ListEditorWindow::restorePlacement()
@@ -87,12 +86,9 @@ void ListEditorWindow::restorePlacement()
     setAcceptDrops(true);
 }
 
-void ListEditorWindow::savePlacement()
+void ListEditorWindow::writePlacementTo(IniFile &ini) const
 {
-    IniFile ini(m_settingsPath);
     writePlacement(ini, QStringLiteral("F2"), WindowPlace::current(this));
-    // The main window, writing the same file after this, reports a file that cannot be written.
-    ini.save();
 }
 
 void ListEditorWindow::openFromSleeve()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ClearListDialog;
+class IniFile;
 class ScannerSettings;
 class ScannerWindow;
 class SleeveHistory;
@@ -28,6 +29,10 @@ public:
     ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const QString &settingsPath,
                      ScannerSettings &scannerSettings, QWidget &owner);
     ~ListEditorWindow() override;
+
+    // Where the editor stands and how large it is, as "Size F2" and "Position F2";
+    // the main window writes it with its own place at close, in one save.
+    void writePlacementTo(IniFile &ini) const;
 
     ListEditorModel &model() { return m_model; }
     // Made when first wanted: neither shows anything before it is opened.
@@ -58,7 +63,6 @@ protected:
 
 private:
     void restorePlacement();
-    void savePlacement();
     void layOutForSize(int width, int height);
     void showHeaders();
     // The top-left cell of the grid's selection, in list order.

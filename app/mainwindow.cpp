@@ -168,11 +168,12 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
 
 MainWindow::~MainWindow()
 {
-    // The other windows go first, in the reverse order of their creation.
+    // Both windows that keep their place are written in one save, then the
+    // other windows go, in the reverse order of their creation.
+    savePlacement();
     m_listEditor.reset();
     m_settings.reset();
     m_about.reset();
-    savePlacement();
 }
 
 AboutWindow *MainWindow::aboutWindow()
@@ -442,6 +443,8 @@ void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
     writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
+    if (m_listEditor)
+        m_listEditor->writePlacementTo(ini);
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
