@@ -100,6 +100,7 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     // Laid out for the 25 rows that `rows` now shows before the texts go.
     ChangeRowCount(sleeve);
     clearTexts(sleeve);
+    sheet.setPicture(std::nullopt);
     SelectRange(sheet, 3, 4, 5, 55);
     applySlotStyle(sheet);
     SelectRange(sheet, 3, 3, 3, 3);

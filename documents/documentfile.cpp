@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "documents/picturetext.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
@@ -161,6 +162,13 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
             column.append(nextRecord());
     }
     doc.flags = nextLine().left(3);
+    // A picture follows the last line; a reader that knows none stops before it.
+    nextLine();
+    if (lines.value(next) == PictureText::startLine()) {
+        doc.picture = PictureText::parse(lines, next, path);
+        if (!isPicturePlaceName(doc.picture->place))
+            throw documentError(path, next, Text::tr("места «%1» для картинки нет").arg(doc.picture->place));
+    }
     return doc;
 }
 
@@ -190,6 +198,12 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
+
+    // The document is the whole sleeve: without a picture it has none.
+    std::optional<SheetPicture> picture = doc.picture;
+    if (picture)
+        picture->placeRect = picturePlace(sheet).rect;
+    sheet.setPicture(std::move(picture));
 }
 
 namespace {
@@ -225,6 +239,8 @@ QStringList documentRecords(Sleeve &sleeve, int n)
             lines.append(slotRecord(sheet, slotRow(k), slotColumn(i)));
     lines.append(QStringLiteral("%1_%2").arg(sleeve.listGridShown() ? 1 : 0).arg(sleeve.cutoutHidden() ? 1 : 0));
     lines.append(QString());
+    if (sheet.picture())
+        lines += PictureText::lines(*sheet.picture());
     return lines;
 }
 

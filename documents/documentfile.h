@@ -2,6 +2,7 @@
 
 #include "sheet/cellrecord.h"
 #include "sheet/sheetlayout.h"
+#include "sheet/sheetpicture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +40,9 @@ struct DocumentContents {
     CellRecordValue header2;
     QVector<CellRecordValue> columns[2]; // columns 3 and 5, 2N+2 records each
     QString flags;                       // the first three characters of the flags line
+    // After the last line, when the sleeve has one; its place's outline
+    // follows from the layout when the document is applied.
+    std::optional<SheetPicture> picture;
 };
 
 // Reads the document at `path`, whatever its extension, into the sleeve: row
