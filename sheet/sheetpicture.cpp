@@ -1,6 +1,5 @@
 #include "sheet/sheetpicture.h"
 
-#include "sheet/sheetgeometry.h"
 #include "sheet/sleeveerror.h"
 
 #include <QBuffer>
@@ -15,6 +14,8 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(SheetPicture)
 };
+
+constexpr double TwipsPerInch = 1440.0;
 
 // A JPEG cut short still decodes, its missing rows grey: it must end after
 // its last scan, and a PNG must reach its end chunk.
@@ -55,8 +56,8 @@ double SheetPicture::printedDpi() const
     const QRectF source = sourceRect();
     if (drawn.isEmpty() || source.isEmpty())
         return 0;
-    return std::min(source.width() / (drawn.width() / Twips::PerInch),
-                    source.height() / (drawn.height() / Twips::PerInch));
+    return std::min(source.width() / (drawn.width() / TwipsPerInch),
+                    source.height() / (drawn.height() / TwipsPerInch));
 }
 
 QImage decodePicture(const QByteArray &bytes, const QString &name)
