@@ -70,6 +70,7 @@ void ScannerWindow::startScan()
 // in between the window stays responsive, and Esc or "Закрыть" stops it.
 void ScannerWindow::scan(const ScanParameters &parameters)
 {
+    emit scanned(parameters.path);
     const int counted = scanCounterValue(ui->kol->text());
     QStringList pending;
     int found = 0;

@@ -14,7 +14,15 @@
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
+#include "app/sheetview.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QJsonArray>
@@ -117,6 +125,7 @@ private slots:
     void everyCommandIsTakenBack();
     void coarsePictureIsWarnedAbout();
     void withoutPictureDrawsAsBefore();
+    void inTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -458,6 +467,71 @@ void TestPicture::withoutPictureDrawsAsBefore()
     QVERIFY(!plain.isNull());
     QCOMPARE(QImage(m_dir.filePath("gone.png.png")), plain);
     QVERIFY(!runBatch({"dump"}).out.contains("\"picture\": {"));
+}
+
+// The menu's file dialog, a click to choose the picture, a drop of another
+// image on it, the keys, a drag with the mouse and Delete, each one step.
+void TestPicture::inTheWindow()
+{
+    const QByteArray firstBytes = imageBytes(QSize(400, 300), Qt::red, "PNG");
+    const QByteArray secondBytes = imageBytes(QSize(300, 400), Qt::blue, "PNG");
+    const QString first = writeFile(m_dir.filePath("window-one.png"), firstBytes);
+    const QString second = writeFile(m_dir.filePath("window-two.png"), secondBytes);
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    const Sheet &sheet = w.sleeve().sheet();
+    SheetView *view = w.sheetView();
+
+    {
+        ModalAnswers answers;
+        answers.file(first);
+        findControl<QAction>(&w, "PictureFromFile")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QVERIFY(sheet.picture());
+    QCOMPARE(sheet.picture()->bytes, firstBytes);
+    QVERIFY(w.isWindowModified());
+    QVERIFY(findControl<QAction>(&w, "PictureFit")->isChecked());
+
+    // Chosen by a click; the sheet scrolled so that the picture shows.
+    view->verticalScrollBar()->setValue(int(view->pictureViewportRect().top()) - 20);
+    const QPoint centre = view->pictureViewportRect().center().toPoint();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(view->pictureSelected());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(second)});
+    const QPoint onPicture = view->viewport()->mapTo(&w, centre);
+    QDragEnterEvent enter(onPicture, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &enter);
+    QDropEvent drop(QPointF(onPicture), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &drop);
+    QCOMPARE(sheet.picture()->bytes, secondBytes);
+    QVERIFY(sheet.CellText(4, 3).isEmpty()); // not a drop into the list
+
+    const QRectF placed = sheet.picture()->rect;
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(sheet.picture()->rect, placed.translated(Twips::PerMillimetre, 0));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(sheet.picture()->rect.size(), placed.size() + QSizeF(0, Twips::PerMillimetre));
+
+    const QRectF beforeDrag = sheet.picture()->rect;
+    const int steps = w.history().count();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(30, 15)), view->viewport()->mapToGlobal(QPointF(centre + QPoint(30, 15))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centre + QPoint(30, 15));
+    QCOMPARE(w.history().count(), steps + 1);
+    QCOMPARE(sheet.picture()->rect, beforeDrag.translated(QPointF(30, 15) / view->scale()));
+    w.history().undo();
+    QCOMPARE(sheet.picture()->rect, beforeDrag);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->pictureViewportRect().center().toPoint());
+    QTest::keyClick(view, Qt::Key_Delete);
+    QVERIFY(!sheet.picture());
+    findControl<QAction>(&w, "Undo")->trigger();
+    QCOMPARE(sheet.picture()->bytes, secondBytes);
 }
 
 QTEST_MAIN(TestPicture)
