@@ -44,7 +44,7 @@ SheetPicture readPictureFile(const QString &path)
         const QString why = file.status == FileAccess::ReadResult::CannotOpen
             ? Text::tr("нет такого файла или нет прав на чтение")
             : file.problem;
-        throw SleeveError(Text::tr("Картинка «%1» не взята: %2.").arg(QDir::toNativeSeparators(path), why));
+        throw refusedPicture(QDir::toNativeSeparators(path), why);
     }
     return decoded(file.data, path);
 }

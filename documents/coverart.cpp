@@ -193,7 +193,7 @@ std::optional<CoverArt> folderCover(const QString &folder)
             if (read.ok())
                 return CoverArt{read.data, file.filePath()};
             if (read.status != FileAccess::ReadResult::CannotOpen)
-                throw SleeveError(Text::tr("Картинка «%1» не взята: %2.").arg(label(file.filePath()), read.problem));
+                throw refusedPicture(label(file.filePath()), read.problem);
         }
     }
     return std::nullopt;

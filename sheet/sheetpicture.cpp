@@ -60,11 +60,14 @@ double SheetPicture::printedDpi() const
                     source.height() / (drawn.height() / TwipsPerInch));
 }
 
+SleeveError refusedPicture(const QString &name, const QString &why)
+{
+    return SleeveError(Text::tr("Картинка «%1» не взята: %2.").arg(name, why));
+}
+
 QImage decodePicture(const QByteArray &bytes, const QString &name)
 {
-    const auto refused = [&](const QString &why) {
-        return SleeveError(Text::tr("Картинка «%1» не взята: %2.").arg(name, why));
-    };
+    const auto refused = [&](const QString &why) { return refusedPicture(name, why); };
     if (bytes.isEmpty())
         throw refused(Text::tr("файл пуст"));
     if (bytes.size() > PictureLimits::MaxBytes)

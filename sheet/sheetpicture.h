@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/sleeveerror.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRectF>
@@ -58,6 +60,9 @@ constexpr double PrintDpi = 300.0;
 // Throws SleeveError naming `name` when any of it fails. JPEG pictures are
 // turned as their EXIF orientation says.
 QImage decodePicture(const QByteArray &bytes, const QString &name);
+
+// "The picture from `name` was not taken: `why`."
+SleeveError refusedPicture(const QString &name, const QString &why);
 
 // The SHA-256 of the stored bytes, in lower-case hex.
 QString pictureDigest(const QByteArray &bytes);
