@@ -82,7 +82,7 @@ void layOutEnvelopeRows(Sheet &sheet, int previous, int n)
         sheet.SetRowHeight(2 * n + 6, sheet.MaxRow(), Sheet::DefaultRowHeight, false);
 
     LayoutRowHeights(sheet, n);
-    SelectRange(sheet, 1, 1, 6, quint8(2 * n + 6));
+    selectRange(sheet, CellRange{1, 1, printAreaLastRow(n), PrintAreaLastCol});
     sheet.PrintAreaFromSelection();
 }
 
