@@ -9,6 +9,7 @@
 #include "files/sleeveerror.h"
 #include "documents/audiotags.h"
 #include "documents/playlisttext.h"
+#include "documents/textlines.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +45,7 @@ public:
         throw SleeveError(Text::tr("CUE-файл «%1», строка %2: %3").arg(m_fileName).arg(line).arg(what));
     }
 
-    CueSheet read(const QStringList &lines);
+    CueSheet read(TextLines lines);
 
 private:
     void readTrack(int line, const QString &rest);
@@ -75,14 +78,23 @@ QString fileName(const QString &rest)
     return blank < 0 ? rest : rest.left(blank).trimmed();
 }
 
-CueSheet SheetReader::read(const QStringList &lines)
+CueSheet SheetReader::read(TextLines lines)
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const int blank = line.indexOf(blankPattern());
-        const QString command = (blank < 0 ? line : line.left(blank)).toUpper();
-        const QString rest = blank < 0 ? QString() : line.mid(blank).trimmed();
-        const int number = i + 1;
+    // Far more tracks or files than any disc has, and than the slots take:
+    // the rest of such a file would only cost memory.
+    constexpr int MostEntries = 10000;
+    while (!lines.atEnd() && m_sheet.tracks.size() < MostEntries && m_sheet.files.size() < MostEntries) {
+        const QStringView trimmed = lines.nextView().trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const qsizetype blank = std::find_if(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })
+            - trimmed.begin();
+        // No command is longer than PERFORMER: a longer word is not copied.
+        if (blank > 9)
+            continue;
+        const QString command = trimmed.left(blank).toString().toUpper();
+        const QString rest = trimmed.sliced(blank).trimmed().toString();
+        const int number = lines.number();
         if (command == QLatin1String("FILE")) {
             m_sheet.files.append(fileName(rest));
             m_inTrack = false;
@@ -154,7 +166,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(PlaylistText::lines(PlaylistText::decode(bytes, false)));
+    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false), TextLines::Breaks::Any));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
