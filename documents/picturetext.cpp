@@ -45,20 +45,18 @@ QStringList lines(const SheetPicture &picture)
     return out;
 }
 
-SheetPicture parse(const QStringList &lines, int &pos, const QString &path)
+SheetPicture parse(TextLines &lines, const QString &path)
 {
-    int lineNumber = pos + 1;
     const auto error = [&](const QString &why) {
         return SleeveError(Text::tr("Картинка в «%1» не прочитана, ошибка в строке %2: %3.")
                                .arg(path)
-                               .arg(lineNumber)
+                               .arg(lines.number())
                                .arg(why));
     };
-    if (lines.value(pos) != startLine())
+    if (lines.next() != startLine())
         throw error(Text::tr("нет начала картинки"));
     const auto value = [&](const QString &key) {
-        lineNumber = ++pos + 1;
-        const QString line = lines.value(pos);
+        const QString line = lines.next();
         if (!line.startsWith(key + QLatin1Char('=')))
             throw error(Text::tr("ожидалось «%1=»").arg(key));
         return line.mid(key.size() + 1);
@@ -90,16 +88,18 @@ SheetPicture parse(const QStringList &lines, int &pos, const QString &path)
         throw error(Text::tr("размер картинки не от 1 байта до 16 МиБ"));
     const QString digest = value(QStringLiteral("sha256"));
 
-    lineNumber = ++pos + 1;
-    if (lines.value(pos) != DataLine)
+    if (lines.next() != DataLine)
         throw error(Text::tr("ожидалась строка «data»"));
     QByteArray data;
-    for (++pos; pos < lines.size() && lines[pos] != EndLine; ++pos)
-        data += lines[pos].toLatin1();
-    lineNumber = pos + 1;
-    if (pos >= lines.size())
-        throw error(Text::tr("картинка оборвана, нет строки «[/picture]»"));
-    ++pos;
+    data.reserve(size * 4 / 3 + 4);
+    for (;;) {
+        if (lines.atEnd())
+            throw error(Text::tr("картинка оборвана, нет строки «[/picture]»"));
+        const QStringView line = lines.nextView();
+        if (line == EndLine)
+            break;
+        data += line.toLatin1();
+    }
 
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/textlines.h"
 #include "sheet/sheetpicture.h"
 
 #include <QStringList>
@@ -24,9 +25,9 @@ inline QString startLine() { return QStringLiteral("[picture]"); }
 
 QStringList lines(const SheetPicture &picture);
 
-// Reads the block that starts at lines[pos]; pos then stands after it. The
-// picture comes back checked and decoded, without its place's outline, which
-// the sleeve's layout gives. Throws SleeveError naming `path` and the line.
-SheetPicture parse(const QStringList &lines, int &pos, const QString &path);
+// Reads the block whose first line is the next of `lines`, up to its last.
+// The picture comes back checked and decoded, without its place's outline,
+// which the sleeve's layout gives. Throws SleeveError naming `path` and the line.
+SheetPicture parse(TextLines &lines, const QString &path);
 
 } // namespace PictureText
