@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tag.h>
 #include <taglib/tdebuglistener.h>
 
@@ -53,7 +55,13 @@ bool AudioTags::read(const QString &path)
     if (const TagLib::Tag *tag = file.tag()) {
         artist = fromTagLib(tag->artist());
         title = fromTagLib(tag->title());
+        album = fromTagLib(tag->album());
     }
+    // The album artist has no place of its own in TagLib's plain tag.
+    const TagLib::PropertyMap properties = file.file()->properties();
+    const auto albumArtists = properties.find("ALBUMARTIST");
+    if (albumArtists != properties.end() && !albumArtists->second.isEmpty())
+        albumArtist = fromTagLib(albumArtists->second.front());
     if (const TagLib::AudioProperties *properties = file.audioProperties())
         length = properties->lengthInSeconds();
     return true;
@@ -65,6 +73,18 @@ QString AudioTags::slotText(const QString &path) const
         return QString();
     const QString shownTitle = title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
     return TrackText::slot(artist, shownTitle, length);
+}
+
+bool isAudioFileName(const QString &name)
+{
+    static const QSet<QString> extensions = [] {
+        QSet<QString> set;
+        for (const TagLib::String &extension : TagLib::FileRef::defaultFileExtensions())
+            set.insert(fromTagLib(extension).toLower());
+        return set;
+    }();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && extensions.contains(name.mid(dot + 1).toLower());
 }
 
 qint64 audioLengthMs(const QString &path)
