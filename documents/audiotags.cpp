@@ -1,5 +1,6 @@
 #include "documents/audiotags.h"
 
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 
 #include <QFile>
@@ -25,6 +26,7 @@ TagLib::FileRef openAudio(const QString &path)
     static SilentTagLib silent;
     static const bool installed = (TagLib::setDebugListener(&silent), true);
     Q_UNUSED(installed);
+    TagText::installTagLibHandlers();
     // Only regular files: TagLib would open a FIFO and wait for it.
     if (!QFileInfo(path).isFile())
         return TagLib::FileRef();

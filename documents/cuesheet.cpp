@@ -153,7 +153,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(PlaylistText::lines(PlaylistText::decode(bytes, false)));
+    return SheetReader(fileName).read(PlaylistText::lines(PlaylistText::decode(bytes, false, true)));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
