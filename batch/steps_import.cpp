@@ -8,7 +8,7 @@
 #include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
 #include "documents/tagtext.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <limits>

@@ -7,7 +7,7 @@
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -307,9 +307,9 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
     const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
         return importCueSheet(sleeve, path);
-    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
     // Tags are read only for the entries that get a slot.
-    const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount()));
+    const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
     QVector<PlaylistTrack> tracks;
     tracks.reserve(count);
     for (int i = 0; i < count; ++i)

@@ -10,7 +10,7 @@
 #include "lists/scannersettings.h"
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 #include "app/listeditorwindow.h"
 #include "app/mainwindow.h"
