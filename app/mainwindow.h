@@ -54,6 +54,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();

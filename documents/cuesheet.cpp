@@ -166,7 +166,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false), TextLines::Breaks::Any));
+    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false, true), TextLines::Breaks::Any));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const

@@ -29,7 +29,8 @@ struct CueSheet {
     QStringList files; // the names of the FILE lines, in order
     QVector<CueTrack> tracks;
 
-    // Decodes (as a ".m3u" playlist is decoded) and checks the whole sheet.
+    // Decodes (UTF-8 or UTF-16 as a ".m3u" playlist is, else whichever of
+    // 1251, KOI8-R and CP866 reads as Russian) and checks the whole sheet.
     // Throws SleeveError naming `fileName` and the line: a TRACK without a
     // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an
     // INDEX before the first TRACK, times that go backwards within one FILE,

@@ -811,6 +811,37 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Сохранено: %1</source>
         <translation>Saved: %1</translation>
     </message>
+    <message>
+        <source>Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)</source>
+        <translation>Player playlist (*.m3u *.m3u8 *.pls *.xspf)</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPlaylist</name>
+    <message>
+        <source>Плейлист «%1», строка %2: %3</source>
+        <translation>Playlist “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>это XML, но не плейлист XSPF (корневой элемент «%1»).</source>
+        <translation>this is XML but no XSPF playlist (root element “%1”).</translation>
+    </message>
+    <message>
+        <source>XML-файл повреждён (%1).</source>
+        <translation>the XML file is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>в строке есть управляющие символы: это не текст плейлиста.</source>
+        <translation>the line holds control characters: this is no playlist text.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1»: в нём нет ни одной записи.</source>
+        <translation>Playlist “%1”: it holds no entry at all.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1» не открыт: %2.</source>
+        <translation>The playlist “%1” was not opened: %2.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
@@ -938,6 +969,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Названия из тегов</source>
         <translation>Titles from tags</translation>
+    </message>
+    <message>
+        <source>Кодировка 8-битных тегов</source>
+        <translation>Encoding of 8-bit tags</translation>
+    </message>
+    <message>
+        <source>Определять</source>
+        <translation>Detect</translation>
     </message>
 </context>
 <context>
