@@ -18,6 +18,7 @@
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
 #include "documents/cuesheet.h"
+#include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "printing/sheetprinter.h"
@@ -226,7 +227,8 @@ void MainWindow::setUpToolbar()
     for (const auto &[button, name] : buttons)
         button->setIcon(picture(name));
     const std::pair<QAction *, const char *> items[] = {
-        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->ImportCue, "playlist"},
+        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->PlayerPlaylist, "playlist"},
+        {ui->ImportCue, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
@@ -293,6 +295,7 @@ void MainWindow::connectCommands()
     connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
     connect(ui->N5, &QAction::triggered, this, &MainWindow::saveDocument);
     connect(ui->Playlistm3u1, &QAction::triggered, this, &MainWindow::importPlaylistWithDialog);
+    connect(ui->PlayerPlaylist, &QAction::triggered, this, &MainWindow::importPlayerPlaylistWithDialog);
     connect(ui->ImportCue, &QAction::triggered, this, &MainWindow::importCueWithDialog);
     // The old version's export, kept in the menu but never shown.
     connect(ui->Tarnisolv2xtnl1, &QAction::triggered, this, [this] {
@@ -638,6 +641,17 @@ void MainWindow::importPlaylistWithDialog()
             QMessageBox::warning(this, tr("Ошибка"), e.message());
         }
     });
+}
+
+// Any playlist a player writes, read by its content; a refused one says why,
+// file and line, and changes nothing.
+void MainWindow::importPlayerPlaylistWithDialog()
+{
+    const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
+    if (path.isEmpty())
+        return;
+    runStep(SleeveStep::PlaylistImport,
+            [this, &path] { importPlayerPlaylist(m_sleeve, path, m_scannerSettings.tagTitles()); });
 }
 
 // A refused sheet says why, file and line, and changes nothing.

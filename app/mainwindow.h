@@ -55,6 +55,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();

@@ -9,7 +9,7 @@
 // The changes a user can take back, each one step of the history.
 enum class SleeveStep {
     ListEdit,       // the list editor's "ОК", also after a scan
-    PlaylistImport, // "Playlist (*.m3u)"
+    PlaylistImport, // "Playlist (*.m3u)" and "Плейлист плеера"
     CueImport,      // a CUE sheet
     Drop,           // files dropped on the window
     Format,         // the format dialog

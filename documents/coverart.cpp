@@ -1,5 +1,6 @@
 #include "documents/coverart.h"
 
+#include "documents/audiotags.h"
 #include "documents/cuesheet.h"
 #include "documents/guardedtagfile.h"
 #include "files/fileaccess.h"
@@ -141,13 +142,6 @@ QString firstAudioIn(const QString &root)
 }
 
 } // namespace
-
-bool isAudioFileName(const QString &path)
-{
-    static const QStringList kinds{"mp3", "flac", "ogg", "oga", "opus", "m4a", "mp4", "aac", "wav",
-                                   "wma", "ape", "wv",   "mpc", "aif", "aiff", "dsf", "tta"};
-    return kinds.contains(QFileInfo(path).suffix().toLower());
-}
 
 std::optional<CoverArt> embeddedCover(const QString &audioPath)
 {

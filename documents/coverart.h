@@ -41,6 +41,3 @@ public:
 private:
     QStringList m_paths;
 };
-
-// Whether the name says audio: the kinds the scanner lists and TagLib reads.
-bool isAudioFileName(const QString &path);

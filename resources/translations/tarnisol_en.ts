@@ -60,6 +60,30 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>нет такого файла или нет прав на чтение</source>
         <translation>no such file, or no permission to read it</translation>
     </message>
+    <message>
+        <source>%1 «%2»: не сделан: %3</source>
+        <translation>%1 “%2”: not made: %3</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: названий %3, %4</source>
+        <translation>%1 “%2”: %3 names, %4</translation>
+    </message>
+    <message>
+        <source> (не поместились: %1)</source>
+        <translation> (%1 did not fit)</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции не сделаны: %1.</source>
+        <translation>The collection&apos;s sleeves were not made: %1.</translation>
+    </message>
+    <message>
+        <source>альбомов: %1, конвертов сделано: %2, не сделано: %3</source>
+        <translation>albums: %1, sleeves made: %2, not made: %3</translation>
+    </message>
+    <message>
+        <source>Не сделаны конверты альбомов: %1 из %2.</source>
+        <translation>Sleeves not made for %1 of %2 albums.</translation>
+    </message>
 </context>
 <context>
     <name>ClearListDialog</name>
@@ -82,6 +106,29 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Collection</name>
+    <message>
+        <source>папка «%1» не прочитана: %2</source>
+        <translation>folder “%1” not read: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан: %2</source>
+        <translation>file “%1” not read: %2</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение</source>
+        <translation>no permission to read</translation>
+    </message>
+    <message>
+        <source>папка «%1» не найдена</source>
+        <translation>folder “%1” not found</translation>
+    </message>
+    <message>
+        <source>папка «%1» не создана</source>
+        <translation>folder “%1” could not be created</translation>
     </message>
 </context>
 <context>
@@ -780,6 +827,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Saved: %1</translation>
     </message>
     <message>
+        <source>Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)</source>
+        <translation>Player playlist (*.m3u *.m3u8 *.pls *.xspf)</translation>
+    </message>
+    <message>
         <source>Картинка</source>
         <translation>Picture</translation>
     </message>
@@ -872,6 +923,33 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>данные картинки повреждены: не сходятся размер или SHA-256</source>
         <translation>the picture&apos;s data is damaged: its size or SHA-256 does not match</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPlaylist</name>
+    <message>
+        <source>Плейлист «%1», строка %2: %3</source>
+        <translation>Playlist “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>это XML, но не плейлист XSPF (корневой элемент «%1»).</source>
+        <translation>this is XML but no XSPF playlist (root element “%1”).</translation>
+    </message>
+    <message>
+        <source>XML-файл повреждён (%1).</source>
+        <translation>the XML file is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>в строке есть управляющие символы: это не текст плейлиста.</source>
+        <translation>the line holds control characters: this is no playlist text.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1»: в нём нет ни одной записи.</source>
+        <translation>Playlist “%1”: it holds no entry at all.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1» не открыт: %2.</source>
+        <translation>The playlist “%1” was not opened: %2.</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1078,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Названия из тегов</source>
         <translation>Titles from tags</translation>
+    </message>
+    <message>
+        <source>Кодировка 8-битных тегов</source>
+        <translation>Encoding of 8-bit tags</translation>
+    </message>
+    <message>
+        <source>Определять</source>
+        <translation>Detect</translation>
     </message>
 </context>
 <context>
@@ -1133,6 +1219,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Файл «%1» должен оканчиваться на .pdf или .png.</source>
         <translation>The file “%1” must end in .pdf or .png.</translation>
+    </message>
+    <message>
+        <source>Конверты</source>
+        <translation>Sleeves</translation>
+    </message>
+    <message>
+        <source>В «%1» нет ни одной страницы.</source>
+        <translation>“%1” has no page.</translation>
     </message>
 </context>
 <context>
