@@ -784,7 +784,9 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
 {
-    if (paths.size() != 1 || !m_sheetView->pictureSelected() || QImageReader::imageFormat(paths[0]).isEmpty())
+    // Only a regular file is looked into: a FIFO would hold the window.
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
+        || QImageReader::imageFormat(paths[0]).isEmpty())
         return false;
     const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
     if (!m_sheetView->pictureViewportRect().contains(at))

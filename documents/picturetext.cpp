@@ -27,20 +27,67 @@ QString number(double value)
 
 namespace PictureText {
 
+Fields fields(const SheetPicture &picture)
+{
+    return {picture.place,
+            pictureModeName(picture.mode),
+            QStringLiteral("%1;%2;%3;%4")
+                .arg(number(picture.rect.x()), number(picture.rect.y()), number(picture.rect.width()),
+                     number(picture.rect.height())),
+            QString::number(picture.bytes.size()),
+            pictureDigest(picture.bytes),
+            picture.bytes.toBase64()};
+}
+
+SheetPicture fromFields(const Fields &f, const QString &path, const std::function<SleeveError(const QString &)> &error)
+{
+    SheetPicture picture;
+    picture.place = f.place;
+    if (picture.place.isEmpty())
+        throw error(Text::tr("место картинки не названо"));
+    const std::optional<PictureMode> mode = pictureModeFromName(f.mode);
+    if (!mode)
+        throw error(Text::tr("вид картинки не «fit» и не «fill»"));
+    picture.mode = *mode;
+
+    const QStringList rect = f.rect.split(QLatin1Char(';'));
+    double r[4] = {};
+    bool ok = rect.size() == 4;
+    for (int i = 0; ok && i < 4; ++i) {
+        r[i] = rect[i].toDouble(&ok);
+        ok = ok && std::isfinite(r[i]) && std::abs(r[i]) < FarTwips;
+    }
+    if (!ok || r[2] <= 0 || r[3] <= 0)
+        throw error(Text::tr("прямоугольник картинки не из четырёх чисел с шириной и высотой больше нуля"));
+    picture.rect = QRectF(r[0], r[1], r[2], r[3]);
+
+    bool sizeOk = false;
+    const qint64 size = f.size.toLongLong(&sizeOk);
+    if (!sizeOk || size <= 0 || size > PictureLimits::MaxBytes)
+        throw error(Text::tr("размер картинки не от 1 байта до 16 МиБ"));
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(f.base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw error(Text::tr("данные картинки не в base64"));
+    if (decoded.decoded.size() != size || pictureDigest(decoded.decoded) != f.sha256)
+        throw error(Text::tr("данные картинки повреждены: не сходятся размер или SHA-256"));
+    picture.bytes = decoded.decoded;
+    picture.image = decodePicture(picture.bytes, path);
+    return picture;
+}
+
 QStringList lines(const SheetPicture &picture)
 {
+    const Fields f = fields(picture);
     QStringList out{startLine(),
-                    QStringLiteral("place=") + picture.place,
-                    QStringLiteral("mode=") + pictureModeName(picture.mode),
-                    QStringLiteral("rect=%1;%2;%3;%4")
-                        .arg(number(picture.rect.x()), number(picture.rect.y()), number(picture.rect.width()),
-                             number(picture.rect.height())),
-                    QStringLiteral("size=%1").arg(picture.bytes.size()),
-                    QStringLiteral("sha256=") + pictureDigest(picture.bytes),
+                    QStringLiteral("place=") + f.place,
+                    QStringLiteral("mode=") + f.mode,
+                    QStringLiteral("rect=") + f.rect,
+                    QStringLiteral("size=") + f.size,
+                    QStringLiteral("sha256=") + f.sha256,
                     DataLine};
-    const QByteArray data = picture.bytes.toBase64();
-    for (qsizetype at = 0; at < data.size(); at += Base64Width)
-        out.append(QString::fromLatin1(data.mid(at, Base64Width)));
+    for (qsizetype at = 0; at < f.base64.size(); at += Base64Width)
+        out.append(QString::fromLatin1(f.base64.mid(at, Base64Width)));
     out.append(EndLine);
     return out;
 }
@@ -61,55 +108,25 @@ SheetPicture parse(TextLines &lines, const QString &path)
             throw error(Text::tr("ожидалось «%1=»").arg(key));
         return line.mid(key.size() + 1);
     };
-
-    SheetPicture picture;
-    picture.place = value(QStringLiteral("place"));
-    if (picture.place.isEmpty())
-        throw error(Text::tr("место картинки не названо"));
-    const std::optional<PictureMode> mode = pictureModeFromName(value(QStringLiteral("mode")));
-    if (!mode)
-        throw error(Text::tr("вид картинки не «fit» и не «fill»"));
-    picture.mode = *mode;
-
-    const QStringList rect = value(QStringLiteral("rect")).split(QLatin1Char(';'));
-    double r[4] = {};
-    bool ok = rect.size() == 4;
-    for (int i = 0; ok && i < 4; ++i) {
-        r[i] = rect[i].toDouble(&ok);
-        ok = ok && std::isfinite(r[i]) && std::abs(r[i]) < FarTwips;
-    }
-    if (!ok || r[2] <= 0 || r[3] <= 0)
-        throw error(Text::tr("прямоугольник картинки не из четырёх чисел с шириной и высотой больше нуля"));
-    picture.rect = QRectF(r[0], r[1], r[2], r[3]);
-
-    bool sizeOk = false;
-    const qint64 size = value(QStringLiteral("size")).toLongLong(&sizeOk);
-    if (!sizeOk || size <= 0 || size > PictureLimits::MaxBytes)
-        throw error(Text::tr("размер картинки не от 1 байта до 16 МиБ"));
-    const QString digest = value(QStringLiteral("sha256"));
-
+    Fields f;
+    f.place = value(QStringLiteral("place"));
+    f.mode = value(QStringLiteral("mode"));
+    f.rect = value(QStringLiteral("rect"));
+    f.size = value(QStringLiteral("size"));
+    f.sha256 = value(QStringLiteral("sha256"));
     if (lines.next() != DataLine)
         throw error(Text::tr("ожидалась строка «data»"));
-    QByteArray data;
-    data.reserve(size * 4 / 3 + 4);
     for (;;) {
         if (lines.atEnd())
             throw error(Text::tr("картинка оборвана, нет строки «[/picture]»"));
         const QStringView line = lines.nextView();
         if (line == EndLine)
             break;
-        data += line.toLatin1();
+        f.base64 += line.toLatin1();
+        if (f.base64.size() > PictureLimits::MaxBytes / 3 * 4 + 4)
+            throw error(Text::tr("размер картинки не от 1 байта до 16 МиБ"));
     }
-
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw error(Text::tr("данные картинки не в base64"));
-    if (decoded.decoded.size() != size || pictureDigest(decoded.decoded) != digest)
-        throw error(Text::tr("данные картинки повреждены: не сходятся размер или SHA-256"));
-    picture.bytes = decoded.decoded;
-    picture.image = decodePicture(picture.bytes, path);
-    return picture;
+    return fromFields(f, path, error);
 }
 
 } // namespace PictureText
