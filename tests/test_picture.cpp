@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QJsonArray>
@@ -103,6 +104,24 @@ QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &wor
     return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
 }
 
+// Writes `front` as the front cover (after `other` as the back cover) into
+// the ID3v2 tag of the MP3 at `path`.
+bool addApicCovers(const QString &path, const QByteArray &front, const QByteArray &other)
+{
+    const auto vector = [](const QByteArray &b) { return TagLib::ByteVector(b.constData(), uint(b.size())); };
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+    for (auto [bytes, type] : {std::pair{other, TagLib::ID3v2::AttachedPictureFrame::BackCover},
+                               std::pair{front, TagLib::ID3v2::AttachedPictureFrame::FrontCover}}) {
+        auto *frame = new TagLib::ID3v2::AttachedPictureFrame;
+        frame->setMimeType("image/jpeg");
+        frame->setType(type);
+        frame->setPicture(vector(bytes));
+        tag->addFrame(frame);
+    }
+    return file.save(TagLib::MPEG::File::ID3v2);
+}
+
 } // namespace
 
 class TestPicture : public QObject
@@ -126,6 +145,7 @@ private slots:
     void coarsePictureIsWarnedAbout();
     void withoutPictureDrawsAsBefore();
     void inTheWindow();
+    void coverInTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -241,26 +261,15 @@ void TestPicture::coverFromTheMusic()
     const QString audio = folder + (kind == "flac" ? "/01.flac" : kind == "folder" ? "/01.wav" : "/01.mp3");
     if (!makeAudio(audio, 1, "Artist", "Title"))
         QSKIP("the audio encoders are not installed");
-    const auto vector = [](const QByteArray &b) { return TagLib::ByteVector(b.constData(), uint(b.size())); };
     if (kind == "mp3" || kind == "cue") {
-        TagLib::MPEG::File file(QFile::encodeName(audio).constData());
-        TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
         // The back cover comes first; the front cover is the one taken.
-        for (auto [bytes, type] : {std::pair{other, TagLib::ID3v2::AttachedPictureFrame::BackCover},
-                                   std::pair{front, TagLib::ID3v2::AttachedPictureFrame::FrontCover}}) {
-            auto *frame = new TagLib::ID3v2::AttachedPictureFrame;
-            frame->setMimeType("image/jpeg");
-            frame->setType(type);
-            frame->setPicture(vector(bytes));
-            tag->addFrame(frame);
-        }
-        QVERIFY(file.save(TagLib::MPEG::File::ID3v2));
+        QVERIFY(addApicCovers(audio, front, other));
     } else if (kind == "flac") {
         TagLib::FLAC::File file(QFile::encodeName(audio).constData());
         auto *picture = new TagLib::FLAC::Picture;
         picture->setType(TagLib::FLAC::Picture::FrontCover);
         picture->setMimeType("image/jpeg");
-        picture->setData(vector(front));
+        picture->setData(TagLib::ByteVector(front.constData(), uint(front.size())));
         file.addPicture(picture);
         QVERIFY(file.save());
     } else {
@@ -538,6 +547,42 @@ void TestPicture::inTheWindow()
     QVERIFY(!sheet.picture());
     findControl<QAction>(&w, "Undo")->trigger();
     QCOMPARE(sheet.picture()->bytes, secondBytes);
+}
+
+// "Обложка из музыки" says there is no music before a drop, and takes the
+// dropped file's front cover after it.
+void TestPicture::coverInTheWindow()
+{
+    const QString audio = m_dir.filePath("window-music/01.mp3");
+    if (!makeAudio(audio, 1, "Artist", "Title"))
+        QSKIP("the audio encoders are not installed");
+    const QByteArray front = imageBytes(QSize(120, 120), Qt::green);
+    QVERIFY(addApicCovers(audio, front, imageBytes(QSize(60, 30), Qt::black)));
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        findControl<QAction>(&w, "PictureFromMusic")->trigger();
+        QVERIFY(answers.allGiven());
+        QVERIFY2(answers.shown.value(0).contains(QStringLiteral("Музыки ещё нет")), qPrintable(answers.shown.join('|')));
+    }
+    QVERIFY(!w.sleeve().sheet().picture());
+    QVERIFY(!w.isWindowModified());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(audio)});
+    const QPoint onSheet = w.sheetView()->mapTo(&w, w.sheetView()->rect().center());
+    QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &enter);
+    QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &drop);
+    QCOMPARE(w.sleeve().sheet().CellText(4, 3), QStringLiteral("01.mp3"));
+    findControl<QAction>(&w, "PictureFromMusic")->trigger();
+    QVERIFY(w.sleeve().sheet().picture());
+    QCOMPARE(w.sleeve().sheet().picture()->bytes, front);
+    // 120 pixels over 4.8 inches: the status bar warns.
+    QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("150")));
 }
 
 QTEST_MAIN(TestPicture)
