@@ -34,6 +34,12 @@ QString sleeveStepName(SleeveStep step)
         return Text::tr("отображение выреза");
     case SleeveStep::ClearTexts:
         return Text::tr("очистка текстов");
+    case SleeveStep::NewLayout:
+        return Text::tr("новый конверт");
+    case SleeveStep::SpineDirection:
+        return Text::tr("направление текста на корешке");
+    case SleeveStep::Hole:
+        return Text::tr("размер отверстия");
     }
     return {};
 }

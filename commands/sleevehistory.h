@@ -18,6 +18,9 @@ enum class SleeveStep {
     ListGrid,       // "Отображать сетку"
     Cutout,         // "НЕотображать вырез"
     ClearTexts,     // the menu's "Новый"
+    NewLayout,      // "Создать": a new sleeve of a layout
+    SpineDirection, // the spine's reading direction
+    Hole,           // the disc label's centre hole
 };
 
 // What "Отменить" and "Повторить" say after the colon.

@@ -1,5 +1,6 @@
 #include "sheet/sleevejson.h"
 
+#include "sheet/layout.h"
 #include "sheet/sleeve.h"
 
 #include <QJsonArray>
@@ -29,6 +30,13 @@ QJsonObject borderJson(const CellBorder &b)
 QJsonObject rangeJson(const CellRange &r)
 {
     return QJsonObject{{"row1", r.row1}, {"col1", r.col1}, {"row2", r.row2}, {"col2", r.col2}};
+}
+
+QString objectKind(const DrawingObject &d)
+{
+    if (d.shape == ObjectShape::Ellipse)
+        return QStringLiteral("ellipse");
+    return d.isArc() ? QStringLiteral("arc") : QStringLiteral("line");
 }
 
 } // namespace
@@ -62,11 +70,15 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
         widths.append(sheet.ColWidth(c));
     o["colWidths"] = widths;
 
+    o["layout"] = sleeve.layout().name;
+    o["spine"] = sleeve.spineReadsUp() ? "up" : "down";
+    o["hole"] = sleeve.holeMillimetres();
+
     QJsonArray objects;
     for (int id : sheet.objectIds()) {
         const DrawingObject *d = sheet.object(id);
         objects.append(QJsonObject{{"id", id},
-                                   {"kind", d->isArc() ? "arc" : "line"},
+                                   {"kind", objectKind(*d)},
                                    {"x1", double(d->x1)},
                                    {"y1", double(d->y1)},
                                    {"x2", double(d->x2)},

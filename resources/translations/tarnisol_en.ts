@@ -164,6 +164,34 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Файл «%1» не открыт: %2.</source>
         <translation>The file “%1” was not opened: %2.</translation>
     </message>
+    <message>
+        <source>документ кончается раньше своих записей</source>
+        <translation>the document ends before its records</translation>
+    </message>
+    <message>
+        <source>строка не вида «ключ=значение»</source>
+        <translation>the line is not of the form “key=value”</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1»</source>
+        <translation>unknown key “%1”</translation>
+    </message>
+    <message>
+        <source>ключ «%1» повторён</source>
+        <translation>the key “%1” is repeated</translation>
+    </message>
+    <message>
+        <source>вид «%1» неизвестен</source>
+        <translation>the layout “%1” is unknown</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
+    </message>
+    <message>
+        <source>«%1» не годится для ключа «%2», нужно одно из: %3</source>
+        <translation>“%1” is no value for the key “%2”, which takes one of: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>
@@ -1107,6 +1135,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>очистка текстов</source>
         <translation>clearing the texts</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>направление текста на корешке</source>
+        <translation>spine text direction</translation>
+    </message>
+    <message>
+        <source>размер отверстия</source>
+        <translation>hole size</translation>
     </message>
 </context>
 <context>
