@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
@@ -112,14 +113,14 @@ SleeveError documentError(const QString &path, int lineNumber, const QString &re
 }
 
 // A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
-QStringList documentLines(QByteArray data)
+TextLines documentLines(QByteArray data)
 {
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
     data.removeIf([](char c) { return c == '\r'; });
     // One byte is one character, so the whole text decodes at once.
-    return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
+    return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
 }
 
 // The first line of the second form. Earlier versions read "#" and a row
@@ -132,11 +133,11 @@ constexpr int FoldedLineLength = 76;
 class DocumentReader
 {
 public:
-    DocumentReader(const QString &path, const QStringList &lines) : m_path(path), m_lines(lines) {}
+    DocumentReader(const QString &path, TextLines lines) : m_path(path), m_lines(std::move(lines)) {}
 
     DocumentContents read()
     {
-        const QString first = m_lines.value(0);
+        const QString first = TextLines(m_lines).next();
         if (first == SecondFormLine) {
             nextLine();
             readKeys();
@@ -164,7 +165,7 @@ public:
 
 private:
     // Reading past the end of the data gives empty lines.
-    QString nextLine() { return m_lines.value(m_next++); }
+    QString nextLine() { return m_lines.next(); }
 
     CellRecordValue nextRecord()
     {
@@ -172,7 +173,7 @@ private:
         try {
             return CellRecord::parse(line);
         } catch (const SleeveError &e) {
-            throw documentError(m_path, m_next, e.message());
+            throw documentError(m_path, m_lines.number(), e.message());
         }
     }
 
@@ -194,8 +195,8 @@ private:
     {
         QStringList order;
         for (;;) {
-            if (m_next >= m_lines.size())
-                throw documentError(m_path, m_next, Text::tr("документ кончается раньше своих записей"));
+            if (m_lines.atEnd())
+                throw documentError(m_path, m_lines.number(), Text::tr("документ кончается раньше своих записей"));
             const QString line = nextLine();
             if (line.isEmpty())
                 break;
@@ -206,13 +207,13 @@ private:
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             const QString key = line.left(equals);
             if (equals <= 0)
-                throw documentError(m_path, m_next, Text::tr("строка не вида «ключ=значение»"));
+                throw documentError(m_path, m_lines.number(), Text::tr("строка не вида «ключ=значение»"));
             if (!KnownKeys.contains(key))
-                throw documentError(m_path, m_next, Text::tr("неизвестный ключ «%1»").arg(key));
+                throw documentError(m_path, m_lines.number(), Text::tr("неизвестный ключ «%1»").arg(key));
             if (m_values.contains(key))
-                throw documentError(m_path, m_next, Text::tr("ключ «%1» повторён").arg(key));
+                throw documentError(m_path, m_lines.number(), Text::tr("ключ «%1» повторён").arg(key));
             m_values.insert(key, line.mid(equals + 1));
-            m_keyLines.insert(key, m_next);
+            m_keyLines.insert(key, m_lines.number());
             order.append(key);
         }
         // The layout first: the row count's range is its own.
@@ -237,7 +238,7 @@ private:
     QString requiredValue(const QString &key) const
     {
         if (!m_values.contains(key))
-            throw documentError(m_path, m_next, Text::tr("нет ключа «%1»").arg(key));
+            throw documentError(m_path, m_lines.number(), Text::tr("нет ключа «%1»").arg(key));
         return m_values.value(key);
     }
 
@@ -257,8 +258,7 @@ private:
                                                  QStringLiteral("spine"), QStringLiteral("hole")};
 
     const QString &m_path;
-    const QStringList &m_lines;
-    int m_next = 0;
+    TextLines m_lines;
     DocumentContents m_doc;
     QHash<QString, QString> m_values;
     QHash<QString, int> m_keyLines;
