@@ -226,6 +226,34 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>места «%1» для картинки нет</source>
         <translation>there is no picture place “%1”</translation>
     </message>
+    <message>
+        <source>документ кончается раньше своих записей</source>
+        <translation>the document ends before its records</translation>
+    </message>
+    <message>
+        <source>строка не вида «ключ=значение»</source>
+        <translation>the line is not of the form “key=value”</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1»</source>
+        <translation>unknown key “%1”</translation>
+    </message>
+    <message>
+        <source>ключ «%1» повторён</source>
+        <translation>the key “%1” is repeated</translation>
+    </message>
+    <message>
+        <source>вид «%1» неизвестен</source>
+        <translation>the layout “%1” is unknown</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
+    </message>
+    <message>
+        <source>«%1» не годится для ключа «%2», нужно одно из: %3</source>
+        <translation>“%1” is no value for the key “%2”, which takes one of: %3</translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>
@@ -885,14 +913,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>The picture in “%1” was not read, error in line %2: %3.</translation>
     </message>
     <message>
-        <source>нет начала картинки</source>
-        <translation>the picture&apos;s first line is missing</translation>
-    </message>
-    <message>
-        <source>ожидалось «%1=»</source>
-        <translation>“%1=” was expected</translation>
-    </message>
-    <message>
         <source>место картинки не названо</source>
         <translation>the picture&apos;s place is not named</translation>
     </message>
@@ -909,20 +929,16 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>the picture&apos;s size is not from 1 byte to 16 MiB</translation>
     </message>
     <message>
-        <source>ожидалась строка «data»</source>
-        <translation>the line “data” was expected</translation>
-    </message>
-    <message>
-        <source>картинка оборвана, нет строки «[/picture]»</source>
-        <translation>the picture is cut short, the line “[/picture]” is missing</translation>
-    </message>
-    <message>
         <source>данные картинки не в base64</source>
         <translation>the picture&apos;s data is not base64</translation>
     </message>
     <message>
         <source>данные картинки повреждены: не сходятся размер или SHA-256</source>
         <translation>the picture&apos;s data is damaged: its size or SHA-256 does not match</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
     </message>
 </context>
 <context>
@@ -1357,6 +1373,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>удаление картинки</source>
         <translation>removing the picture</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>направление текста на корешке</source>
+        <translation>spine text direction</translation>
+    </message>
+    <message>
+        <source>размер отверстия</source>
+        <translation>hole size</translation>
     </message>
 </context>
 <context>
