@@ -184,7 +184,7 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
     return end < startMs ? -1 : int((end - startMs) / 1000);
 }
 
-bool importCueSheet(Sleeve &sleeve, const QString &path)
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -207,7 +207,8 @@ bool importCueSheet(Sleeve &sleeve, const QString &path)
         if (!lengths.contains(fileIndex)) {
             // Sheets made on Windows name subfolders with a backslash.
             const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
+            const QString audio = folder.filePath(name);
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : lengthOf ? lengthOf(audio) : audioLengthMs(audio));
         }
         return lengths.value(fileIndex);
     };

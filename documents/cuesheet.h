@@ -51,4 +51,7 @@ struct CueSheet {
 // FILE takes its length from that audio file when it lies beside the sheet.
 // Everything is checked first: a refused sheet throws SleeveError and changes
 // nothing. Returns false, changing nothing, when the file cannot be opened.
-bool importCueSheet(Sleeve &sleeve, const QString &path);
+// `lengthOf` reads an audio file's length in milliseconds (audioLengthMs by
+// default; the window reads in a thread of its own).
+bool importCueSheet(Sleeve &sleeve, const QString &path,
+                    const std::function<qint64(const QString &audioPath)> &lengthOf = {});

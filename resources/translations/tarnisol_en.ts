@@ -759,6 +759,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>OffThread</name>
+    <message>
+        <source>Чтение музыкальных файлов…</source>
+        <translation>Reading music files…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>PlaylistImport</name>
     <message>
         <source>Плейлист «%1», строка %2: после длительности трека нет запятой.</source>
