@@ -42,12 +42,12 @@ namespace {
 
 // The first free slot of a drop: the one after the last filled one. A
 // single space counts as filled: only an empty text is a free slot.
-int firstDropSlot(const Sheet &sheet, int n)
+int firstDropSlot(const Sleeve &sleeve, int n)
 {
-    int next = SlotOrder::count(n);
+    int next = SlotOrder::count(n, sleeve.layout());
     while (next > 0) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1);
-        if (!sheet.CellText(slot.row, slot.col).isEmpty())
+        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1, sleeve.layout());
+        if (!sleeve.sheet().CellText(slot.row, slot.col).isEmpty())
             break;
         --next;
     }
@@ -59,8 +59,8 @@ int firstDropSlot(const Sheet &sheet, int n)
 int freeSlotsForDrop(const Sleeve &sleeve)
 {
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sleeve.sheet(), n);
-    return SlotOrder::count(n) - firstDropSlot(sleeve.sheet(), n);
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    return SlotOrder::count(n, sleeve.layout()) - firstDropSlot(sleeve, n);
 }
 
 int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
@@ -73,14 +73,14 @@ int dropNames(Sleeve &sleeve, const QStringList &names)
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int slotCount = SlotOrder::count(n);
-    int next = firstDropSlot(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int slotCount = SlotOrder::count(n, sleeve.layout());
+    int next = firstDropSlot(sleeve, n);
     int added = 0;
     for (const QString &name : names) {
         if (next >= slotCount)
             break;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, name);
         ++added;
     }

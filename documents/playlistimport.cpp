@@ -126,10 +126,10 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int count = std::min<int>(tracks.size(), SlotOrder::count(n, sleeve.layout()));
     for (int i = 0; i < count; ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
     }
 }
@@ -146,8 +146,8 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sleeve.sheet(), n);
-    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n, sleeve.layout()));
     applyPlaylist(sleeve, tracks);
     return true;
 }
