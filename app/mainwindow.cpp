@@ -5,6 +5,8 @@
 #include "app/aboutwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/commandrunner.h"
+#include "app/offthread.h"
+#include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
@@ -661,7 +663,15 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    if (runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); }))
+    // The audio files it names are read in a thread of their own.
+    auto lengthOf = [this](const QString &audio) {
+        qint64 length = -1;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
+        });
+        return length;
+    };
+    if (runStep(SleeveStep::CueImport, [this, &path, &lengthOf] { importCueSheet(m_sleeve, path, lengthOf); }))
         m_music.set({path});
 }
 
@@ -778,7 +788,17 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     if (dropOnPicture(event, paths))
         return;
-    if (runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); }))
+    const bool dropped = runStep(SleeveStep::Drop, [this, &paths] {
+        const bool tagTitles = m_scannerSettings.tagTitles();
+        QStringList names = listedNames(paths, freeSlotsForDrop(m_sleeve), false);
+        if (tagTitles) {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                names = listedNames(paths, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
+        }
+        dropNames(m_sleeve, names);
+    });
+    if (dropped)
         m_music.set(paths);
 }
 

@@ -892,6 +892,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>OffThread</name>
+    <message>
+        <source>Чтение музыкальных файлов…</source>
+        <translation>Reading music files…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>PictureCommands</name>
     <message>
         <source>На конверте нет картинки.</source>
