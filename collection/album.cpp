@@ -53,7 +53,7 @@ struct Listing {
 
 // One folder's entries by the bytes of their names. Links to folders are no
 // folders here; links to files are files.
-bool listFolder(const QString &path, Listing &listing, int &error)
+bool listFolder(const QString &path, const QCollator &collator, Listing &listing, int &error)
 {
     const QByteArray encoded = QFile::encodeName(path);
     DIR *dir = ::opendir(encoded.constData());
@@ -75,11 +75,6 @@ bool listFolder(const QString &path, Listing &listing, int &error)
             listing.files.append(name);
     }
     ::closedir(dir);
-    // A fixed order whatever the user's locale (the C locale knows no numbers
-    // in names): CD2 before CD10, letter case aside.
-    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto byName = [&collator](const QString &a, const QString &b) {
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -89,12 +84,12 @@ bool listFolder(const QString &path, Listing &listing, int &error)
     return true;
 }
 
-void findIn(const QString &folder, int depth, QVector<Album> &albums,
+void findIn(const QString &folder, int depth, const QCollator &collator, QVector<Album> &albums,
             const std::function<void(const QString &)> &warn)
 {
     Listing listing;
     int error = 0;
-    if (!listFolder(folder, listing, error)) {
+    if (!listFolder(folder, collator, listing, error)) {
         if (warn)
             warn(Text::tr("папка «%1» не прочитана: %2").arg(QDir::toNativeSeparators(folder), FileError::reason(error)));
         return;
@@ -122,7 +117,7 @@ void findIn(const QString &folder, int depth, QVector<Album> &albums,
     if (depth >= MaxDepth)
         return;
     for (const QString &name : qAsConst(listing.folders))
-        findIn(folder + QLatin1Char('/') + name, depth + 1, albums, warn);
+        findIn(folder + QLatin1Char('/') + name, depth + 1, collator, albums, warn);
 }
 
 QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
@@ -141,7 +136,12 @@ QVector<Album> Album::find(const QString &root, const std::function<void(const Q
     QString folder = QFileInfo(root).absoluteFilePath();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    findIn(folder, 0, albums, warn);
+    // A fixed order whatever the user's locale (the C locale knows no numbers
+    // in names): CD2 before CD10, letter case aside.
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    findIn(folder, 0, collator, albums, warn);
     return albums;
 }
 
