@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // The text of a playlist or a CUE sheet as players and rippers write it.
 namespace PlaylistText {
@@ -12,9 +11,5 @@ namespace PlaylistText {
 // its bytes are valid UTF-8 and hold something beyond ASCII; anything else is
 // code page 1251, as such files were written on Windows.
 QString decode(const QByteArray &bytes, bool utf8ByName);
-
-// A line ends at a line feed, a carriage return and line feed, or a bare
-// carriage return (old Mac files); a Ctrl-Z ends the text.
-QStringList lines(QString text);
 
 } // namespace PlaylistText

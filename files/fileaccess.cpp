@@ -233,8 +233,11 @@ QString replaceProblem(const QString &path, Target target)
 #ifdef Q_OS_UNIX
     struct stat st;
     const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) != 0)
-        return {};
+    if (::stat(name.constData(), &st) != 0) {
+        // A new file, or a link to one yet to be made. A loop of links is no
+        // new file: the save would replace the link itself.
+        return errno == ENOENT ? QString() : FileError::reason(errno);
+    }
     if (!S_ISREG(st.st_mode)) {
         if (target == Target::Stream && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
             return {};

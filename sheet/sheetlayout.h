@@ -25,6 +25,9 @@ inline int slotsPerColumn(int n) { return 2 * n + 2; }
 inline int lastSlotRow(int n) { return 2 * n + 5; }
 inline int foldRow(int n) { return n + 3; }
 inline int maxRowFor(int n) { return 2 * n + 9; }
+// What the row count change prints: the sleeve and its flaps, down to the row below it.
+constexpr int PrintAreaLastCol = 6;
+inline int printAreaLastRow(int n) { return 2 * n + 6; }
 // List column i = 1 or 2 lies in sheet column 2i+1.
 inline int slotColumn(int i) { return 2 * i + 1; }
 inline int slotRow(int k) { return k + 3; }
