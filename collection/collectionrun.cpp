@@ -1,6 +1,7 @@
 #include "collection/collectionrun.h"
 
 #include "collection/album.h"
+#include "sheet/layout.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
@@ -119,7 +120,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         result.folder = album.folder;
         AlbumContent content;
         try {
-            content = AlbumContent::read(album);
+            content = AlbumContent::read(album, sleeve.layout().slotCount(sleeve.layout().rows.max), &s.stop);
         } catch (const SleeveError &e) {
             result.error = e.message();
         } catch (const std::exception &e) {

@@ -125,25 +125,25 @@ void TestCollection::albumsFound()
                                    "Mp3 Copy", "Rock/Flac Album", "Wav"}));
     QVERIFY(warnings.isEmpty());
 
-    const AlbumContent flac = AlbumContent::read(albums[9]);
+    const AlbumContent flac = AlbumContent::read(albums[9], 420);
     QCOMPARE(flac.header1, QString("Сборная"));
     QCOMPARE(flac.header2, QString("Лучшее"));
     QCOMPARE(flac.names, (QStringList{"Певица - Первая - 0:01", "Певец - Вторая - 0:01"}));
-    const AlbumContent cue = AlbumContent::read(albums[3]);
+    const AlbumContent cue = AlbumContent::read(albums[3], 420);
     QCOMPARE(cue.header1, QString("Группа"));
     QCOMPARE(cue.header2, QString("Альбом"));
     QCOMPARE(cue.names, (QStringList{"Группа - Начало - 1:00", "Группа - Конец - 0:30"}));
-    const AlbumContent list = AlbumContent::read(albums[4]);
+    const AlbumContent list = AlbumContent::read(albums[4], 420);
     QCOMPARE(list.header1, QString());
     QCOMPARE(list.header2, QString("List"));
     QCOMPARE(list.names, (QStringList{"Song one - 1:01", "Song two - 4:05"}));
-    const AlbumContent wav = AlbumContent::read(albums[10]);
+    const AlbumContent wav = AlbumContent::read(albums[10], 420);
     QCOMPARE(wav.header1, QString("Wave"));
     QCOMPARE(wav.names, (QStringList{"Wave - Swell - 0:01", "y.wav"}));
-    QVERIFY_THROWS_EXCEPTION(SleeveError, AlbumContent::read(albums[2]));
+    QVERIFY_THROWS_EXCEPTION(SleeveError, AlbumContent::read(albums[2], 420));
 
     Sleeve sleeve;
-    const AlbumContent longAlbum = AlbumContent::read(albums[6]);
+    const AlbumContent longAlbum = AlbumContent::read(albums[6], 420);
     QCOMPARE(fillAlbumSleeve(sleeve, longAlbum), 300);
     QCOMPARE(sleeve.rowsText(), QString("74"));
     QCOMPARE(sleeve.previousRowCount(), 74);
