@@ -3,6 +3,8 @@
 
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -20,8 +22,8 @@ CollectionWindow::CollectionWindow(QWidget &owner)
     new WindowKeys(this, [this] { start(); }, [this] { close(); });
     ui->setupUi(this);
     SecondaryWindow::setUp(this, owner);
-    // One layout so far: the envelope.
-    ui->layout->addItem(tr("Конверт"), QStringLiteral("envelope"));
+    for (const Layout *layout : Layouts::all())
+        ui->layout->addItem(layout->caption(), layout->name);
     connect(ui->chooseFolder, &QPushButton::clicked, this, &CollectionWindow::chooseMusicFolder);
     connect(ui->chooseTarget, &QPushButton::clicked, this, &CollectionWindow::chooseTargetFolder);
     connect(ui->start, &QPushButton::clicked, this, &CollectionWindow::start);
@@ -71,6 +73,7 @@ void CollectionWindow::start()
                              tr("Укажите папку с музыкой и куда записать конверты."));
         return;
     }
+    const QString layout = ui->layout->currentData().toString();
     ui->made->clear();
     ui->progress->setRange(0, 0);
     ui->progress->setValue(0);
@@ -83,8 +86,8 @@ void CollectionWindow::start()
     m_run->onAlbum = [this, post](const CollectionRun::AlbumResult &r) { post([this, r] { showAlbum(r); }); };
     m_run->onWarning = [this, post](const QString &text) { post([this, text] { showWarning(text); }); };
     CollectionRun *run = m_run.get();
-    m_worker = std::thread([this, run, folder, target, post] {
-        const CollectionRun::Summary summary = run->run({folder, target});
+    m_worker = std::thread([this, run, folder, target, layout, post] {
+        const CollectionRun::Summary summary = run->run({folder, target, layout});
         post([this, summary] { showSummary(summary); });
     });
 }

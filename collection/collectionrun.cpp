@@ -2,6 +2,7 @@
 
 #include "collection/album.h"
 #include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
@@ -182,6 +183,10 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             onAlbum(result);
     };
 
+    if (!Layouts::byName(options.layout)) {
+        summary.error = Text::tr("вида конверта «%1» нет").arg(options.layout);
+        return summary;
+    }
     const QFileInfo root(options.root);
     if (!root.isDir()) {
         summary.error = Text::tr("папка «%1» не найдена").arg(QDir::toNativeSeparators(options.root));

@@ -130,6 +130,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>папка «%1» не создана</source>
         <translation>folder “%1” could not be created</translation>
     </message>
+    <message>
+        <source>вида конверта «%1» нет</source>
+        <translation>there is no sleeve layout “%1”</translation>
+    </message>
 </context>
 <context>
     <name>CollectionWindow</name>
@@ -168,10 +172,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <source>Конверт</source>
-        <translation>Envelope</translation>
     </message>
     <message>
         <source>Укажите папку с музыкой и куда записать конверты.</source>
