@@ -4,6 +4,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/clearlistdialog.h"
+#include "app/collectionwindow.h"
 #include "app/commandrunner.h"
 #include "app/offthread.h"
 #include "documents/audiotags.h"
@@ -184,6 +185,7 @@ MainWindow::~MainWindow()
     // Both windows that keep their place are written in one save, then the
     // other windows go, in the reverse order of their creation.
     savePlacement();
+    m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
     m_about.reset();
@@ -194,6 +196,13 @@ AboutWindow *MainWindow::aboutWindow()
     if (!m_about)
         m_about = std::make_unique<AboutWindow>(*this);
     return m_about.get();
+}
+
+CollectionWindow *MainWindow::collectionWindow()
+{
+    if (!m_collection)
+        m_collection = std::make_unique<CollectionWindow>(*this);
+    return m_collection.get();
 }
 
 ScannerWindow *MainWindow::scanner() const
@@ -315,6 +324,7 @@ void MainWindow::connectCommands()
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -752,6 +762,11 @@ void MainWindow::showSettings()
 {
     if (m_settings)
         SecondaryWindow::showOver(m_settings.get(), *this);
+}
+
+void MainWindow::showCollection()
+{
+    SecondaryWindow::showOver(collectionWindow(), *this);
 }
 
 void MainWindow::showHelp()
