@@ -165,9 +165,9 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     // The sleeve as the window starts with it: laid out for its start count,
     // unmodified, protected.
-    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     m_sleeve.setDocumentModified(0);
     m_sleeve.setPreviousRowCount(m_sleeve.layout().rows.start);
     m_sleeve.sheet().SetEnableProtection(true);
@@ -819,7 +819,9 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
 {
-    if (paths.size() != 1 || !m_sheetView->pictureSelected() || QImageReader::imageFormat(paths[0]).isEmpty())
+    // Only a regular file is looked into: a FIFO would hold the window.
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
+        || QImageReader::imageFormat(paths[0]).isEmpty())
         return false;
     const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
     if (!m_sheetView->pictureViewportRect().contains(at))
