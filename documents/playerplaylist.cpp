@@ -141,7 +141,8 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
         if (name == QLatin1String("location") && entry.location.isEmpty())
-            entry.location = xspfLocation(xml.readElementText().trimmed());
+            // A URI holds no blanks of its own (they are written %20).
+            entry.location = xspfLocation(xml.readElementText().simplified());
         else if (name == QLatin1String("title"))
             title = xml.readElementText().simplified();
         else if (name == QLatin1String("creator"))
