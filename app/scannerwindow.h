@@ -2,7 +2,6 @@
 
 #include "lists/directoryscanner.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -35,6 +34,10 @@ public slots:
     void transfer(); // "Передать"
     void closeOrStop();  // "Закрыть"
 
+signals:
+    // A scan has ended, run to its end or stopped; its lines are all shown.
+    void scanEnded();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -50,7 +53,6 @@ private:
     ScannerSettings &m_settings;
     QWidget &m_owner;
     DirectoryScanner m_scanner;
-    QElapsedTimer m_sinceRepaint;
     int m_repaintInterval = 50;
     bool m_scanning = false;
 };

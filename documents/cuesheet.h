@@ -46,6 +46,11 @@ struct CueSheet {
     int trackLength(int track, const std::function<qint64(int file)> &audioLengthMs) const;
 };
 
+// The slot texts of the first `maxTexts` audio tracks, each as "PERFORMER -
+// TITLE - 4:05"; the last track of each FILE takes its length from that audio
+// file when it lies in `folder`, the folder of the sheet.
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxTexts);
+
 // "CUE (*.cue)": the audio tracks fill the slots from the first on, as a
 // playlist does, each as "PERFORMER - TITLE - 4:05"; the disc's PERFORMER and
 // TITLE fill the two headings when these are empty. The last track of each

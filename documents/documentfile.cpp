@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
@@ -111,33 +112,32 @@ SleeveError documentError(const QString &path, int lineNumber, const QString &re
 }
 
 // A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
-QStringList documentLines(QByteArray data)
+TextLines documentLines(QByteArray data)
 {
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
     data.removeIf([](char c) { return c == '\r'; });
     // One byte is one character, so the whole text decodes at once.
-    return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
+    return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
 }
 
-DocumentContents readContents(const QString &path, const QStringList &lines)
+DocumentContents readContents(const QString &path, TextLines lines)
 {
-    int next = 0;
     // Reading past the end of the data gives empty lines.
-    auto nextLine = [&] { return lines.value(next++); };
+    auto nextLine = [&] { return lines.next(); };
     auto nextRecord = [&] {
         const QString line = nextLine();
         try {
             return CellRecord::parse(line);
         } catch (const SleeveError &e) {
-            throw documentError(path, next, e.message());
+            throw documentError(path, lines.number(), e.message());
         }
     };
 
     DocumentContents doc;
     const Layout::RowRange &range = doc.layout->rows;
-    const QString first = lines.value(0);
+    const QString first = TextLines(lines).next();
     if (first.startsWith(QLatin1Char('#'))) {
         nextLine();
         doc.rowsText = first.mid(1);

@@ -3,6 +3,7 @@
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
 #include "documents/playlisttext.h"
+#include "documents/textlines.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
@@ -62,13 +63,13 @@ PlayerPlaylistEntry readInfo(const QString &line)
     return entry;
 }
 
-QVector<PlayerPlaylistEntry> readM3u(const QStringList &lines)
+QVector<PlayerPlaylistEntry> readM3u(const QString &text)
 {
     QVector<PlayerPlaylistEntry> entries;
     PlayerPlaylistEntry info;
     bool pending = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
@@ -87,14 +88,14 @@ QVector<PlayerPlaylistEntry> readM3u(const QStringList &lines)
     return entries;
 }
 
-QVector<PlayerPlaylistEntry> readPls(const QStringList &lines)
+QVector<PlayerPlaylistEntry> readPls(const QString &text)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
     QMap<int, PlayerPlaylistEntry> numbered;
     bool inPlaylist = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
         if (line.startsWith(QLatin1Char('['))) {
             inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
             continue;
@@ -188,7 +189,7 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
     return entries;
 }
 
-bool isCueSheet(const QStringList &lines)
+bool isCueSheet(const QString &text)
 {
     static const QRegularExpression command(
         QStringLiteral("^(REM|FILE|TRACK|INDEX|TITLE|PERFORMER|SONGWRITER|FLAGS|PREGAP|POSTGAP|ISRC|CATALOG|"
@@ -198,8 +199,8 @@ bool isCueSheet(const QStringList &lines)
                                                 QRegularExpression::CaseInsensitiveOption);
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QStringView line = lines.nextView().trimmed();
         if (line.isEmpty())
             continue;
         if (command.match(line).hasMatch()) {
@@ -235,23 +236,25 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
         playlist.kind = Kind::Xspf;
         playlist.entries = readXspf(bytes, fileName);
     } else {
-        const QStringList lines = PlaylistText::lines(text);
-        if (isCueSheet(lines)) {
+        if (isCueSheet(text)) {
             playlist.kind = Kind::CueSheet;
             return playlist;
         }
-        for (int i = 0; i < lines.size(); ++i) {
-            const auto control = std::find_if(lines[i].begin(), lines[i].end(),
+        QStringView first;
+        for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+            const QStringView line = lines.nextView();
+            const auto control = std::find_if(line.begin(), line.end(),
                                               [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
-            if (control != lines[i].end())
-                refuse(fileName, i + 1, Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
+            if (control != line.end())
+                refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
+            if (first.isEmpty())
+                first = line.trimmed();
         }
-        const auto first = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return !l.trimmed().isEmpty(); });
-        if (first != lines.end() && first->trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
+        if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            playlist.entries = readPls(lines);
+            playlist.entries = readPls(text);
         } else {
-            playlist.entries = readM3u(lines);
+            playlist.entries = readM3u(text);
         }
     }
     if (playlist.entries.isEmpty())

@@ -47,24 +47,4 @@ QString decode(const QByteArray &bytes, bool utf8ByName, bool detectRussian)
     return cp1251(bytes);
 }
 
-QStringList lines(QString text)
-{
-    const int end = text.indexOf(QChar(0x1A));
-    if (end >= 0)
-        text.truncate(end);
-    QStringList result;
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        result.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    result.append(text.mid(start));
-    return result;
-}
-
 } // namespace PlaylistText

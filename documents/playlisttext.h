@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // The text of a playlist or a CUE sheet as players and rippers write it.
 namespace PlaylistText {
@@ -14,9 +13,5 @@ namespace PlaylistText {
 // `detectRussian` whichever of 1251, KOI8-R and CP866 reads as Russian, or
 // Windows-1252 for a Western text (RussianCodePage::decodeDetected).
 QString decode(const QByteArray &bytes, bool utf8ByName, bool detectRussian = false);
-
-// A line ends at a line feed, a carriage return and line feed, or a bare
-// carriage return (old Mac files); a Ctrl-Z ends the text.
-QStringList lines(QString text);
 
 } // namespace PlaylistText

@@ -1,7 +1,7 @@
 #include "lists/directoryscanner.h"
 
 #include "sheet/conversion.h"
-#include "documents/filedrop.h"
+#include "documents/audiotags.h"
 #include "lists/scanmask.h"
 
 #include <QCollator>
@@ -128,6 +128,14 @@ template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
 
 bool DirectoryScanner::start(const ScanParameters &parameters)
 {
+    if (!prepare(parameters))
+        return false;
+    run();
+    return true;
+}
+
+bool DirectoryScanner::prepare(const ScanParameters &parameters)
+{
     if (parameters == m_last)
         return false;
     const int limit = StrToInt(parameters.level);
@@ -136,8 +144,12 @@ bool DirectoryScanner::start(const ScanParameters &parameters)
     m_levelLimit = limit;
     m_tagTitles = parameters.tagTitles;
     m_stopped = false;
-    FindFile(folderPath(parameters.path), 1);
     return true;
+}
+
+void DirectoryScanner::run()
+{
+    FindFile(folderPath(m_last.path), 1);
 }
 
 QString DirectoryScanner::folderPath(const QString &path)
@@ -168,8 +180,10 @@ void DirectoryScanner::walk(const QByteArray &folder, quint8 level)
                 walk(folder + entry.nameBytes + '/', quint8(level + 1));
         } else {
             const int acceptances = ScanMask::acceptances(m_mask, entry.name);
+            // The tags are read by the name's bytes: a name that is not UTF-8
+            // would not be found again by its decoded form.
             const QString fileLine = acceptances > 0 && m_tagTitles
-                ? prefix + listedName(folder + entry.name, true)
+                ? prefix + taggedName(folder + entry.nameBytes, entry.name, {GuardedTagFile::DefaultBudget, &m_stopped})
                 : line;
             for (int n = acceptances; n > 0; --n) {
                 emitLine(fileLine);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // What a scan was started with, as the scanner's fields hold it: the mask,
@@ -41,6 +42,12 @@ public:
     // remembered and the folder is walked from level 1. The level caption is
     // a whole number (the arrows keep it between 0 and 99).
     bool start(const ScanParameters &parameters);
+    // start() in two halves, for a walk in a thread of its own: prepare()
+    // settles whether there is a scan (and throws for a level caption that is
+    // no number) where the parameters are read, run() walks, and stop() may
+    // come in between.
+    bool prepare(const ScanParameters &parameters);
+    void run();
     const ScanParameters &lastScan() const { return m_last; }
 
     // The walk of one folder (its path ending with "/") at `level`: a line
@@ -52,13 +59,16 @@ public:
     // is listed whatever its attributes, by name: case-insensitive, numbers
     // by their value, letters in Unicode's root order, in every language.
     // With titles from the tags a file the mask takes is listed by its tags
-    // (documents/filedrop.h, listedName); the tags of other files are never read.
+    // (documents/audiotags.h, taggedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);
     void setMask(const QString &mask) { m_mask = mask; }
     void setLevelLimit(int limit) { m_levelLimit = limit; }
 
-    // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next entry.
+    // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next
+    // entry, and a file whose tags are being read is given up at TagLib's
+    // next read. Safe to call from another thread than the walk's.
     void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
 
     // The folder a path names, with its closing "/"; an empty path is the root.
     static QString folderPath(const QString &path);
@@ -84,5 +94,5 @@ private:
     QString m_mask;
     int m_levelLimit = 1;
     bool m_tagTitles = false;
-    bool m_stopped = false;
+    std::atomic_bool m_stopped{false};
 };

@@ -351,15 +351,20 @@ void applyPrintSettings(QPagedPaintDevice &device)
                                      QMarginsF(0.1, 0.1, 0.1, 0.1), QPageLayout::Inch));
 }
 
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     const SheetGeometry geometry(sheet);
     const double dpi = device.logicalDpiX();
     const QRect paintRect = device.pageLayout().paintRectPixels(int(dpi));
     const QRectF printable(0, 0, paintRect.width(), paintRect.height());
     paintSheet(painter, sheet, geometry, printPlacement(sheet, geometry, printable, dpi));
+}
+
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    paintSheetPage(painter, device, sheet);
     return painter.end();
 }

@@ -60,6 +60,30 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>нет такого файла или нет прав на чтение</source>
         <translation>no such file, or no permission to read it</translation>
     </message>
+    <message>
+        <source>%1 «%2»: не сделан: %3</source>
+        <translation>%1 “%2”: not made: %3</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: названий %3, %4</source>
+        <translation>%1 “%2”: %3 names, %4</translation>
+    </message>
+    <message>
+        <source> (не поместились: %1)</source>
+        <translation> (%1 did not fit)</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции не сделаны: %1.</source>
+        <translation>The collection&apos;s sleeves were not made: %1.</translation>
+    </message>
+    <message>
+        <source>альбомов: %1, конвертов сделано: %2, не сделано: %3</source>
+        <translation>albums: %1, sleeves made: %2, not made: %3</translation>
+    </message>
+    <message>
+        <source>Не сделаны конверты альбомов: %1 из %2.</source>
+        <translation>Sleeves not made for %1 of %2 albums.</translation>
+    </message>
 </context>
 <context>
     <name>ClearListDialog</name>
@@ -82,6 +106,29 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Collection</name>
+    <message>
+        <source>папка «%1» не прочитана: %2</source>
+        <translation>folder “%1” not read: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» не прочитан: %2</source>
+        <translation>file “%1” not read: %2</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение</source>
+        <translation>no permission to read</translation>
+    </message>
+    <message>
+        <source>папка «%1» не найдена</source>
+        <translation>folder “%1” not found</translation>
+    </message>
+    <message>
+        <source>папка «%1» не создана</source>
+        <translation>folder “%1” could not be created</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1110,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Файл «%1» должен оканчиваться на .pdf или .png.</source>
         <translation>The file “%1” must end in .pdf or .png.</translation>
+    </message>
+    <message>
+        <source>Конверты</source>
+        <translation>Sleeves</translation>
+    </message>
+    <message>
+        <source>В «%1» нет ни одной страницы.</source>
+        <translation>“%1” has no page.</translation>
     </message>
 </context>
 <context>
