@@ -218,7 +218,6 @@ Outcome readSource(const Source &source, const QByteArray &name, const Limits &l
                    const std::function<void(TagLib::File &)> &use)
 {
     silenceTagLib();
-    TagText::installTagLibHandlers();
     if (source.size() < 0)
         return Outcome::NotAudio;
     if (limits.cancel && limits.cancel->load())
