@@ -3,12 +3,12 @@
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
 #include "documents/playlisttext.h"
-#include "documents/textlines.h"
 #include "documents/slotorder.h"
+#include "documents/textlines.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
-#include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "sheet/sleeve.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,14 +48,7 @@ int lengthFrom(const QString &text)
 PlayerPlaylistEntry readInfo(const QString &line)
 {
     const int start = int(QStringLiteral("#EXTINF:").size());
-    int comma = -1;
-    bool quoted = false;
-    for (int i = start; i < line.size() && comma < 0; ++i) {
-        if (line.at(i) == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line.at(i) == QLatin1Char(',') && !quoted)
-            comma = i;
-    }
+    const int comma = entryTitleComma(line);
     PlayerPlaylistEntry entry;
     entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start));
     if (comma >= 0)
@@ -240,7 +233,7 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
             playlist.kind = Kind::CueSheet;
             return playlist;
         }
-        QStringView first;
+        QString first;
         for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
             const QStringView line = lines.nextView();
             const auto control = std::find_if(line.begin(), line.end(),
@@ -248,7 +241,7 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
             if (control != line.end())
                 refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
             if (first.isEmpty())
-                first = line.trimmed();
+                first = line.trimmed().toString();
         }
         if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
