@@ -14,6 +14,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
 #include "documents/cuesheet.h"
@@ -40,6 +41,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,6 +164,7 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
     // The sleeve as the window starts with it: laid out for its start count,
     // unmodified, protected.
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     m_sleeve.setDocumentModified(0);
     m_sleeve.setPreviousRowCount(m_sleeve.layout().rows.start);
     m_sleeve.sheet().SetEnableProtection(true);
@@ -278,6 +281,15 @@ void MainWindow::connectCommands()
     connect(ui->setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
     connect(m_sheetView, &SheetView::listEditRequested, this, &MainWindow::editList);
+    connect(m_sheetView, &SheetView::pictureRectChosen, this, &MainWindow::movePicture);
+    connect(m_sheetView, &SheetView::pictureRemoveRequested, this, &MainWindow::removePicture);
+    connect(m_sheetView, &SheetView::pictureMenuRequested, this,
+            [this](const QPoint &at) { ui->PictureMenu->exec(at); });
+    connect(ui->PictureFromFile, &QAction::triggered, this, &MainWindow::choosePicture);
+    connect(ui->PictureFromMusic, &QAction::triggered, this, &MainWindow::pictureFromMusic);
+    connect(ui->PictureFit, &QAction::triggered, this, &MainWindow::fitPicture);
+    connect(ui->PictureFill, &QAction::triggered, this, &MainWindow::fillPicture);
+    connect(ui->PictureRemove, &QAction::triggered, this, &MainWindow::removePicture);
 
     connect(ui->N9, &QAction::triggered, this, &MainWindow::clearSleeve);
     connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
@@ -386,6 +398,8 @@ void MainWindow::createSecondaryWindows()
     const QString settingsPath = IniFile::defaultPath();
     m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
     m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
+    connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
+            [this](const QString &folder) { m_music.set({folder}); });
 }
 
 void MainWindow::restorePlacement()
@@ -647,7 +661,8 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); });
+    if (runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); }))
+        m_music.set({path});
 }
 
 void MainWindow::printWithoutDialog()
@@ -761,5 +776,90 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
+    if (dropOnPicture(event, paths))
+        return;
+    if (runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); }))
+        m_music.set(paths);
+}
+
+bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
+{
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || QImageReader::imageFormat(paths[0]).isEmpty())
+        return false;
+    const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
+    if (!m_sheetView->pictureViewportRect().contains(at))
+        return false;
+    runPictureStep(SleeveStep::Picture, [this, &paths] {
+        PictureCommands::replacePicture(m_sleeve, PictureCommands::readPictureFile(paths[0]));
+    });
+    return true;
+}
+
+// --- the picture ---
+
+void MainWindow::showPictureState()
+{
+    const std::optional<SheetPicture> &picture = m_sleeve.sheet().picture();
+    for (QAction *action : {ui->PictureFit, ui->PictureFill, ui->PictureRemove})
+        action->setEnabled(picture.has_value());
+    ui->PictureFit->setChecked(picture && picture->mode == PictureMode::Fit);
+    ui->PictureFill->setChecked(picture && picture->mode == PictureMode::Fill);
+}
+
+void MainWindow::runPictureStep(SleeveStep step, const std::function<void()> &command)
+{
+    if (!runStep(step, command))
+        return;
+    const QString warning = PictureCommands::lowResolutionWarning(m_sleeve);
+    if (!warning.isEmpty())
+        statusBar()->showMessage(warning, 15000);
+    else
+        statusBar()->clearMessage();
+}
+
+void MainWindow::choosePicture()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
+        + tr("Все файлы (*)");
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    if (path.isEmpty())
+        return;
+    // A picture there keeps its place and its way of filling it.
+    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
+    runPictureStep(SleeveStep::Picture, [this, &path, mode] {
+        PictureCommands::placePicture(m_sleeve, PictureCommands::readPictureFile(path), mode);
+    });
+}
+
+void MainWindow::pictureFromMusic()
+{
+    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
+    runPictureStep(SleeveStep::Picture, [this, mode] {
+        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+    });
+}
+
+void MainWindow::fitPicture()
+{
+    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fit); });
+    showPictureState();
+}
+
+void MainWindow::fillPicture()
+{
+    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fill); });
+    showPictureState();
+}
+
+void MainWindow::removePicture()
+{
+    runStep(SleeveStep::PictureRemove, [this] { PictureCommands::removePicture(m_sleeve); });
+}
+
+void MainWindow::movePicture(const QRectF &rect)
+{
+    runPictureStep(SleeveStep::PictureMove, [this, &rect] { PictureCommands::setPictureRect(m_sleeve, rect); });
 }

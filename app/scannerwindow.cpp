@@ -82,6 +82,7 @@ void ScannerWindow::startScan()
 // the window stays live, and the lines keep the order the walk found them in.
 void ScannerWindow::scan(const ScanParameters &parameters)
 {
+    emit scanned(parameters.path);
     const int counted = scanCounterValue(ui->kol->text());
     if (!m_scanner.prepare(parameters))
         return;

@@ -34,6 +34,7 @@ void runCue(BatchContext &c, const QStringList &args)
     c.history.record(SleeveStep::CueImport, [&] { opened = importCueSheet(c.sleeve, args[0]); });
     if (!opened)
         throw SleeveError(Text::tr("Не удалось открыть CUE-файл «%1».").arg(args[0]));
+    c.music.set(args);
 }
 
 void runPlayerPlaylist(BatchContext &c, const QStringList &args)
@@ -78,6 +79,7 @@ void runDrop(BatchContext &c, const QStringList &args)
 {
     // A full list simply takes nothing.
     c.history.record(SleeveStep::Drop, [&] { dropFiles(c.sleeve, args, c.tagTitles); });
+    c.music.set(args);
 }
 
 BatchStepRegistrar m3uStep({QStringLiteral("m3u"), BatchArgs::fixed(1), runM3u});

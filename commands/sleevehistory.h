@@ -18,6 +18,10 @@ enum class SleeveStep {
     ListGrid,       // "Отображать сетку"
     Cutout,         // "НЕотображать вырез"
     ClearTexts,     // the menu's "Новый"
+    Picture,        // a picture from a file, a drop or the music
+    PictureMode,    // "Вписать" and "Заполнить"
+    PictureMove,    // moved or resized with the mouse or the keys
+    PictureRemove,  // removed
 };
 
 // What "Отменить" and "Повторить" say after the colon.
