@@ -130,6 +130,77 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>папка «%1» не создана</source>
         <translation>folder “%1” could not be created</translation>
     </message>
+    <message>
+        <source>вида конверта «%1» нет</source>
+        <translation>there is no sleeve layout “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWindow</name>
+    <message>
+        <source>Конверты для коллекции</source>
+        <translation>Sleeves for a collection</translation>
+    </message>
+    <message>
+        <source>Папка с музыкой:</source>
+        <translation>Music folder:</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Вид конверта:</source>
+        <translation>Sleeve layout:</translation>
+    </message>
+    <message>
+        <source>Куда записать:</source>
+        <translation>Write to:</translation>
+    </message>
+    <message>
+        <source>папка (PDF на альбом) или файл .pdf (страница на альбом)</source>
+        <translation>a folder (a PDF per album) or a .pdf file (a page per album)</translation>
+    </message>
+    <message>
+        <source>Сделать</source>
+        <translation>Make</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Укажите папку с музыкой и куда записать конверты.</source>
+        <translation>Choose the music folder and where to write the sleeves.</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: не сделан: %3</source>
+        <translation>%1 “%2”: not made: %3</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: названий %3, %4</source>
+        <translation>%1 “%2”: %3 names, %4</translation>
+    </message>
+    <message>
+        <source>Предупреждение: %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции не сделаны: %1.</source>
+        <translation>The collection&apos;s sleeves were not made: %1.</translation>
+    </message>
+    <message>
+        <source>Остановлено: конвертов сделано %1 из %2.</source>
+        <translation>Stopped: %1 of %2 sleeves made.</translation>
+    </message>
+    <message>
+        <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
+        <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
+    </message>
 </context>
 <context>
     <name>CoverArt</name>
@@ -889,6 +960,21 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции...</source>
+        <translation>Sleeves for a collection...</translation>
+    </message>
+</context>
+<context>
+    <name>OffThread</name>
+    <message>
+        <source>Чтение музыкальных файлов…</source>
+        <translation>Reading music files…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
