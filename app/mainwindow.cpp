@@ -875,7 +875,20 @@ void MainWindow::pictureFromMusic()
 {
     const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
     runPictureStep(SleeveStep::Picture, [this, mode] {
-        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+        // The music file is read, and the cover decoded, in a thread of their
+        // own, as the titles of a drop are; "Остановить" gives the file up.
+        std::optional<SheetPicture> cover;
+        std::exception_ptr failed;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            try {
+                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        if (failed)
+            std::rethrow_exception(failed);
+        PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }
 
