@@ -11,7 +11,6 @@
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/pictureplace.h"
-#include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
 #include "app/sheetview.h"
@@ -29,7 +28,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,14 +75,22 @@ QByteArray turnedJpeg(const QSize &stored)
     return jpeg.insert(2, app1);
 }
 
-// The box of the page's pixels near `color`, in millimetres from the page's top-left.
-QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &workDir)
+// What a page shows, in millimetres from its top-left corner: the box of the
+// pixels near `color`, and the top-left corner of the box of the black lines.
+struct PageBoxes {
+    QRectF coloured;
+    QPointF linesTopLeft;
+};
+
+PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &workDir)
 {
+    PageBoxes boxes;
     const QString base = QDir(workDir).filePath(QStringLiteral("page"));
     if (QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", pdf, base}) != 0)
-        return {};
+        return boxes;
     const QImage page(base + QStringLiteral(".png"));
     int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    int lineLeft = page.width(), lineTop = page.height();
     for (int y = 0; y < page.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
@@ -95,13 +101,17 @@ QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &wor
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
+            } else if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
+                lineLeft = std::min(lineLeft, x);
+                lineTop = std::min(lineTop, y);
             }
         }
     }
-    if (right < 0)
-        return {};
     const double mm = 25.4 / 300;
-    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+    if (right >= 0)
+        boxes.coloured = QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+    boxes.linesTopLeft = QPointF(lineLeft * mm, lineTop * mm);
+    return boxes;
 }
 
 // Writes `front` as the front cover (after `other` as the back cover) into
@@ -182,22 +192,25 @@ void TestPicture::printedWhereItBelongs()
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), *pictureModeFromName(mode));
     const QString pdf = m_dir.filePath("measured.pdf");
     exportSheetPdf(sleeve.sheet(), pdf);
-    const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
+    const PageBoxes page = measurePage(pdf, green, m_dir.path());
+    const QRectF printed = page.coloured;
     QVERIFY(!printed.isEmpty());
 
-    // Where the print area lies on the page, as the PDF writer places it.
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setResolution(1200);
-    applyPrintSettings(writer);
-    const QRect paint = writer.pageLayout().paintRectPixels(1200);
-    const SheetGeometry g(sleeve.sheet());
-    const SheetPaintOptions o = printPlacement(sleeve.sheet(), g, QRectF(0, 0, paint.width(), paint.height()), 1200);
-    QCOMPARE(o.scale, 1200 / Twips::PerInch); // true size
-    const QPointF areaMm = (QPointF(paint.topLeft()) + o.origin) * 25.4 / 1200;
+    // Where the print area lies on the page, from the sleeve's own lines: the
+    // outline's top-left corner is that of its drawing objects' boxes, and a
+    // line reaches half its width (1/192 inch) beyond its place.
+    const Sheet &sheet = sleeve.sheet();
+    const SheetGeometry g(sheet);
+    QRectF outline;
+    for (int id : sheet.objectIds())
+        outline = outline.isNull() ? g.objectBox(*sheet.object(id)) : outline.united(g.objectBox(*sheet.object(id)));
+    const QPointF outlineInArea = outline.topLeft() - g.rangeRect(sheet.PrintArea()).topLeft();
+    const double halfLine = 25.4 / 192;
+    const QPointF areaMm = page.linesTopLeft + QPointF(halfLine, halfLine)
+        - QPointF(Twips::toMillimetres(outlineInArea.x()), Twips::toMillimetres(outlineInArea.y()));
 
     const QRectF face = picturePlace(sleeve).rect;
+    // At true size: millimetres on paper are the sheet's.
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
