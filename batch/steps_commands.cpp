@@ -1,10 +1,12 @@
 // Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
-// align, font, fit, undo, redo, print.
+// rows-fit, align, font, fit, undo, redo, print.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
 #include "printing/sheetprinter.h"
+#include "commands/listgrowth.h"
 #include "commands/sleevecommands.h"
+#include "sheet/sheetlayout.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ void runRows(BatchContext &c, const QStringList &args)
 }
 
 // An arrow at its end does nothing, which is no failure.
+void runRowsFit(BatchContext &c, const QStringList &)
+{
+    c.history.record(SleeveStep::RowCount, [&] { fitRowCountToList(c.sleeve); });
+}
+
 void runUp(BatchContext &c, const QStringList &)
 {
     c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, 1); });
@@ -108,6 +115,7 @@ void runFit(BatchContext &c, const QStringList &args)
 
 void runPrint(BatchContext &c, const QStringList &args)
 {
+    c.warnOfCutout();
     SheetPrinter::printOn(c.sleeve.sheet(), args.isEmpty() ? QString() : args[0]);
 }
 
@@ -115,6 +123,7 @@ const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};
 
 BatchStepRegistrar newStep({QStringLiteral("new"), BatchArgs::fixed(0), runNew});
 BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
+BatchStepRegistrar rowsFitStep({QStringLiteral("rows-fit"), BatchArgs::fixed(0), runRowsFit});
 BatchStepRegistrar upStep({QStringLiteral("up"), BatchArgs::fixed(0), runUp});
 BatchStepRegistrar downStep({QStringLiteral("down"), BatchArgs::fixed(0), runDown});
 BatchStepRegistrar clearStep({QStringLiteral("clear"), BatchArgs::fixed(0), runClear});

@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 struct Text {
@@ -172,7 +174,7 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
     return end < startMs ? -1 : int((end - startMs) / 1000);
 }
 
-bool importCueSheet(Sleeve &sleeve, const QString &path)
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -182,6 +184,9 @@ bool importCueSheet(Sleeve &sleeve, const QString &path)
         throw SleeveError(Text::tr("Не удалось прочитать CUE-файл «%1»: %2.")
                               .arg(QDir::toNativeSeparators(path), file.problem));
     const CueSheet cue = CueSheet::parse(file.data, info.fileName());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount());
+    if (makeRoom)
+        makeRoom(int(std::count_if(cue.tracks.begin(), cue.tracks.end(), [](const CueTrack &t) { return t.isAudio(); })));
 
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);

@@ -51,4 +51,6 @@ struct CueSheet {
 // FILE takes its length from that audio file when it lies beside the sheet.
 // Everything is checked first: a refused sheet throws SleeveError and changes
 // nothing. Returns false, changing nothing, when the file cannot be opened.
-bool importCueSheet(Sleeve &sleeve, const QString &path);
+// `makeRoom`, when given, is told the number of audio tracks once the sheet
+// is accepted, before any slot changes: it may lay the sleeve out for more rows.
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {});

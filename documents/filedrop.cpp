@@ -29,10 +29,12 @@ QString listedName(const QString &path, bool tagTitles)
     return tagTitles ? taggedName(path, droppedName(path)) : droppedName(path);
 }
 
-int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const std::function<void(int names)> &makeRoom)
 {
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
+    if (makeRoom)
+        makeRoom(int(paths.size()));
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n);
     const int slotCount = SlotOrder::count(n);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMimeData;
 class Sleeve;
 
@@ -23,4 +25,7 @@ QString listedName(const QString &path, bool tagTitles);
 // in the order given, into the slots after the last filled one (empty slots
 // before it stay empty). Names beyond the last slot are left out; a full list
 // takes none. Returns how many names went in.
-int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false);
+// `makeRoom`, when given, is told the number of names first: it may lay the
+// sleeve out for more rows.
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false,
+              const std::function<void(int names)> &makeRoom = {});

@@ -110,12 +110,17 @@ QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const
 
 } // namespace
 
-QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
+static QStringList acceptedLines(const QByteArray &bytes, const QString &path)
 {
-    const QStringList lines = playlistLines(bytes, path);
+    QStringList lines = playlistLines(bytes, path);
     if (lines.first() != Header)
         throw PlaylistHeaderError();
-    return readTracks(lines, maxTracks, QFileInfo(path).fileName());
+    return lines;
+}
+
+QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
+{
+    return readTracks(acceptedLines(bytes, path), maxTracks, QFileInfo(path).fileName());
 }
 
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
@@ -132,7 +137,7 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     }
 }
 
-bool importPlaylist(Sleeve &sleeve, const QString &path)
+bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -143,9 +148,13 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     // A refused playlist still leaves the sheet protected, as a read one does.
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount());
+    const QStringList lines = acceptedLines(file.data, path);
+    if (makeRoom)
+        makeRoom(int(std::count_if(lines.begin() + 1, lines.end(),
+                                   [](const QString &line) { return line.startsWith(EntryMark); })));
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sleeve.sheet(), n);
-    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n));
-    applyPlaylist(sleeve, tracks);
+    applyPlaylist(sleeve, readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName()));
     return true;
 }
