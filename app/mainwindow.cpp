@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -263,6 +264,10 @@ void MainWindow::connectCommands()
     connect(ui->mas, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::applyViewScale);
     connect(ui->rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
     connect(ui->UpDown1, &UpDownArrows::clicked, this, &MainWindow::applyRowCountArrows);
+    connect(ui->FitRows, &QAction::triggered, this, &MainWindow::fitRowCount);
+    ui->rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->rows, &QWidget::customContextMenuRequested, this, &MainWindow::showRowsMenu);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showRowCountFit);
     connect(ui->wyr2, &QCheckBox::clicked, this, &MainWindow::hideCutout);
     connect(ui->setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
@@ -297,6 +302,27 @@ void MainWindow::connectCommands()
     connect(newShortcut, &QShortcut::activated, this, &MainWindow::newSleeve);
 }
 
+void MainWindow::showRowCountFit()
+{
+    bool fits = false;
+    try {
+        const int n = m_sleeve.rowCount();
+        fits = fittedRowCount(m_sleeve.sheet(), n) < n;
+    } catch (const SleeveError &) {
+        // A count typed but not applied: nothing to fit until it is.
+    }
+    ui->FitRows->setEnabled(fits);
+}
+
+void MainWindow::showRowsMenu(const QPoint &pos)
+{
+    std::unique_ptr<QMenu> menu(ui->rows->createStandardContextMenu());
+    menu->addSeparator();
+    showRowCountFit();
+    menu->addAction(ui->FitRows);
+    menu->exec(ui->rows->mapToGlobal(pos));
+}
+
 void MainWindow::showSleeveControls()
 {
     if (ui->rows->text() != m_sleeve.rowsText())
@@ -304,6 +330,7 @@ void MainWindow::showSleeveControls()
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
     ui->wyr2->setChecked(m_sleeve.cutoutHidden());
     ui->setca->setChecked(m_sleeve.listGridShown());
+    showRowCountFit();
 }
 
 void MainWindow::showHistory()
@@ -338,6 +365,50 @@ void MainWindow::showRecentDocuments()
 bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
 {
     return runCommand(this, [&] { m_history.record(step, command); });
+}
+
+void MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command)
+{
+    NamesBrought brought;
+    const bool done = runCommand(this, [&] {
+        // A refused playlist header has a box of its own.
+        try {
+            m_history.record(step, [&] { brought = command([this](const ListGrowth &g) { return askToGrow(g); }); });
+        } catch (const PlaylistHeaderError &e) {
+            QMessageBox::warning(this, tr("Ошибка"), e.message());
+        }
+    });
+    if (done && brought.leftOut > 0)
+        statusBar()->showMessage(leftOutMessage(brought.leftOut, brought.names));
+}
+
+bool MainWindow::askToGrow(const ListGrowth &growth)
+{
+    RegistryStore store;
+    bool ask = true, answer = false;
+    runCommand(this, [&] {
+        ask = store.askToGrow();
+        answer = store.growAnswer();
+    });
+    if (!ask)
+        return answer;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarnisol"), growQuestionText(growth), QMessageBox::NoButton,
+                    this);
+    QPushButton *grow = box.addButton(tr("Увеличить"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(tr("Оставить как есть"), QMessageBox::RejectRole);
+    box.setDefaultButton(grow);
+    box.setEscapeButton(keep);
+    auto *dontAsk = new QCheckBox(tr("Больше не спрашивать"), &box);
+    dontAsk->setObjectName(QStringLiteral("dontAsk"));
+    box.setCheckBox(dontAsk);
+    box.exec();
+    answer = box.clickedButton() == grow;
+    if (dontAsk->isChecked())
+        runCommand(this, [&] {
+            store.setAskToGrow(false);
+            store.setGrowAnswer(answer);
+        });
+    return answer;
 }
 
 bool MainWindow::confirmLosingChanges()
@@ -531,6 +602,11 @@ void MainWindow::applyRowCountArrows()
     });
 }
 
+void MainWindow::fitRowCount()
+{
+    runStep(SleeveStep::RowCount, [this] { fitRowCountToList(m_sleeve); });
+}
+
 void MainWindow::hideCutout()
 {
     runStep(SleeveStep::Cutout, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
@@ -614,14 +690,9 @@ void MainWindow::importPlaylistWithDialog()
     const QString path = chooseImportFile(this, QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
     if (path.isEmpty())
         return;
-    runCommand(this, [this, &path] {
-        try {
-            // A file that cannot be opened is passed over without a word.
-            m_history.record(SleeveStep::PlaylistImport, [&] { importPlaylist(m_sleeve, path); });
-        } catch (const PlaylistHeaderError &e) {
-            QMessageBox::warning(this, tr("Ошибка"), e.message());
-        }
-    });
+    // A file that cannot be opened is passed over without a word.
+    bringNames(SleeveStep::PlaylistImport,
+               [&](const GrowQuestion &grow) { return importPlaylistGrowing(m_sleeve, path, grow); });
 }
 
 // A refused sheet says why, file and line, and changes nothing.
@@ -631,7 +702,7 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); });
+    bringNames(SleeveStep::CueImport, [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow); });
 }
 
 void MainWindow::printWithoutDialog()
@@ -662,7 +733,7 @@ void MainWindow::PrintSheet(bool withDialog)
                 return;
             SheetPrinter::printOn(m_sleeve.sheet(), printer);
         }
-        statusBar()->showMessage(tr("Конверт отправлен на печать."), 10000);
+        showPrinted(tr("Конверт отправлен на печать."));
     } catch (...) {
     }
 }
@@ -679,7 +750,16 @@ void MainWindow::printPreview()
         } catch (...) {
         }
     });
+    showPrinted(QString());
     preview.exec();
+}
+
+void MainWindow::showPrinted(const QString &done)
+{
+    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet()));
+    const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
+    if (!text.isEmpty())
+        statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
 QString MainWindow::proposedFileName() const
@@ -704,7 +784,7 @@ void MainWindow::exportPdf()
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
-        statusBar()->showMessage(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
+        showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()
@@ -745,5 +825,7 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
+    bringNames(SleeveStep::Drop, [&](const GrowQuestion &grow) {
+        return dropFilesGrowing(m_sleeve, paths, m_scannerSettings.tagTitles(), grow);
+    });
 }
