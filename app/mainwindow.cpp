@@ -23,9 +23,11 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetexport.h"
+#include "sheet/listnames.h"
 #include "sheet/sheetlayout.h"
+#include "sheet/layout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +162,14 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
+    // The sleeve as the window starts with it: laid out for its start count,
+    // unmodified, protected.
     m_sleeve.setDocumentModified(0);
+    m_sleeve.setPreviousRowCount(m_sleeve.layout().rows.start);
+    m_sleeve.sheet().SetEnableProtection(true);
+    showSleeveControls();
+    // Files dropped from the shell fill the list.
+    setAcceptDrops(true);
     restorePlacement();
     showDocumentTitle();
     showHistory();
@@ -245,8 +254,10 @@ void MainWindow::setUpToolbar()
     blue.setColor(QPalette::ButtonText, Qt::blue);
     ui->SpeedButton1->setPalette(blue);
 
-    ui->mas->setEditText(QStringLiteral("100%"));
-    ui->UpDown1->setRange(Sleeve::UpDownMin, Sleeve::UpDownMax);
+    ui->mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
+                       "40%", "25%", "10%"});
+    ui->mas->setCurrentIndex(ui->mas->findText(QStringLiteral("100%")));
+    ui->UpDown1->setRange(m_sleeve.upDownMin(), m_sleeve.upDownMax());
     ui->rows->installEventFilter(this);
 }
 
@@ -307,7 +318,7 @@ void MainWindow::showRowCountFit()
     bool fits = false;
     try {
         const int n = m_sleeve.rowCount();
-        fits = fittedRowCount(m_sleeve.sheet(), n) < n;
+        fits = fittedRowCount(m_sleeve.sheet(), m_sleeve.layout(), n) < n;
     } catch (const SleeveError &) {
         // A count typed but not applied: nothing to fit until it is.
     }
@@ -452,13 +463,6 @@ void MainWindow::restorePlacement()
     const WindowPlacement stored =
         readPlacement(IniFile(IniFile::defaultPath()), QStringLiteral("F1"), {QPoint(20, 20), QSize(630, 450)});
     WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(QSize(MinimumWidth, MinimumHeight))});
-    setAcceptDrops(true);
-    ui->mas->addItems({"400%", "350%", "300%", "250%", "200%", "150%", "125%", "100%", "75%", "60%", "50%",
-                       "40%", "25%", "10%"});
-    ui->mas->setCurrentIndex(7);
-    m_sleeve.setPreviousRowCount(25);
-    m_sleeve.sheet().SetEnableProtection(true);
-    showSleeveControls();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -490,7 +494,7 @@ void MainWindow::openStartDocument()
 
 void MainWindow::selectFirstHeading()
 {
-    SelectRange(m_sleeve.sheet(), 3, 3, 3, 3);
+    selectCell(m_sleeve.sheet(), m_sleeve.layout().header1);
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -756,7 +760,7 @@ void MainWindow::printPreview()
 
 void MainWindow::showPrinted(const QString &done)
 {
-    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet()));
+    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
     if (!text.isEmpty())
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
@@ -764,7 +768,7 @@ void MainWindow::showPrinted(const QString &done)
 
 QString MainWindow::proposedFileName() const
 {
-    QString name = proposedDocumentName(m_sleeve.sheet());
+    QString name = proposedDocumentName(m_sleeve.sheet(), m_sleeve.layout());
     // Characters no file name may hold on any desktop.
     for (QChar &c : name)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)

@@ -2,6 +2,7 @@
 
 #include "sheet/conversion.h"
 #include "sheet/sheetlayout.h"
+#include "sheet/listnames.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ void BatchContext::warn(const QString &text)
 
 void BatchContext::warnOfCutout()
 {
-    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet()));
+    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet(), sleeve.layout()));
     if (!warning.isEmpty())
         warn(warning);
 }

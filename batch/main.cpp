@@ -1,6 +1,6 @@
 #include "batch/batchsteps.h"
 #include "settings/interfacelanguage.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "files/fileaccess.h"
 
 #include <QGuiApplication>

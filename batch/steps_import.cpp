@@ -6,7 +6,7 @@
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
 #include "lists/scantransfer.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

@@ -5,8 +5,8 @@
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "documents/slotorder.h"
+#include "sheet/layout.h"
 #include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
@@ -18,23 +18,15 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(ListGrowth)
 };
 
-int columnCount()
-{
-    return 2;
-}
-
-int perColumn(int n)
-{
-    return SleeveMap::slotsPerColumn(n);
-}
-
 // The places after the last filled slot at `k` rows, that slot being entry
-// `entry` (from 0) of column `column` (from 0); column -1 for an empty list.
-int placesAfter(int column, int entry, int k)
+// `entry` (from 0) of list column `column` (from 0); column -1 for an empty list.
+int placesAfter(const Layout &layout, int column, int entry, int k)
 {
+    const int columns = int(layout.listColumns.size());
+    const int perColumn = layout.slotsPerColumn(k);
     if (column < 0)
-        return columnCount() * perColumn(k);
-    return perColumn(k) - entry - 1 + (columnCount() - column - 1) * perColumn(k);
+        return columns * perColumn;
+    return perColumn - entry - 1 + (columns - column - 1) * perColumn;
 }
 
 void layOutFor(Sleeve &sleeve, int n)
@@ -62,16 +54,16 @@ template <typename Import> NamesBrought bringNames(Sleeve &sleeve, NamePlacement
 
 } // namespace
 
-ListGrowth planListGrowth(const Sheet &sheet, int n, int names, NamePlacement where)
+ListGrowth planListGrowth(const Sheet &sheet, const Layout &layout, int n, int names, NamePlacement where)
 {
-    SlotOrder::checkOnSheet(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, layout);
     int column = -1, entry = 0;
     if (where == NamePlacement::AfterLastFilled) {
-        for (int i = SlotOrder::count(n) - 1; i >= 0; --i) {
-            const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        for (int i = SlotOrder::count(n, layout) - 1; i >= 0; --i) {
+            const SlotOrder::Slot slot = SlotOrder::at(n, i, layout);
             if (!sheet.CellText(slot.row, slot.col).isEmpty()) {
-                column = i / perColumn(n);
-                entry = i % perColumn(n);
+                column = i / layout.slotsPerColumn(n);
+                entry = i % layout.slotsPerColumn(n);
                 break;
             }
         }
@@ -79,20 +71,20 @@ ListGrowth planListGrowth(const Sheet &sheet, int n, int names, NamePlacement wh
     ListGrowth g;
     g.names = names;
     g.rowCount = n;
-    g.places = n < 1 ? 0 : placesAfter(column, entry, n);
-    g.grownRowCount = std::max(n, SleeveMap::MaxRowCount);
-    for (int k = n; k <= SleeveMap::MaxRowCount; ++k)
-        if (placesAfter(column, entry, k) >= names) {
-            g.grownRowCount = std::max(k, n);
+    g.places = n < 1 ? 0 : placesAfter(layout, column, entry, n);
+    g.grownRowCount = std::max(n, layout.rows.max);
+    for (int k = std::max(n, 1); k <= layout.rows.max; ++k)
+        if (placesAfter(layout, column, entry, k) >= names) {
+            g.grownRowCount = k;
             break;
         }
-    g.grownPlaces = placesAfter(column, entry, g.grownRowCount);
+    g.grownPlaces = placesAfter(layout, column, entry, g.grownRowCount);
     return g;
 }
 
 int makeRoomForNames(Sleeve &sleeve, int names, NamePlacement where, const GrowQuestion &grow)
 {
-    const ListGrowth g = planListGrowth(sleeve.sheet(), sleeve.rowCount(), names, where);
+    const ListGrowth g = planListGrowth(sleeve.sheet(), sleeve.layout(), sleeve.rowCount(), names, where);
     if (g.canGrow() && grow && grow(g)) {
         layOutFor(sleeve, g.grownRowCount);
         return g.leftOutGrown();
@@ -100,17 +92,17 @@ int makeRoomForNames(Sleeve &sleeve, int names, NamePlacement where, const GrowQ
     return g.leftOut();
 }
 
-int fittedRowCount(const Sheet &sheet, int n)
+int fittedRowCount(const Sheet &sheet, const Layout &layout, int n)
 {
-    SlotOrder::checkOnSheet(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, layout);
     int lastEntry = 0; // from 1
-    for (int i = 0; i < SlotOrder::count(n); ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+    for (int i = 0; i < SlotOrder::count(n, layout); ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, layout);
         if (!sheet.CellText(slot.row, slot.col).isEmpty())
-            lastEntry = std::max(lastEntry, i % perColumn(n) + 1);
+            lastEntry = std::max(lastEntry, i % layout.slotsPerColumn(n) + 1);
     }
-    int k = SleeveMap::StartRowCount;
-    while (k < n && perColumn(k) < lastEntry)
+    int k = layout.rows.min;
+    while (k < n && layout.slotsPerColumn(k) < lastEntry)
         ++k;
     return std::min(k, n);
 }
@@ -118,7 +110,7 @@ int fittedRowCount(const Sheet &sheet, int n)
 bool fitRowCountToList(Sleeve &sleeve)
 {
     const int n = sleeve.rowCount();
-    const int k = fittedRowCount(sleeve.sheet(), n);
+    const int k = fittedRowCount(sleeve.sheet(), sleeve.layout(), n);
     if (k >= n)
         return false;
     layOutFor(sleeve, k);

@@ -6,6 +6,7 @@
 
 class Sheet;
 class Sleeve;
+struct Layout;
 
 // Where a command puts the names it brings: an import from the first slot on,
 // a drop after the last filled one.
@@ -17,7 +18,7 @@ struct ListGrowth {
     int names = 0;         // M
     int rowCount = 0;      // the row count the sleeve is laid out for
     int places = 0;        // S: the places the names have at that row count
-    int grownRowCount = 0; // K: the smallest row count that holds them, at most the largest there is
+    int grownRowCount = 0; // K: the smallest row count that holds them, at most the layout's largest
     int grownPlaces = 0;   // the places they have at K
 
     int leftOut() const { return names > places ? names - places : 0; }
@@ -30,7 +31,7 @@ struct ListGrowth {
 // grown one. The slots keep their numbers when rows are added (each column
 // grows at its end), so a drop after a name in the first column also gains
 // the second column's new slots.
-ListGrowth planListGrowth(const Sheet &sheet, int n, int names, NamePlacement where);
+ListGrowth planListGrowth(const Sheet &sheet, const Layout &layout, int n, int names, NamePlacement where);
 
 // The user's answer to "Увеличить число строк …?": true for "Увеличить".
 using GrowQuestion = std::function<bool(const ListGrowth &)>;
@@ -41,9 +42,9 @@ using GrowQuestion = std::function<bool(const ListGrowth &)>;
 int makeRoomForNames(Sleeve &sleeve, int names, NamePlacement where, const GrowQuestion &grow);
 
 // "Подогнать число строк под список": the smallest row count at which every
-// filled slot keeps its slot, never below the smallest row count there is;
+// filled slot keeps its slot, never below the layout's smallest row count;
 // the sleeve's own count when no smaller one would do.
-int fittedRowCount(const Sheet &sheet, int n);
+int fittedRowCount(const Sheet &sheet, const Layout &layout, int n);
 // Lays the sleeve out for fittedRowCount as the row count box does; false
 // when nothing would change.
 bool fitRowCountToList(Sleeve &sleeve);

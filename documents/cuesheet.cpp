@@ -2,10 +2,11 @@
 
 #include "files/fileaccess.h"
 
+#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "documents/audiotags.h"
 #include "documents/playlisttext.h"
 #include "documents/slotorder.h"
@@ -184,14 +185,14 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<voi
         throw SleeveError(Text::tr("Не удалось прочитать CUE-файл «%1»: %2.")
                               .arg(QDir::toNativeSeparators(path), file.problem));
     const CueSheet cue = CueSheet::parse(file.data, info.fileName());
-    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
     if (makeRoom)
         makeRoom(int(std::count_if(cue.tracks.begin(), cue.tracks.end(), [](const CueTrack &t) { return t.isAudio(); })));
 
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
 
     // Each audio file is opened once, and only for the tracks that get a slot.
     QHash<int, qint64> lengths;
@@ -204,7 +205,7 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<voi
         }
         return lengths.value(fileIndex);
     };
-    const int slotCount = SlotOrder::count(n);
+    const int slotCount = SlotOrder::count(n, sleeve.layout());
     int next = 0;
     for (int i = 0; i < cue.tracks.size() && next < slotCount; ++i) {
         const CueTrack &track = cue.tracks[i];
@@ -214,13 +215,14 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<voi
         const QString title = track.title.isEmpty()
             ? Text::tr("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
             : track.title;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
     }
-    using namespace SleeveMap;
-    if (sheet.CellText(HeaderRow, Header1Col).isEmpty() && !cue.performer.isEmpty())
-        sheet.SetCellText(HeaderRow, Header1Col, cue.performer);
-    if (sheet.CellText(HeaderRow, Header2Col).isEmpty() && !cue.title.isEmpty())
-        sheet.SetCellText(HeaderRow, Header2Col, cue.title);
+    const CellPlace header1 = sleeve.layout().header1;
+    const CellPlace header2 = sleeve.layout().header2;
+    if (sheet.CellText(header1.row, header1.col).isEmpty() && !cue.performer.isEmpty())
+        sheet.SetCellText(header1.row, header1.col, cue.performer);
+    if (sheet.CellText(header2.row, header2.col).isEmpty() && !cue.title.isEmpty())
+        sheet.SetCellText(header2.row, header2.col, cue.title);
     return true;
 }

@@ -3,13 +3,14 @@
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
+#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +29,6 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(DocumentFile)
 };
-
-using namespace SleeveMap;
 
 const QString Extension = QStringLiteral(".tnl");
 constexpr char EndOfData = 26; // Ctrl-Z
@@ -137,27 +136,30 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
     };
 
     DocumentContents doc;
+    const Layout::RowRange &range = doc.layout->rows;
     const QString first = lines.value(0);
     if (first.startsWith(QLatin1Char('#'))) {
         nextLine();
         doc.rowsText = first.mid(1);
         if (!tryStrToInt(doc.rowsText, doc.rowCount))
             throw documentError(path, 1, conversionErrorText(doc.rowsText));
-        if (doc.rowCount < MinRowCount || doc.rowCount > MaxRowCount)
+        if (doc.rowCount < range.documentMin || doc.rowCount > range.max)
             throw documentError(path, 1,
                                 Text::tr("число строк %1 вне допустимых пределов от %2 до %3")
                                     .arg(doc.rowCount)
-                                    .arg(MinRowCount)
-                                    .arg(MaxRowCount));
+                                    .arg(range.documentMin)
+                                    .arg(range.max));
     } else {
         // An old document: no row count line, always 25 rows.
-        doc.rowsText = QString::number(StartRowCount);
+        doc.rowCount = range.start;
+        doc.rowsText = QString::number(range.start);
     }
     doc.header1 = nextRecord();
     doc.header2 = nextRecord();
+    const int perColumn = doc.layout->slotsPerColumn(doc.rowCount);
     for (QVector<CellRecordValue> &column : doc.columns) {
-        column.reserve(slotsPerColumn(doc.rowCount));
-        for (int k = 1; k <= slotsPerColumn(doc.rowCount); ++k)
+        column.reserve(perColumn);
+        for (int k = 1; k <= perColumn; ++k)
             column.append(nextRecord());
     }
     doc.flags = nextLine().left(3);
@@ -174,12 +176,16 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     ChangeRowCount(sleeve);
 
     Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
     ProtectionGuard guard(sheet);
-    CellRecord::applyValue(sheet, doc.header1, HeaderRow, Header1Col);
-    CellRecord::applyValue(sheet, doc.header2, HeaderRow, Header2Col);
-    for (int i = 0; i < 2; ++i)
-        for (int k = 1; k <= doc.columns[i].size(); ++k)
-            CellRecord::applyValue(sheet, doc.columns[i][k - 1], slotRow(k), slotColumn(i + 1));
+    CellRecord::applyValue(sheet, doc.header1, layout.header1.row, layout.header1.col);
+    CellRecord::applyValue(sheet, doc.header2, layout.header2.row, layout.header2.col);
+    for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < doc.columns[i].size(); ++k) {
+            const CellPlace slot = layout.slot(i, k);
+            CellRecord::applyValue(sheet, doc.columns[i][k], slot.row, slot.col);
+        }
+    }
 
     if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
         const QChar grid = doc.flags[0];
@@ -194,10 +200,10 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 
 namespace {
 
-QString slotRecord(Sheet &sheet, int row, int col)
+QString slotRecord(Sheet &sheet, const CellPlace &cell)
 {
-    sheet.SetActiveCell(row, col);
-    return BuildCellRecord(sheet, sheet.Text(), row, col);
+    sheet.SetActiveCell(cell.row, cell.col);
+    return BuildCellRecord(sheet, sheet.Text(), cell.row, cell.col);
 }
 
 // The row count a document is written for. A count typed into `rows` but not
@@ -214,15 +220,16 @@ int documentRowCount(const Sleeve &sleeve)
 QStringList documentRecords(Sleeve &sleeve, int n)
 {
     Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
     SheetChangeBatch batch(sheet);
     QStringList lines;
-    lines.reserve(4 * n + 9);
+    lines.reserve(layout.slotCount(n) + 5);
     lines.append(QStringLiteral("#%1").arg(n));
-    lines.append(slotRecord(sheet, HeaderRow, Header1Col));
-    lines.append(slotRecord(sheet, HeaderRow, Header2Col));
-    for (int i = 1; i <= 2; ++i)
-        for (int k = 1; k <= slotsPerColumn(n); ++k)
-            lines.append(slotRecord(sheet, slotRow(k), slotColumn(i)));
+    lines.append(slotRecord(sheet, layout.header1));
+    lines.append(slotRecord(sheet, layout.header2));
+    for (int i = 0; i < layout.listColumns.size(); ++i)
+        for (int k = 0; k < layout.slotsPerColumn(n); ++k)
+            lines.append(slotRecord(sheet, layout.slot(i, k)));
     lines.append(QStringLiteral("%1_%2").arg(sleeve.listGridShown() ? 1 : 0).arg(sleeve.cutoutHidden() ? 1 : 0));
     lines.append(QString());
     return lines;
@@ -277,10 +284,10 @@ QString startDocumentPath(const QString &argument, const RegistryStore &store)
     return argument.isEmpty() ? store.templatePath() : argument;
 }
 
-QString proposedDocumentName(const Sheet &sheet)
+QString proposedDocumentName(const Sheet &sheet, const Layout &layout)
 {
-    const QString header1 = sheet.CellText(HeaderRow, Header1Col);
-    const QString header2 = sheet.CellText(HeaderRow, Header2Col);
+    const QString header1 = sheet.CellText(layout.header1.row, layout.header1.col);
+    const QString header2 = sheet.CellText(layout.header2.row, layout.header2.col);
     if (!header1.isEmpty() && !header2.isEmpty())
         return header1 + QStringLiteral(" - ") + header2;
     return header1.isEmpty() ? header2 : header1;
@@ -332,7 +339,7 @@ bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
     // A row count the document cannot carry is refused before any dialog or file.
     documentRowCount(sleeve);
     for (;;) {
-        const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet()));
+        const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet(), sleeve.layout()));
         if (chosen.isEmpty())
             return false;
         const QString path = withDocumentExtension(chosen);

@@ -36,13 +36,13 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const st
     if (makeRoom)
         makeRoom(int(paths.size()));
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int slotCount = SlotOrder::count(n);
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int slotCount = SlotOrder::count(n, sleeve.layout());
 
     // A single space counts as filled: only an empty text is a free slot.
     int next = slotCount;
     while (next > 0) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1, sleeve.layout());
         if (!sheet.CellText(slot.row, slot.col).isEmpty())
             break;
         --next;
@@ -51,7 +51,7 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const st
     for (const QString &path : paths) {
         if (next >= slotCount)
             break;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, listedName(path, tagTitles));
         ++added;
     }

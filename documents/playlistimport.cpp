@@ -129,10 +129,10 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int count = std::min<int>(tracks.size(), SlotOrder::count(n, sleeve.layout()));
     for (int i = 0; i < count; ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
     }
 }
@@ -148,13 +148,13 @@ bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<voi
     // A refused playlist still leaves the sheet protected, as a read one does.
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
-    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
     const QStringList lines = acceptedLines(file.data, path);
     if (makeRoom)
         makeRoom(int(std::count_if(lines.begin() + 1, lines.end(),
                                    [](const QString &line) { return line.startsWith(EntryMark); })));
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sleeve.sheet(), n);
-    applyPlaylist(sleeve, readTracks(lines, SlotOrder::count(n), QFileInfo(path).fileName()));
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    applyPlaylist(sleeve, readTracks(lines, SlotOrder::count(n, sleeve.layout()), QFileInfo(path).fileName()));
     return true;
 }

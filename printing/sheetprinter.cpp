@@ -2,7 +2,7 @@
 
 #include "sheet/sheet.h"
 #include "sheet/sheetpainter.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

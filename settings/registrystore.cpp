@@ -1,7 +1,7 @@
 #include "settings/registrystore.h"
 
 #include "files/fileaccess.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "sheet/sheet.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 #include "sheet/sheet.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 namespace {
 
@@ -31,45 +30,6 @@ int SleeveMap::laidOutRowCount(const Sheet &sheet)
 {
     const int n = (sheet.MaxRow() - 9) / 2;
     return n >= 1 && maxRowFor(n) == sheet.MaxRow() && sheet.MaxCol() >= Header2Col ? n : 0;
-}
-
-QVector<CellRange> SleeveMap::listColumns(const Sheet &sheet)
-{
-    const int n = laidOutRowCount(sheet);
-    if (n < 1)
-        return {};
-    QVector<CellRange> columns;
-    for (int i : {1, 2})
-        columns.append(CellRange{FirstSlotRow, slotColumn(i), lastSlotRow(n), slotColumn(i)});
-    return columns;
-}
-
-QVector<NamedSlot> namesUnderCutout(const Sheet &sheet)
-{
-    using namespace SleeveMap;
-    QVector<NamedSlot> names;
-    const int n = laidOutRowCount(sheet);
-    bool shown = false;
-    for (int id : CutoutObjects)
-        if (const DrawingObject *o = sheet.object(id))
-            shown = shown || o->visible;
-    if (n < 1 || !shown)
-        return names;
-    for (const CellRange &column : listColumns(sheet))
-        for (int row = firstCutoutRow(n); row <= column.row2; ++row)
-            if (!sheet.CellText(row, column.col1).isEmpty())
-                names.append({row, column.col1, sheet.CellText(row, column.col1)});
-    return names;
-}
-
-QString cutoutWarning(const QVector<NamedSlot> &names)
-{
-    if (names.isEmpty())
-        return {};
-    QStringList quoted;
-    for (const NamedSlot &name : names)
-        quoted.append(QStringLiteral("«%1»").arg(name.text));
-    return Text::tr("Вырез отрежет: %1.").arg(quoted.join(QStringLiteral(", ")));
 }
 
 QString notLaidOutMessage(qint64 n)

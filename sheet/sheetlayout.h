@@ -1,9 +1,6 @@
 #pragma once
 
-#include "sheet/celltypes.h"
-
 #include <QString>
-#include <QVector>
 #include <QtGlobal>
 
 class Sheet;
@@ -28,32 +25,19 @@ inline int slotsPerColumn(int n) { return 2 * n + 2; }
 inline int lastSlotRow(int n) { return 2 * n + 5; }
 inline int foldRow(int n) { return n + 3; }
 inline int maxRowFor(int n) { return 2 * n + 9; }
+// What the row count change prints: the sleeve and its flaps, down to the row below it.
+constexpr int PrintAreaLastCol = 6;
+inline int printAreaLastRow(int n) { return 2 * n + 6; }
 // List column i = 1 or 2 lies in sheet column 2i+1.
 inline int slotColumn(int i) { return 2 * i + 1; }
 inline int slotRow(int k) { return k + 3; }
 // The cut-out lies on the last three back rows: the last three slots of each column.
 constexpr int CutoutSlots = 3;
-inline int firstCutoutRow(int n) { return 2 * n + 3; }
 
 // The row count the sheet's rows are laid out for (its last row is 2N+9);
-// 0 when the sheet holds no sleeve.
+// 0 when the sheet holds no envelope.
 int laidOutRowCount(const Sheet &sheet);
-// The list's columns on the sheet as it is laid out, in slot order.
-QVector<CellRange> listColumns(const Sheet &sheet);
 }
-
-// A filled slot: where it is and what it says.
-struct NamedSlot {
-    int row = 0;
-    int col = 0;
-    QString text;
-};
-
-// The filled slots the cut-out cuts away with the paper while it is shown,
-// in slot order; none while it is hidden.
-QVector<NamedSlot> namesUnderCutout(const Sheet &sheet);
-// What the status bar and the batch tool say of them; empty when there are none.
-QString cutoutWarning(const QVector<NamedSlot> &names);
 
 // Selects a rectangle by four 8-bit numbers: start column, start row, end column, end row.
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow);

@@ -1,4 +1,5 @@
 #include "sheet/sheetpainter.h"
+#include "sheet/listnames.h"
 
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
@@ -280,7 +281,7 @@ public:
         QVector<Fitted> filled;
         QVector<double> ratios;
         bool allFit = true;
-        for (const CellRange &column : SleeveMap::listColumns(sheet)) {
+        for (const CellRange &column : envelopeListColumns(sheet)) {
             for (int row = column.row1; row <= column.row2; ++row) {
                 const Cell &c = sheet.cell(row, column.col1);
                 const QRectF rect = textRectIn(m.map(g.cellRect(row, column.col1)), d);

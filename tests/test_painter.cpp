@@ -5,6 +5,7 @@
 #include "documents/cuesheet.h"
 #include "documents/slotorder.h"
 #include "sheet/sheetexport.h"
+#include "sheet/listnames.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sheetpainter.h"

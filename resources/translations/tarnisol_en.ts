@@ -493,6 +493,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>Layout</name>
+    <message>
+        <source>Конверт</source>
+        <translation>Paper envelope</translation>
+    </message>
+</context>
+<context>
     <name>ListEditorWindow</name>
     <message>
         <source>Редактирование</source>
