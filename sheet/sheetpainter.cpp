@@ -301,7 +301,7 @@ public:
         const double ratio = std::max(ratios.first(), 0.75 * median);
         for (const Fitted &f : filled) {
             const int even = std::max(SmallestFitSize, int(std::floor(f.own * ratio + 1e-6)));
-            m_sizes.insert(key(f.row, f.col), std::min(f.fitted, std::max(even, std::min(f.own, SmallestFitSize))));
+            m_sizes.insert(key(f.row, f.col), std::min(f.fitted, even));
         }
     }
 
