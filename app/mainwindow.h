@@ -2,6 +2,7 @@
 
 #include "commands/listgrowth.h"
 #include "commands/sleevehistory.h"
+#include "documents/coverart.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
@@ -55,6 +56,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
@@ -76,6 +78,13 @@ public slots:
     void showAbout();
     void undo();
     void redo();
+    // The menu "Картинка" and the picture's own menu on the sheet.
+    void choosePicture();
+    void pictureFromMusic();
+    void fitPicture();
+    void fillPicture();
+    void removePicture();
+    void movePicture(const QRectF &rect);
     // An entry of "Последние документы".
     void openRecentDocument(const QString &path);
 
@@ -102,11 +111,16 @@ private:
     void showHistory();
     void showDocumentTitle();
     void showRecentDocuments();
+    void showPictureState();
+    // A picture command as one step; then the warning when it prints coarsely.
+    void runPictureStep(SleeveStep step, const std::function<void()> &command);
+    // An image file dropped on the selected picture takes its place.
+    bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
     // An import or a drop: one undo step with the row count it grows, the
     // grow question asked as the settings say, what stays out in the status bar.
-    void bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);
+    bool bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);
     // "Увеличить число строк …?"; true for "Увеличить".
     bool askToGrow(const ListGrowth &growth);
     // "Подогнать число строк под список" is enabled while it would change something.
@@ -132,6 +146,8 @@ private:
     QString m_saveDialogName; // the save dialog keeps the last name used
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
+    // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.
+    MusicSource m_music;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.

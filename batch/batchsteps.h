@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "documents/coverart.h"
 #include "sheet/sleeve.h"
 
 #include <QStringList>
@@ -15,6 +16,7 @@ struct BatchContext {
     QString standardOutput; // what dump writes there, flushed at the end
     bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
     bool grow = false;      // the answer to "Увеличить число строк …?": "Увеличить" when on
+    MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
     // Before a print or an export: the names the shown cut-out will cut away.

@@ -1,5 +1,7 @@
 #include "documents/documentfile.h"
 
+#include "documents/picturetext.h"
+#include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
@@ -111,33 +113,32 @@ SleeveError documentError(const QString &path, int lineNumber, const QString &re
 }
 
 // A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
-QStringList documentLines(QByteArray data)
+TextLines documentLines(QByteArray data)
 {
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
     data.removeIf([](char c) { return c == '\r'; });
     // One byte is one character, so the whole text decodes at once.
-    return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
+    return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
 }
 
-DocumentContents readContents(const QString &path, const QStringList &lines)
+DocumentContents readContents(const QString &path, TextLines lines)
 {
-    int next = 0;
     // Reading past the end of the data gives empty lines.
-    auto nextLine = [&] { return lines.value(next++); };
+    auto nextLine = [&] { return lines.next(); };
     auto nextRecord = [&] {
         const QString line = nextLine();
         try {
             return CellRecord::parse(line);
         } catch (const SleeveError &e) {
-            throw documentError(path, next, e.message());
+            throw documentError(path, lines.number(), e.message());
         }
     };
 
     DocumentContents doc;
     const Layout::RowRange &range = doc.layout->rows;
-    const QString first = lines.value(0);
+    const QString first = TextLines(lines).next();
     if (first.startsWith(QLatin1Char('#'))) {
         nextLine();
         doc.rowsText = first.mid(1);
@@ -163,6 +164,18 @@ DocumentContents readContents(const QString &path, const QStringList &lines)
             column.append(nextRecord());
     }
     doc.flags = nextLine().left(3);
+    // A picture follows the last line; a reader that knows none stops before it.
+    nextLine();
+    if (!lines.atEnd() && TextLines(lines).next() == PictureText::startLine()) {
+        const int firstLine = lines.number() + 1;
+        QStringList block;
+        while (!lines.atEnd() && (block.isEmpty() || block.constLast() != QLatin1String("[/picture]")))
+            block.append(lines.next());
+        int pos = 0;
+        doc.picture = PictureText::parse(block, pos, path, firstLine);
+        if (!isPicturePlaceName(doc.picture->place))
+            throw documentError(path, firstLine + pos, Text::tr("места «%1» для картинки нет").arg(doc.picture->place));
+    }
     return doc;
 }
 
@@ -196,6 +209,12 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
+
+    // The document is the whole sleeve: without a picture it has none.
+    std::optional<SheetPicture> picture = doc.picture;
+    if (picture)
+        picture->placeRect = picturePlace(sheet).rect;
+    sheet.setPicture(std::move(picture));
 }
 
 namespace {
@@ -232,6 +251,8 @@ QStringList documentRecords(Sleeve &sleeve, int n)
             lines.append(slotRecord(sheet, layout.slot(i, k)));
     lines.append(QStringLiteral("%1_%2").arg(sleeve.listGridShown() ? 1 : 0).arg(sleeve.cutoutHidden() ? 1 : 0));
     lines.append(QString());
+    if (sheet.picture())
+        lines += PictureText::lines(*sheet.picture());
     return lines;
 }
 

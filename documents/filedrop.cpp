@@ -5,6 +5,7 @@
 #include "documents/audiotags.h"
 #include "documents/slotorder.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -26,7 +27,7 @@ QString droppedName(const QString &path)
 
 QString listedName(const QString &path, bool tagTitles)
 {
-    return tagTitles ? taggedName(path, droppedName(path)) : droppedName(path);
+    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path)) : droppedName(path);
 }
 
 int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const std::function<void(int names)> &makeRoom)

@@ -4,6 +4,7 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/playlisttext.h"
+#include "documents/textlines.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
@@ -26,10 +27,10 @@ struct Text {
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
 
-QStringList playlistLines(const QByteArray &data, const QString &path)
+TextLines playlistLines(const QByteArray &data, const QString &path)
 {
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
-    return PlaylistText::lines(PlaylistText::decode(data, utf8));
+    return TextLines(PlaylistText::decode(data, utf8), TextLines::Breaks::Any);
 }
 
 // Players write attributes between the length and the comma
@@ -98,29 +99,40 @@ PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fil
     return track;
 }
 
-QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const QString &fileName)
+QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString &fileName)
 {
     QVector<PlaylistTrack> tracks;
-    for (int i = 1; i < lines.size() && tracks.size() < maxTracks; ++i) {
-        if (lines[i].startsWith(EntryMark))
-            tracks.append(parseEntry(lines[i], i + 1, fileName));
+    while (!lines.atEnd() && tracks.size() < maxTracks) {
+        const QStringView line = lines.nextView();
+        if (line.startsWith(EntryMark))
+            tracks.append(parseEntry(line.toString(), lines.number(), fileName));
     }
     return tracks;
 }
 
 } // namespace
 
-static QStringList acceptedLines(const QByteArray &bytes, const QString &path)
+// The playlist's lines after its header; a refused header throws.
+static TextLines acceptedLines(const QByteArray &bytes, const QString &path)
 {
-    QStringList lines = playlistLines(bytes, path);
-    if (lines.first() != Header)
+    TextLines lines = playlistLines(bytes, path);
+    if (lines.nextView() != Header)
         throw PlaylistHeaderError();
     return lines;
 }
 
+static int entryCount(TextLines lines)
+{
+    int count = 0;
+    while (!lines.atEnd())
+        count += lines.nextView().startsWith(EntryMark);
+    return count;
+}
+
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {
-    return readTracks(acceptedLines(bytes, path), maxTracks, QFileInfo(path).fileName());
+    TextLines lines = acceptedLines(bytes, path);
+    return readTracks(lines, maxTracks, QFileInfo(path).fileName());
 }
 
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
@@ -149,10 +161,9 @@ bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<voi
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
-    const QStringList lines = acceptedLines(file.data, path);
+    TextLines lines = acceptedLines(file.data, path);
     if (makeRoom)
-        makeRoom(int(std::count_if(lines.begin() + 1, lines.end(),
-                                   [](const QString &line) { return line.startsWith(EntryMark); })));
+        makeRoom(entryCount(lines));
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
     applyPlaylist(sleeve, readTracks(lines, SlotOrder::count(n, sleeve.layout()), QFileInfo(path).fileName()));
