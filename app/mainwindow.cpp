@@ -80,13 +80,13 @@ QString saveDialogFilter()
 // A file dialog as the sleeve's commands use it: no extension of its own and no
 // overwrite question of its own. Returns the chosen name, empty when cancelled.
 QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
-                   const QString &fileName)
+                   const QString &fileName, QFileDialog::Options options = {})
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(name);
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(filter);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOptions(options | QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
         if (info.isAbsolute())
@@ -949,7 +949,9 @@ void MainWindow::choosePicture()
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
         + tr("Все файлы (*)");
-    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    // The kinds are many: the list of types names them, the patterns stay unseen.
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString(),
+                                    QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return;
     // A picture there keeps its place and its way of filling it.

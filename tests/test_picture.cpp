@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,6 +146,8 @@ private slots:
     void coverFromTheMusic_data();
     void coverFromTheMusic();
     void noMusicYet();
+    void everyKindIsRead_data();
+    void everyKindIsRead();
     void turnedAsExifSays();
     void savedAndOpened();
     void refusedChangesNothing_data();
@@ -312,6 +315,32 @@ void TestPicture::noMusicYet()
     // A folder without music says the same.
     const ProgramRun empty = runBatch({"drop", "1", m_dir.path() + "/nothing-here", "picture", "cover"});
     QCOMPARE(empty.exitCode, 1);
+}
+
+void TestPicture::everyKindIsRead_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    for (const char *format : {"PNG", "JPG", "WEBP", "BMP", "GIF", "TIFF"})
+        QTest::newRow(format) << QByteArray(format);
+}
+
+// By their content, whatever their names say.
+void TestPicture::everyKindIsRead()
+{
+    QFETCH(QByteArray, format);
+    if (format == "GIF") {
+        // Qt reads GIF but writes none: a 1 x 1 picture by hand.
+        const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+        QCOMPARE(decodePicture(gif, "x.gif").size(), QSize(1, 1));
+        return;
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format.toLower()))
+        QSKIP("no image plugin for this kind (qt6-image-formats-plugins)");
+    const QString path = writeFile(m_dir.filePath("kind." + format.toLower() + ".picture"),
+                                   imageBytes(QSize(64, 48), Qt::darkYellow, format.constData()));
+    const SheetPicture picture = PictureCommands::readPictureFile(path);
+    QCOMPARE(picture.image.size(), QSize(64, 48));
+    QCOMPARE(picture.bytes, readFile(path));
 }
 
 void TestPicture::turnedAsExifSays()
