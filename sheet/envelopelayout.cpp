@@ -97,8 +97,8 @@ Layout makeEnvelope()
     l.firstSlotRow = FirstSlotRow;
     l.slotsPerColumn = slotsPerColumn;
     l.rows = {StartRowCount, MaxRowCount, StartRowCount, 100, MinRowCount};
-    l.loadSheet = loadBuiltInTemplate;
-    l.layOutRows = layOutEnvelopeRows;
+    l.sheetBuilder = [](const Layout &, Sheet &sheet) { loadBuiltInTemplate(sheet); };
+    l.rowRule = [](const Layout &, Sheet &sheet, int previous, int n) { layOutEnvelopeRows(sheet, previous, n); };
     // The fold corners stay on the fold row, the cut-out on the last three back rows.
     l.movingObjects = {{7, 1}, {8, 1}, {9, 2}, {3, 2}, {11, 2}};
     l.listFoldRow = foldRow;

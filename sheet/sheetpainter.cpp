@@ -179,8 +179,35 @@ int textTurn(const CellAlignment &a)
 
 // One cell's text, clipped to the cell. Turned text is laid out in the cell
 // as it stands when turned back: its lines run along the cell's height.
-void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit)
+// A disc label's ring, in device units: texts are clipped to it, and a cell's
+// text is laid out in the chord of the disc its cell reaches, so that it fits
+// what is left of the cell inside the label.
+struct TextRing {
+    bool on = false;
+    QPainterPath path;
+    QRectF disc;
+
+    // The part of a cell inside the disc at its narrowest, its top or foot.
+    QRectF chord(const QRectF &cell) const
+    {
+        if (!on)
+            return cell;
+        const QPointF centre = disc.center();
+        const double a = disc.width() / 2, b = disc.height() / 2;
+        const double dy = cell.top() <= centre.y() && cell.bottom() >= centre.y()
+            ? 0.0
+            : std::min(b, std::max(std::abs(cell.top() - centre.y()), std::abs(cell.bottom() - centre.y())));
+        const double half = b > 0 ? a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b))) : 0.0;
+        const double left = std::max(cell.left(), centre.x() - half);
+        const double right = std::min(cell.right(), centre.x() + half);
+        return QRectF(QPointF(left, cell.top()), QPointF(std::max(left, right), cell.bottom()));
+    }
+};
+
+void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit,
+                  const TextRing &ring)
 {
+    const QRectF cellRect = ring.chord(fullRect);
     if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
         return;
     const int turn = textTurn(c.align);
@@ -192,6 +219,8 @@ void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const Text
                                                  : std::max<int>(c.font.size, SmallestSize);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
+    if (ring.on)
+        p.setClipPath(ring.path, Qt::IntersectClip);
     if (turn) {
         p.translate(cellRect.center());
         p.rotate(turn);
@@ -295,6 +324,21 @@ void drawBorders(QPainter &p, const LinePainter &lines, const Sheet &sheet, cons
     }
 }
 
+TextRing textRing(const Sheet &sheet, const SheetGeometry &g, const Mapper &m)
+{
+    TextRing ring;
+    const DrawingObject *outer = sheet.object(sheet.textRing().outer);
+    const DrawingObject *inner = sheet.object(sheet.textRing().inner);
+    if (!outer || !inner)
+        return ring;
+    ring.on = true;
+    ring.disc = m.map(g.objectBox(*outer));
+    ring.path.setFillRule(Qt::OddEvenFill);
+    ring.path.addEllipse(ring.disc);
+    ring.path.addEllipse(m.map(g.objectBox(*inner)));
+    return ring;
+}
+
 } // namespace
 
 void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
@@ -316,9 +360,24 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
         drawGrid(p, lines, g, m, r);
 
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col)
-            drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText());
+    const TextRing ring = textRing(sheet, g, m);
+    const QVector<CellRange> merged = sheet.mergedRanges();
+    for (int row = r.row1; row <= r.row2; ++row) {
+        for (int col = r.col1; col <= r.col2; ++col) {
+            const bool inMerged = std::any_of(merged.begin(), merged.end(),
+                                              [&](const CellRange &range) { return range.contains(row, col); });
+            if (!inMerged)
+                drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText(), ring);
+        }
+    }
+    // A merged range is drawn whole wherever it meets the exposed cells.
+    for (const CellRange &range : merged) {
+        if (range.row2 < r.row1 || range.row1 > r.row2 || range.col2 < r.col1 || range.col1 > r.col2)
+            continue;
+        if (sheet.isValidCell(range.row2, range.col2))
+            drawCellText(p, sheet.cell(range.row1, range.col1), m.map(g.rangeRect(range)), textDevice,
+                         sheet.fitText(), ring);
+    }
 
     p.setRenderHint(QPainter::Antialiasing, false);
     drawBorders(p, lines, sheet, g, m, r);
@@ -383,6 +442,7 @@ void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sh
 
 bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
 {
+    device.setPageOrientation(sheet.printLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
