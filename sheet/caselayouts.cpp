@@ -301,15 +301,16 @@ const CaseShape &jewelShape()
 }
 
 // The DVD box's cover, landscape: back 129.5 mm with the list, spine 14 mm,
-// front 129.5 mm with the headings; 183 mm high. Columns: back 20 + 224 + 0 +
-// 225 + 20 px (129.38 mm), spine 53 px (14.02 mm), front 489 px, margin: 1031
-// px, 272.78 mm, which with its margin still fits a Letter page across. The
-// margin stands on the right only: the page's own margin is the left one.
+// front 129.5 mm with the headings; 183 mm high. Columns: back 20 + 225 + 0 +
+// 225 + 20 px (129.65 mm), spine 53 px (14.02 mm), front 489 px (129.38 mm),
+// margin: 1032 px, 273.05 mm. With its margin it fills a Letter page across
+// to a twentieth of a millimetre (that page shrinks it by 0.02 %). The margin
+// stands on the right only: the page's own margin is the left one.
 const CaseShape &dvdShape()
 {
     static const CaseShape s = [] {
         CaseShape c;
-        c.columnPixels = {20, 224, 0, 225, 20, 53, 489, 5};
+        c.columnPixels = {20, 225, 0, 225, 20, 53, 489, 5};
         const int height = mm(183);
         c.rowsAbove = {300, 1600, 1200};
         c.rowsBelow = {400, 300};
