@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "documents/coverart.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 class AboutWindow;
 class ClearListDialog;
+class CollectionWindow;
 class ListEditorWindow;
 class ScannerWindow;
 class SettingsWindow;
@@ -42,9 +44,11 @@ public:
     bool confirm(const QString &text, const QString &caption);
 
     // The other windows, created once and hidden, after the main window is shown;
-    // the about window, which changes nothing, only when it is first wanted.
+    // the about window and the collection window, which change nothing of the
+    // sleeve, only when they are first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;
@@ -61,6 +65,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
@@ -77,10 +82,18 @@ public slots:
     void showListGrid();
     void hideCutout();
     void showSettings();
+    void showCollection();
     void showHelp();
     void showAbout();
     void undo();
     void redo();
+    // The menu "Картинка" and the picture's own menu on the sheet.
+    void choosePicture();
+    void pictureFromMusic();
+    void fitPicture();
+    void fillPicture();
+    void removePicture();
+    void movePicture(const QRectF &rect);
     // An entry of "Последние документы".
     void openRecentDocument(const QString &path);
 
@@ -109,6 +122,11 @@ private:
     void showHistory();
     void showDocumentTitle();
     void showRecentDocuments();
+    void showPictureState();
+    // A picture command as one step; then the warning when it prints coarsely.
+    void runPictureStep(SleeveStep step, const std::function<void()> &command);
+    // An image file dropped on the selected picture takes its place.
+    bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
     // The close question, asked only when there is something to lose.
@@ -130,10 +148,13 @@ private:
     QString m_saveDialogName; // the save dialog keeps the last name used
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
+    // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.
+    MusicSource m_music;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
+    std::unique_ptr<CollectionWindow> m_collection;
 };

@@ -103,6 +103,7 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     // Laid out for the count that `rows` now shows before the texts go.
     ChangeRowCount(sleeve);
     clearTexts(sleeve);
+    sheet.setPicture(std::nullopt);
     selectRange(sheet, layout.listArea(layout.rows.start));
     applySlotStyle(sheet);
     selectCell(sheet, layout.header1);

@@ -1,5 +1,6 @@
 #include "documents/audiotags.h"
 
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "documents/picturetext.h"
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
@@ -228,6 +229,20 @@ private:
                                                      QString::number(Sleeve::SmallHole)}) == 0
             ? Sleeve::LargeHole
             : Sleeve::SmallHole;
+        readPicture();
+    }
+
+    void readPicture()
+    {
+        const QStringList &names = PictureText::keyNames();
+        const bool any = std::any_of(names.begin(), names.end(), [this](const QString &k) { return m_values.contains(k); });
+        if (!any)
+            return;
+        m_doc.picture = PictureText::parse(
+            m_values, [this](const QString &key) { return m_keyLines.value(key, m_lines.number()); }, m_path);
+        if (m_doc.picture->place != m_doc.layout->pictureName)
+            throw keyError(QStringLiteral("picture-place"),
+                           Text::tr("места «%1» для картинки нет").arg(m_doc.picture->place));
     }
 
     SleeveError keyError(const QString &key, const QString &reason) const
@@ -254,8 +269,9 @@ private:
         return index;
     }
 
-    static inline const QStringList KnownKeys = {QStringLiteral("layout"), QStringLiteral("rows"),
-                                                 QStringLiteral("spine"), QStringLiteral("hole")};
+    static inline const QStringList KnownKeys = QStringList{QStringLiteral("layout"), QStringLiteral("rows"),
+                                                            QStringLiteral("spine"), QStringLiteral("hole")}
+        + PictureText::keyNames();
 
     const QString &m_path;
     TextLines m_lines;
@@ -298,6 +314,12 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
+
+    // The document is the whole sleeve: without a picture it has none.
+    std::optional<SheetPicture> picture = doc.picture;
+    if (picture)
+        picture->placeRect = picturePlace(sleeve.layout(), sheet).rect;
+    sheet.setPicture(std::move(picture));
 }
 
 namespace {
@@ -323,7 +345,7 @@ int documentRowCount(const Sleeve &sleeve)
 bool needsSecondForm(const Sleeve &sleeve)
 {
     return &sleeve.layout() != &Layouts::envelope() || !sleeve.spineReadsUp()
-        || sleeve.holeMillimetres() != Sleeve::LargeHole;
+        || sleeve.holeMillimetres() != Sleeve::LargeHole || sleeve.sheet().picture().has_value();
 }
 
 void appendKey(QStringList &lines, const QString &key, const QString &value)
@@ -350,6 +372,9 @@ QStringList documentRecords(Sleeve &sleeve, int n)
         appendKey(lines, QStringLiteral("rows"), QString::number(n));
         appendKey(lines, QStringLiteral("spine"), sleeve.spineReadsUp() ? QStringLiteral("up") : QStringLiteral("down"));
         appendKey(lines, QStringLiteral("hole"), QString::number(sleeve.holeMillimetres()));
+        if (sheet.picture())
+            for (const auto &[key, value] : PictureText::keys(*sheet.picture()))
+                appendKey(lines, key, value);
         lines.append(QString());
     } else {
         lines.append(QStringLiteral("#%1").arg(n));

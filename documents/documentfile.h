@@ -2,6 +2,7 @@
 
 #include "sheet/cellrecord.h"
 #include "sheet/layouts.h"
+#include "sheet/sheetpicture.h"
 #include "sheet/sleeve.h"
 
 #include <QByteArray>
@@ -48,6 +49,9 @@ struct DocumentContents {
     CellRecordValue header2;
     QVector<CellRecordValue> columns[2]; // the list columns, every slot of each
     QString flags;                       // the first three characters of the flags line
+    // After the last line, when the sleeve has one; its place's outline
+    // follows from the layout when the document is applied.
+    std::optional<SheetPicture> picture;
 };
 
 // Reads the document at `path`, whatever its extension, into the sleeve: row

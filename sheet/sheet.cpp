@@ -534,16 +534,22 @@ void Sheet::endChanges()
 bool Sheet::Content::holdsSameAs(const Content &o) const
 {
     return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
-        && printArea == o.printArea && objects == o.objects && cells == o.cells && merged == o.merged
-        && textRing == o.textRing && printLandscape == o.printLandscape;
+        && printArea == o.printArea && objects == o.objects && picture == o.picture && cells == o.cells
+        && merged == o.merged && textRing == o.textRing && printLandscape == o.printLandscape;
 }
 
 Sheet::Content Sheet::content() const
 {
     return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
-                   m_objects,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
-                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea,  m_merged,
-                   m_textRing,    m_printLandscape};
+                   m_objects,     m_picture,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
+                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea,   m_merged,      m_textRing,
+                   m_printLandscape};
+}
+
+void Sheet::setPicture(std::optional<SheetPicture> picture)
+{
+    m_picture = std::move(picture);
+    notifyChanged();
 }
 
 void Sheet::setContent(const Content &c)
@@ -554,6 +560,7 @@ void Sheet::setContent(const Content &c)
     m_rowHeights = c.rowHeights;
     m_colWidths = c.colWidths;
     m_objects = c.objects;
+    m_picture = c.picture;
     m_activeRow = c.activeRow;
     m_activeCol = c.activeCol;
     m_selStartCol = c.selStartCol;

@@ -51,6 +51,7 @@ void loadBuiltInTemplate(Sheet &sheet)
     sheet.SetMaxCol(Cols);
     sheet.SetMaxRow(Rows);
     sheet.clearObjects();
+    sheet.setPicture(std::nullopt);
     sheet.setMergedRanges({});
     sheet.setTextRing({});
     sheet.setPrintLandscape(false);
