@@ -150,6 +150,8 @@ private slots:
     void everyKindIsRead();
     void turnedAsExifSays();
     void savedAndOpened();
+    void everyLayoutKeepsItsPicture_data();
+    void everyLayoutKeepsItsPicture();
     void refusedChangesNothing_data();
     void refusedChangesNothing();
     void damagedDocumentPictureIsRefused_data();
@@ -382,6 +384,38 @@ void TestPicture::savedAndOpened()
     const QByteArray withPicture = readFile(doc);
     QVERIFY(withPicture.startsWith("#Tarnisol 2\r\nlayout=envelope\r\nrows=30\r\n"));
     QVERIFY(withPicture.endsWith(plainBytes.mid(plainBytes.indexOf("\r\n") + 2)));
+}
+
+void TestPicture::everyLayoutKeepsItsPicture_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("envelope") << "envelope" << "back";
+    QTest::newRow("jewel case") << "jewel" << "booklet";
+    QTest::newRow("DVD box") << "dvd" << "front";
+    QTest::newRow("disc label") << "label" << "disc";
+}
+
+// Each case puts the picture on its own place, and its document brings it back.
+void TestPicture::everyLayoutKeepsItsPicture()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, place);
+    const QString image = writeFile(m_dir.filePath("case.png"), imageBytes(QSize(900, 900), Qt::darkRed, "PNG"));
+    const QString doc = m_dir.filePath(layout + ".tnl");
+    const ProgramRun saved = runBatch({"layout", layout, "picture", image, "fill", "save", doc, "dump"});
+    QVERIFY2(saved.exitCode == 0, saved.err.constData());
+    const QJsonObject picture = dumpOf(saved.out)["picture"].toObject();
+    QCOMPARE(picture["place"].toString(), place);
+
+    Sleeve sleeve;
+    QVERIFY(OpenDocument(sleeve, doc));
+    QCOMPARE(sleeve.layout().name, layout);
+    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
+    QCOMPARE(sleeve.sheet().picture()->rect, face);
+    QCOMPARE(sleeve.sheet().picture()->placeRect, face);
+    const ProgramRun opened = runBatch({"open", doc, "dump"});
+    QCOMPARE(dumpOf(opened.out)["picture"].toObject(), picture);
 }
 
 void TestPicture::refusedChangesNothing_data()
