@@ -19,6 +19,9 @@
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/paper.h"
+#include "printing/printjob.h"
+#include "printing/printsystem.h"
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
@@ -646,39 +649,48 @@ void MainWindow::printWithDialog()
 
 void MainWindow::PrintSheet(bool withDialog)
 {
-    if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
-        return;
-    }
-    // Errors while printing are dropped: a printer that fails says so itself.
-    try {
+    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
+    runCommand(this, [&] {
+        const RegistryStore store;
+        const PaperChoice choice = storedPaperChoice(store);
+        QString printer;
+        int job = 0;
         if (!withDialog) {
-            SheetPrinter::printOn(m_sleeve.sheet());
+            printer = PrintJob::resolvePrinter(QString());
+            job = PrintJob::printSleeve(m_sleeve.sheet(), printer, choice, store);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            SheetPrinter::applySettings(printer);
-            QPrintDialog dialog(&printer, this);
+            if (PrintSystem::printers().isEmpty())
+                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+            const QString offered = PrintSystem::defaultPrinter();
+            QPrinter qprinter(QPrinter::HighResolution);
+            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
+            QPrintDialog dialog(&qprinter, this);
             if (dialog.exec() != QDialog::Accepted)
                 return;
-            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+            // The dialog's paper wins for this print.
+            printer = qprinter.printerName();
+            job = PrintJob::printSleeve(m_sleeve.sheet(), printer, SheetPrinter::chosenPaper(qprinter), store,
+                                        qprinter.copyCount());
         }
-        statusBar()->showMessage(tr("Конверт отправлен на печать."), 10000);
-    } catch (...) {
-    }
+        statusBar()->showMessage(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job), 10000);
+    });
 }
 
 void MainWindow::printPreview()
 {
+    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
+    SheetPage page;
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve.sheet(), choosePaper(storedPaperChoice(RegistryStore()))); }))
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    SheetPrinter::applySettings(printer);
+    if (!SheetPrinter::anyPrinter())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        try {
-            SheetPrinter::printOn(m_sleeve.sheet(), *target);
-        } catch (...) {
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
     preview.exec();
 }
 
@@ -703,7 +715,11 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    // A printer's correction never reaches a file.
+    if (runCommand(this, [&] {
+            const Sheet &sheet = m_sleeve.sheet();
+            exportSheetPdf(sheet, path, sleevePage(sheet, choosePaper(storedPaperChoice(RegistryStore()))));
+        }))
         statusBar()->showMessage(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "printing/paper.h"
 #include "sheet/sleeve.h"
 
 #include <QStringList>
@@ -14,6 +15,9 @@ struct BatchContext {
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end
     bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
+    std::optional<PaperChoice> paper; // "Бумага" for this run, over the stored choice
+    // The paper choice the run's exports and prints follow.
+    PaperChoice paperChoice() const;
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
 };

@@ -3,7 +3,8 @@
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
-#include "printing/sheetprinter.h"
+#include "printing/printjob.h"
+#include "settings/registrystore.h"
 #include "commands/sleevecommands.h"
 
 namespace {
@@ -108,7 +109,7 @@ void runFit(BatchContext &c, const QStringList &args)
 
 void runPrint(BatchContext &c, const QStringList &args)
 {
-    SheetPrinter::printOn(c.sleeve.sheet(), args.isEmpty() ? QString() : args[0]);
+    PrintJob::printSleeve(c.sleeve.sheet(), args.value(0), c.paperChoice(), RegistryStore());
 }
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};

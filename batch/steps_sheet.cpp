@@ -1,6 +1,9 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batch/batchsteps.h"
 #include "files/fileaccess.h"
+#include "printing/paper.h"
+#include "printing/printsystem.h"
+#include "settings/registrystore.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
@@ -8,7 +11,9 @@
 #include "sheet/sleevejson.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace {
 
@@ -49,7 +54,39 @@ QString readRender(const QStringList &tokens, int &pos, QStringList &args)
 void runRender(BatchContext &c, const QStringList &args)
 {
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
-    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
+    const Sheet &sheet = c.sleeve.sheet();
+    // A picture is of the print area alone; only a PDF has a paper.
+    const bool png = QFileInfo(args[0]).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    const SheetPage page = png ? SheetPage() : sleevePage(sheet, choosePaper(c.paperChoice()));
+    exportSheet(sheet, args[0], page, args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
+}
+
+double hundredths(double mm)
+{
+    return std::round(mm * 100) / 100;
+}
+
+// The paper the next export or print uses; null when the sleeve fits no page of it.
+QJsonValue pageToJson(const Sheet &sheet, PaperChoice choice)
+{
+    try {
+        const SheetPage page = sleevePage(sheet, choosePaper(choice));
+        const QSizeF size = page.layout.fullRect(QPageLayout::Millimeter).size();
+        return QJsonObject{{"width", hundredths(size.width())},
+                           {"height", hundredths(size.height())},
+                           {"landscape", page.layout.orientation() == QPageLayout::Landscape}};
+    } catch (const SleeveError &) {
+        return QJsonValue::Null;
+    }
+}
+
+QJsonObject correctionsToJson(const RegistryStore &store)
+{
+    QJsonObject all;
+    const auto corrections = store.printerCorrections();
+    for (auto it = corrections.begin(); it != corrections.end(); ++it)
+        all[it.key()] = QJsonObject{{"dx", it->dx}, {"dy", it->dy}, {"lx", it->lx}, {"ly", it->ly}};
+    return all;
 }
 
 void runDump(BatchContext &c, const QStringList &args)
@@ -58,6 +95,9 @@ void runDump(BatchContext &c, const QStringList &args)
     state[QStringLiteral("tags")] = c.tagTitles;
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
+    state["paper"] = paperChoiceName(c.paperChoice());
+    state["page"] = pageToJson(c.sleeve.sheet(), c.paperChoice());
+    state["corrections"] = correctionsToJson(RegistryStore());
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);

@@ -5,6 +5,7 @@
 #include "benchutil.h"
 #include "commands/sleevecommands.h"
 #include "documents/slotorder.h"
+#include "printing/paper.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
@@ -59,15 +60,16 @@ int main(int argc, char **argv)
     for (int names : {210, 420}) {
         Sleeve sleeve;
         fillSleeve(sleeve, names);
-        exportSheetPdf(sleeve.sheet(), pdf); // fonts loaded once, outside the timing
+        const SheetPage a4 = sleevePage(sleeve.sheet(), QPageSize(QPageSize::A4));
+        exportSheetPdf(sleeve.sheet(), pdf, a4); // fonts loaded once, outside the timing
         const QByteArray what = QByteArray::number(names) + " names, 104 rows";
-        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));
         report(("PNG 300 dpi, " + what).constData(),
                timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
         report(("screen at 100 %, whole sheet, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
         // What fitting costs: the same with names cut off at their own size.
         sleeve.sheet().setFitText(false);
-        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));
         report(("screen, not fitted, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
     }
     return 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/printercorrection.h"
+
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,8 +13,9 @@ enum class InterfaceLanguage { System, Russian, English };
 
 // The program's values that outlive a run: the template document ("Шаблон"),
 // the program folder ("InstallDir"), whether text shrinks to fit its cell
-// ("FitText", 1 or 0; on when missing), the recent documents and the
-// interface language ("Language"). On Windows they are the registry values
+// ("FitText", 1 or 0; on when missing), the recent documents, the
+// interface language ("Language"), the paper ("Paper") and each printer's
+// correction ("PrinterCorrections/QUEUE"). On Windows they are the registry values
 // under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the
 // user's config folder holds the same names.
 class RegistryStore
@@ -27,6 +31,8 @@ public:
     static const QString RecentDocumentsKey; // "RecentDocuments"
     static constexpr int RecentDocumentsLimit = 8;
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
+    static const QString PaperKey;      // "Paper": "printer", "a4" or "letter"
+    static const QString CorrectionsGroup; // "PrinterCorrections": "DX DY LX LY" by queue name
 
     // A missing value reads as empty; a value that is no string, and a store
     // that is no regular file or is far too large, throw SleeveError.
@@ -41,6 +47,20 @@ public:
     // Stored as "system", "ru" or "en"; a missing or unknown value is the system's language.
     InterfaceLanguage interfaceLanguage() const;
     void setInterfaceLanguage(InterfaceLanguage language);
+
+    // "Бумага" as stored: "printer", "a4" or "letter"; a missing or unknown
+    // value is "printer".
+    QString paper() const;
+    void setPaper(const QString &paper);
+
+    // Every printer's correction by its queue name. An entry that is no
+    // correction throws SleeveError: a print must not go out uncorrected
+    // without a word.
+    QMap<QString, PrinterCorrection> printerCorrections() const;
+    // Both throw SleeveError when the values are no correction or the store
+    // cannot be written.
+    void setPrinterCorrection(const QString &printer, const PrinterCorrection &correction);
+    void removePrinterCorrection(const QString &printer);
 
     // "Последние документы", newest first. A value that is no list reads as empty.
     QStringList recentDocuments() const;
@@ -57,6 +77,7 @@ private:
     QString readString(const QString &key) const;
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);
+    void remove(const QString &key);
 
     QString m_path; // empty: the platform's own place
 };

@@ -33,7 +33,7 @@ void writeOut(const QString &path, const QByteArray &data, FileAccess::Target ta
 
 } // namespace
 
-void exportSheetPdf(const Sheet &sheet, const QString &path, FileAccess::Target target)
+QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -42,11 +42,15 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, FileAccess::Target 
         writer.setResolution(PdfResolution);
         writer.setCreator(QStringLiteral("Tarnisol"));
         writer.setTitle(Text::tr("Конверт"));
-        applyPrintSettings(writer);
-        if (!printSheetTo(writer, sheet))
-            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(path));
+        if (!printSheetTo(writer, sheet, page, pageMm))
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
     }
-    writeOut(path, file.data(), target);
+    return file.data();
+}
+
+void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &page, FileAccess::Target target)
+{
+    writeOut(path, sheetPdf(sheet, page), target);
 }
 
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
@@ -77,11 +81,12 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     writeOut(path, file.data(), target);
 }
 
-void exportSheet(const Sheet &sheet, const QString &path, int pngDpi, FileAccess::Target target)
+void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi,
+                 FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
-        exportSheetPdf(sheet, path, target);
+        exportSheetPdf(sheet, path, page, target);
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi, target);
     else

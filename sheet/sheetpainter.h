@@ -2,8 +2,10 @@
 
 #include "sheet/celltypes.h"
 
+#include <QPageLayout>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -28,16 +30,20 @@ struct SheetPaintOptions {
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,
                 const SheetPaintOptions &options);
 
-// Places the print area on a page: at true size for a device of the given
-// resolution, shrunk only when it does not fit, at the left of the printable
-// rectangle and centred vertically. Returns the options to paint with.
-SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &geometry,
-                                 const QRectF &printable, double dpi);
+// A page for the sleeve: the paper, laid out as a whole (no margins), and
+// where the print area's top-left corner lies, in millimetres from the
+// paper's top-left corner.
+struct SheetPage {
+    QPageLayout layout;
+    QPointF originMm;
+};
 
-// Sets a printer or PDF writer to the sheet's print settings: Letter, portrait,
-// margins 0.1 inch.
-void applyPrintSettings(QPagedPaintDevice &device);
+// Sets the device to the page and draws the print area at true size on it,
+// on one page. Every point of the page goes through `pageMm` (millimetres
+// to millimetres) on its way to the device: a printer's correction, which the
+// painter itself never knows of. Returns false when the painter could not start.
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                  const QTransform &pageMm = QTransform());
 
-// Draws the print area on a device already set up with applyPrintSettings,
-// on one page. Returns false when the painter could not start.
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet);
+// The device transform that sends page millimetres through `pageMm` at `dpi`.
+QTransform deviceTransform(const QTransform &pageMm, double dpi);
