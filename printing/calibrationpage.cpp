@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cmath>
+
 namespace {
 
 struct Text {
@@ -20,9 +22,11 @@ constexpr int PdfResolution = 1200;
 constexpr double LineWidthMm = 0.25;
 constexpr double RulerFromEdgeMm = 12; // clear of the unprintable strip at the edge
 
+// Tenths as a ruler shows them; hundredths where the paper has them (Letter's 107.95).
 QString mm(double value)
 {
-    return QLocale().toString(value, 'f', 1);
+    const bool tenths = std::abs(value * 10 - std::round(value * 10)) < 1e-6;
+    return QLocale().toString(value, 'f', tenths ? 1 : 2);
 }
 
 } // namespace
