@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/commandrunner.h"
 #include "app/formatdialog.h"
@@ -176,6 +177,7 @@ MainWindow::~MainWindow()
     savePlacement();
     m_listEditor.reset();
     m_settings.reset();
+    m_calibration.reset();
     m_about.reset();
 }
 
@@ -292,6 +294,7 @@ void MainWindow::connectCommands()
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -733,6 +736,18 @@ void MainWindow::showHelp()
 {
     // Nothing is said when the page is missing.
     HelpPage::open();
+}
+
+CalibrationWindow *MainWindow::calibrationWindow()
+{
+    if (!m_calibration)
+        m_calibration = std::make_unique<CalibrationWindow>(*this);
+    return m_calibration.get();
+}
+
+void MainWindow::showCalibration()
+{
+    SecondaryWindow::showOver(calibrationWindow(), *this);
 }
 
 void MainWindow::showAbout()

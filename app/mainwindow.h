@@ -8,6 +8,7 @@
 #include <memory>
 
 class AboutWindow;
+class CalibrationWindow;
 class ClearListDialog;
 class ListEditorWindow;
 class ScannerWindow;
@@ -43,6 +44,8 @@ public:
     // the about window, which changes nothing, only when it is first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    // "Калибровка принтера", made when first wanted.
+    CalibrationWindow *calibrationWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;
@@ -72,6 +75,7 @@ public slots:
     void showSettings();
     void showHelp();
     void showAbout();
+    void showCalibration();
     void undo();
     void redo();
     // An entry of "Последние документы".
@@ -124,6 +128,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
 };

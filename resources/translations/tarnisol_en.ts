@@ -107,6 +107,105 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>CalibrationWindow</name>
+    <message>
+        <source>Калибровка принтера</source>
+        <translation>Printer calibration</translation>
+    </message>
+    <message>
+        <source>Принтер:</source>
+        <translation>Printer:</translation>
+    </message>
+    <message>
+        <source>Принтер</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>1. Напечатайте страницу калибровки (без поправки). 2. Измерьте на ней крест и обе линии по 100 мм и введите, что получилось. 3. Сохраните и проверьте страницей с поправкой.</source>
+        <translation>1. Print the calibration page (without correction). 2. Measure the cross and both 100 mm lines on it and enter what you found. 3. Save, and check with the page printed with the correction.</translation>
+    </message>
+    <message>
+        <source>Напечатать страницу калибровки</source>
+        <translation>Print the calibration page</translation>
+    </message>
+    <message>
+        <source>Измерено на странице, мм</source>
+        <translation>Measured on the page, mm</translation>
+    </message>
+    <message>
+        <source>Крест правее на</source>
+        <translation>Cross right by</translation>
+    </message>
+    <message>
+        <source>Крест правее на, мм</source>
+        <translation>Cross right by, mm</translation>
+    </message>
+    <message>
+        <source>Крест ниже на</source>
+        <translation>Cross down by</translation>
+    </message>
+    <message>
+        <source>Крест ниже на, мм</source>
+        <translation>Cross down by, mm</translation>
+    </message>
+    <message>
+        <source>Линия поперёк</source>
+        <translation>Line across</translation>
+    </message>
+    <message>
+        <source>Линия поперёк, мм</source>
+        <translation>Line across, mm</translation>
+    </message>
+    <message>
+        <source>Линия вдоль</source>
+        <translation>Line down</translation>
+    </message>
+    <message>
+        <source>Линия вдоль, мм</source>
+        <translation>Line down, mm</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Напечатать с поправкой</source>
+        <translation>Print with the correction</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранена поправка: правее %1, ниже %2, линии %3 и %4 мм.</source>
+        <translation>Stored correction: right %1, down %2, lines %3 and %4 mm.</translation>
+    </message>
+    <message>
+        <source>Поправки для этого принтера нет.</source>
+        <translation>There is no correction for this printer.</translation>
+    </message>
+    <message>
+        <source>Принтер не найден: в системе нет ни одного принтера.</source>
+        <translation>No printer found: the system has no printer at all.</translation>
+    </message>
+    <message>
+        <source>Поправка для принтера «%1» сохранена.</source>
+        <translation>The correction for printer “%1” has been saved.</translation>
+    </message>
+    <message>
+        <source>Поправка для принтера «%1» удалена.</source>
+        <translation>The correction for printer “%1” has been removed.</translation>
+    </message>
+    <message>
+        <source>Страница отправлена на принтер «%1», задание %2.</source>
+        <translation>The page has been sent to printer “%1”, job %2.</translation>
+    </message>
+</context>
+<context>
     <name>ClearListDialog</name>
     <message>
         <source>Очистка</source>
@@ -802,6 +901,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Конверт отправлен на принтер «%1», задание %2.</source>
         <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
     </message>
+    <message>
+        <source>Калибровка принтера...</source>
+        <translation>Printer calibration...</translation>
+    </message>
 </context>
 <context>
     <name>Paper</name>
@@ -1072,6 +1175,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Уменьшать шрифт, чтобы текст помещался в ячейку</source>
         <translation>Shrink the font so that text fits its cell</translation>
+    </message>
+    <message>
+        <source>Бумага</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>На какой бумаге печатать и экспортировать в PDF; конверт всегда сохраняет свой размер</source>
+        <translation>The paper to print and export to PDF on; the sleeve always keeps its size</translation>
+    </message>
+    <message>
+        <source>Как у принтера</source>
+        <translation>As the printer</translation>
     </message>
 </context>
 <context>
