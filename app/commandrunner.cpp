@@ -1,6 +1,6 @@
 #include "app/commandrunner.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QApplication>
 #include <QMessageBox>

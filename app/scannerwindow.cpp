@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QEventLoop>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, QWidget &owner)
     : ui(new Ui::ScannerWindow), m_model(model), m_settings(settings), m_owner(owner)
@@ -28,6 +32,8 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, 
     ui->UpDown1->setRange(0, 99);
     ui->UpDown1->setPosition(1);
     ui->tags->setChecked(m_settings.tagTitles());
+    // The items stand in the order of TagText::Encoding.
+    ui->tagEncoding->setCurrentIndex(int(m_settings.tagEncoding()));
 
     connect(ui->go, &QPushButton::clicked, this, &ScannerWindow::startScan);
     connect(ui->Button1, &QPushButton::clicked, this, &ScannerWindow::browseFolder);
@@ -36,6 +42,8 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, 
     connect(ui->Button3, &QPushButton::clicked, this, &ScannerWindow::transfer);
     connect(ui->close2, &QPushButton::clicked, this, &ScannerWindow::closeOrStop);
     connect(ui->tags, &QCheckBox::toggled, this, [this](bool on) { m_settings.setTagTitles(on); });
+    connect(ui->tagEncoding, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { m_settings.setTagEncoding(TagText::Encoding(index)); });
 }
 
 ScannerWindow::~ScannerWindow() = default;
@@ -59,47 +67,67 @@ void ScannerWindow::startScan()
 {
     if (m_scanning)
         return;
-    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text(), ui->tags->isChecked()};
+    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text(), ui->tags->isChecked(),
+                                    TagText::Encoding(ui->tagEncoding->currentIndex())};
     if (parameters == m_scanner.lastScan())
         return;
     runCommand(this, [&] { scan(parameters); });
 }
 
-// The walk shows what it has found every few milliseconds rather than after
-// every line, so that a large tree scans at the speed of the file system;
-// in between the window stays responsive, and Esc or "Закрыть" stops it.
+// The walk, and with it every read of a file's tags, runs in a thread of its
+// own: no file can hold the window, and "Закрыть" or Esc stops the walk at
+// TagLib's next read of the file it is in. What it has found is shown every
+// few milliseconds rather than after every line, so that a large tree scans
+// at the speed of the file system; the scanner's own loop runs meanwhile, so
+// the window stays live, and the lines keep the order the walk found them in.
 void ScannerWindow::scan(const ScanParameters &parameters)
 {
+    emit scanned(parameters.path);
     const int counted = scanCounterValue(ui->kol->text());
-    QStringList pending;
-    int found = 0;
+    if (!m_scanner.prepare(parameters))
+        return;
+    QMutex lock;
+    QStringList found; // by the walk, not yet shown
+    qint64 shown = 0;
     auto show = [&] {
-        ui->filelist->addItems(pending);
-        pending.clear();
-        ui->kol->setText(QString::number(qint64(counted) + found));
-        QCoreApplication::processEvents();
-        m_sinceRepaint.restart();
+        QStringList batch;
+        {
+            QMutexLocker locked(&lock);
+            batch.swap(found);
+        }
+        if (batch.isEmpty())
+            return;
+        ui->filelist->addItems(batch);
+        shown += batch.size();
+        ui->kol->setText(QString::number(counted + shown));
+        // The list lays its new lines out now, not once the scan is over.
+        ui->filelist->doItemsLayout();
     };
     m_scanner.setLineSink([&](const QString &line) {
-        pending.append(line);
-        ++found;
-    });
-    m_scanner.setProgress([&] {
-        if (m_sinceRepaint.elapsed() >= m_repaintInterval)
-            show();
+        QMutexLocker locked(&lock);
+        found.append(line);
     });
 
     m_scanning = true;
     const auto done = qScopeGuard([this] {
         m_scanning = false;
         m_scanner.setLineSink({});
-        m_scanner.setProgress({});
     });
-    m_sinceRepaint.start();
-    m_scanner.start(parameters);
+    QEventLoop loop;
+    std::unique_ptr<QThread> walk(QThread::create([this] { m_scanner.run(); }));
+    // Deep enough for any folder tree of 99 levels and for TagLib.
+    walk->setStackSize(8 * 1024 * 1024);
+    connect(walk.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer repaint;
+    connect(&repaint, &QTimer::timeout, this, show);
+    repaint.start(m_repaintInterval);
+    walk->start();
+    loop.exec();
+    walk->wait();
     // Whatever was found stays, a stopped scan's lines too.
-    ui->filelist->addItems(pending);
-    ui->kol->setText(QString::number(qint64(counted) + found));
+    show();
+    ui->kol->setText(QString::number(counted + shown));
+    emit scanEnded();
 }
 
 void ScannerWindow::browseFolder()

@@ -2,7 +2,6 @@
 
 #include "lists/directoryscanner.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -27,6 +26,10 @@ public:
     // How often a running scan shows its list and counter, in milliseconds.
     void setRepaintInterval(int milliseconds) { m_repaintInterval = milliseconds; }
 
+signals:
+    // A scan of `folder` began: its music gives "Обложка из музыки".
+    void scanned(const QString &folder);
+
 public slots:
     void startScan();      // "Начать ..."
     void browseFolder(); // "Обзор"
@@ -34,6 +37,10 @@ public slots:
     void clearResults(); // "Очистить"
     void transfer(); // "Передать"
     void closeOrStop();  // "Закрыть"
+
+signals:
+    // A scan has ended, run to its end or stopped; its lines are all shown.
+    void scanEnded();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,7 +57,6 @@ private:
     ScannerSettings &m_settings;
     QWidget &m_owner;
     DirectoryScanner m_scanner;
-    QElapsedTimer m_sinceRepaint;
     int m_repaintInterval = 50;
     bool m_scanning = false;
 };

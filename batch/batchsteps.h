@@ -2,6 +2,7 @@
 
 #include "commands/sleevehistory.h"
 #include "printing/paper.h"
+#include "documents/coverart.h"
 #include "sheet/sleeve.h"
 
 #include <QStringList>
@@ -18,6 +19,7 @@ struct BatchContext {
     std::optional<PaperChoice> paper; // "Бумага" for this run, over the stored choice
     // The paper choice the run's exports and prints follow.
     PaperChoice paperChoice() const;
+    MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
 };

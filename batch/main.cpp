@@ -1,7 +1,9 @@
 #include "batch/batchsteps.h"
 #include "settings/interfacelanguage.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "files/fileaccess.h"
+#include "lists/scannersettings.h"
+#include "settings/inifile.h"
 
 #include <QGuiApplication>
 
@@ -42,14 +44,25 @@ const char *helpText =
     "                            and wrap stay as each cell has them\n"
     "  m3u FILE                  import a playlist\n"
     "  cue FILE                  import a CUE sheet\n"
+    "  playlist FILE             import any playlist a player writes (m3u, m3u8, PLS, XSPF)\n"
     "  tags on|off               list dropped and scanned audio files by their tags\n"
+    "  tag-encoding auto|cp1251|latin1\n"
+    "                            how 8-bit tags are read (as the scanner keeps it unless given)\n"
     "  drop COUNT PATH...        drop files or folders on the main window\n"
     "  edit FILE                 replace headers and entries from a UTF-8 text file\n"
     "  scan DIR MASK LEVEL MODE  scan a folder into the list (MODE: replace, append,\n"
     "                            replace-both, append-both)\n"
     "  fit on|off                shrink text too large for its cell to fit (on unless\n"
     "                            the step says off)\n"
+    "  picture FILE [fit|fill]   put the image FILE on the sleeve's picture place, whole\n"
+    "                            (fit, the default) or covering it (fill)\n"
+    "  picture cover | none      the cover of the music of the last scan, drop or CUE\n"
+    "                            sheet; or no picture\n"
     "  undo | redo               take the last change back, or make it again\n"
+    "  collection DIR OUT [--layout NAME]\n"
+    "                            a sleeve for every album under DIR (a folder with a CUE\n"
+    "                            sheet, a playlist or audio files), titles from the tags,\n"
+    "                            into the folder OUT, or into one PDF when OUT ends in .pdf\n"
     "  render FILE [DPI]         draw the print area to a PDF or PNG\n"
     "  print [PRINTER]           print on the default or the named printer\n"
     "  paper printer|a4|letter   the paper for this run: the printer's own, or a size\n"
@@ -123,6 +136,8 @@ int main(int argc, char **argv)
         plan.append(planned);
     }
 
+    // 8-bit tags are read as the scanner's window keeps them until a step says otherwise.
+    TagText::setEncoding(ScannerSettings(IniFile::defaultPath()).tagEncoding());
     BatchContext context;
     int status = 0;
     for (int i = 0; i < plan.size(); ++i) {

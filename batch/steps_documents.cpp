@@ -1,7 +1,7 @@
 // Steps on documents: open, open-dialog, save.
 #include "batch/batchsteps.h"
 #include "documents/documentfile.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

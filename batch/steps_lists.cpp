@@ -1,11 +1,12 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batch/batchsteps.h"
+#include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
 #include "lists/scantransfer.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -25,7 +26,7 @@ DirectoryScanner &scanner()
 }
 
 // One line a header or entry; a closing line break ends the last line.
-QStringList readEditLines(const QString &path)
+TextLines readEditLines(const QString &path)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (!file.ok())
@@ -37,26 +38,27 @@ QStringList readEditLines(const QString &path)
     const QString text = utf8(file.data);
     if (utf8.hasError())
         throw SleeveError(Text::tr("Файл «%1» записан не в кодировке UTF-8.").arg(path));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
+    return TextLines(text, TextLines::Breaks::LineFeed);
 }
 
 void runEdit(BatchContext &c, const QStringList &args)
 {
-    const QStringList lines = readEditLines(args[0]);
+    TextLines lines = readEditLines(args[0]);
+    const bool closingBreak = lines.text().endsWith(QLatin1Char('\n'));
+    auto nextLine = [&lines] {
+        QString line = lines.next();
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        return line;
+    };
     const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
     editor.loadFromSleeve(c.sleeve);
-    editor.setHeader1(lines.value(0));
-    editor.setHeader2(lines.value(1));
+    editor.setHeader1(nextLine());
+    editor.setHeader2(nextLine());
     for (int place = 0; place < editor.placeCount(); ++place)
-        editor.setEntryAt(place, lines.value(place + 2));
-    const int surplus = int(lines.size()) - 2 - editor.placeCount();
+        editor.setEntryAt(place, nextLine());
+    const qsizetype surplus = lines.countRest() - (closingBreak ? 1 : 0);
     if (surplus > 0)
         c.warn(Text::tr("в списке нет места для последних строк файла: %1").arg(surplus));
     c.history.recordSince(SleeveStep::ListEdit, opening, [&] { editor.writeToSleeve(c.sleeve); });
@@ -95,6 +97,7 @@ void runScan(BatchContext &c, const QStringList &args)
     options.bothColumns = args[3].endsWith(QLatin1String("-both"));
     transferScanLines(editor, lines, int(lines.size()), options);
     c.history.recordSince(SleeveStep::ListEdit, opening, [&] { editor.writeToSleeve(c.sleeve); });
+    c.music.set({args[0]});
 }
 
 BatchStepRegistrar editStep({QStringLiteral("edit"), BatchArgs::fixed(1), runEdit});

@@ -1,5 +1,6 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batch/batchsteps.h"
+#include "documents/tagtext.h"
 #include "files/fileaccess.h"
 #include "printing/paper.h"
 #include "printing/printsystem.h"
@@ -7,7 +8,7 @@
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ void runDump(BatchContext &c, const QStringList &args)
 {
     QJsonObject state = sleeveToJson(c.sleeve);
     state[QStringLiteral("tags")] = c.tagTitles;
+    state[QStringLiteral("tagEncoding")] = TagText::name(TagText::encoding());
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
     state["paper"] = paperChoiceName(c.paperChoice());

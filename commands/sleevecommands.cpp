@@ -3,10 +3,11 @@
 #include "sheet/conversion.h"
 #include "documents/documentfile.h"
 #include "sheet/protectionguard.h"
+#include "sheet/layout.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -46,24 +47,25 @@ void changeFormat(Sleeve &sleeve, const CellFormatChange &change)
     sleeve.sheet().changeSelectionFormat(change);
 }
 
-QString rowCountRangeMessage(const QString &typed)
+QString rowCountRangeMessage(const Layout &layout, const QString &typed)
 {
     return Text::tr("Количество строк должно быть целым числом от %1 до %2, а не «%3».")
-        .arg(SleeveMap::StartRowCount)
-        .arg(SleeveMap::MaxRowCount)
+        .arg(layout.rows.min)
+        .arg(layout.rows.max)
         .arg(typed);
 }
 
 void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet)
 {
+    const Layout::RowRange &range = sleeve.layout().rows;
     const QString typed = sleeve.rowsText();
     int n = 0;
-    if (!tryStrToInt(typed, n) || n > SleeveMap::MaxRowCount) {
+    if (!tryStrToInt(typed, n) || n > range.max) {
         sleeve.setRowsText(QString::number(sleeve.previousRowCount()));
-        throw SleeveError(rowCountRangeMessage(typed));
+        throw SleeveError(rowCountRangeMessage(sleeve.layout(), typed));
     }
-    if (n < SleeveMap::StartRowCount)
-        sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
+    if (n < range.min)
+        sleeve.setRowsText(QString::number(range.min));
     sleeve.setUpDownPosition(sleeve.rowCount());
     if (focusSheet)
         focusSheet();
@@ -81,7 +83,7 @@ void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &fo
 
 bool stepUpDown(Sleeve &sleeve, int delta)
 {
-    const int next = std::clamp(sleeve.upDownPosition() + delta, int(Sleeve::UpDownMin), int(Sleeve::UpDownMax));
+    const int next = std::clamp(sleeve.upDownPosition() + delta, sleeve.upDownMin(), sleeve.upDownMax());
     if (next == sleeve.upDownPosition())
         return false;
     upDownClicked(sleeve, next);
@@ -95,14 +97,16 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     const std::optional<DocumentContents> contents = readDocument(templatePath);
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
-    sleeve.setRowsText(QString::number(SleeveMap::StartRowCount));
-    sleeve.setUpDownPosition(SleeveMap::StartRowCount);
-    // Laid out for the 25 rows that `rows` now shows before the texts go.
+    const Layout &layout = sleeve.layout();
+    sleeve.setRowsText(QString::number(layout.rows.start));
+    sleeve.setUpDownPosition(layout.rows.start);
+    // Laid out for the count that `rows` now shows before the texts go.
     ChangeRowCount(sleeve);
     clearTexts(sleeve);
-    SelectRange(sheet, 3, 4, 5, 55);
+    sheet.setPicture(std::nullopt);
+    selectRange(sheet, layout.listArea(layout.rows.start));
     applySlotStyle(sheet);
-    SelectRange(sheet, 3, 3, 3, 3);
+    selectCell(sheet, layout.header1);
     if (contents)
         applyDocument(sleeve, *contents);
     return templatePath.isEmpty() || contents.has_value();

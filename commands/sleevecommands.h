@@ -6,6 +6,7 @@
 #include <functional>
 
 class Sleeve;
+struct Layout;
 
 // The main window's commands on the sleeve, for the window and the batch tool alike.
 namespace SleeveCommands {
@@ -23,11 +24,12 @@ void setViewScaleFromText(Sleeve &sleeve, const QString &text);
 // selected cell, the rest stays as each cell has it.
 void changeFormat(Sleeve &sleeve, const CellFormatChange &change);
 
-// The row count input, on leaving `rows` or on Enter: a count below 25 becomes
-// 25, the arrows follow, the focus goes to the sheet (`focusSheet`, may be
-// empty) and the sleeve is laid out for the count. A text that is no integer,
-// or a count above 104, throws SleeveError and `rows` shows again the count the
-// sheet is laid out for.
+// The row count input, on leaving `rows` or on Enter: a count below the
+// layout's least (25 on the envelope) becomes that, the arrows follow, the
+// focus goes to the sheet (`focusSheet`, may be empty) and the sleeve is laid
+// out for the count. A text that is no integer, or a count above the layout's
+// most (104), throws SleeveError and `rows` shows again the count the sheet is
+// laid out for.
 void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet = {});
 
 // A click on the arrows that moved them to `position`.
@@ -35,11 +37,11 @@ void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &fo
 // One step of the arrows; false when they stand at their end and nothing happens.
 bool stepUpDown(Sleeve &sleeve, int delta);
 
-// The toolbar's New, once the user has confirmed: laid out for 25 rows, every
-// text emptied, the list area "Arial" 11 centred, then the template document
-// when one is set. Returns false when the template could not be opened.
+// The toolbar's New, once the user has confirmed: laid out for the layout's
+// start count (25), every text emptied, the list area "Arial" 11 centred, then
+// the template document when one is set. Returns false when the template could not be opened.
 bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 
-QString rowCountRangeMessage(const QString &typed);
+QString rowCountRangeMessage(const Layout &layout, const QString &typed);
 
 } // namespace SleeveCommands

@@ -34,6 +34,14 @@ QString sleeveStepName(SleeveStep step)
         return Text::tr("отображение выреза");
     case SleeveStep::ClearTexts:
         return Text::tr("очистка текстов");
+    case SleeveStep::Picture:
+        return Text::tr("картинка");
+    case SleeveStep::PictureMode:
+        return Text::tr("вид картинки");
+    case SleeveStep::PictureMove:
+        return Text::tr("перемещение картинки");
+    case SleeveStep::PictureRemove:
+        return Text::tr("удаление картинки");
     }
     return {};
 }

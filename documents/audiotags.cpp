@@ -1,41 +1,19 @@
 #include "documents/audiotags.h"
 
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tag.h>
-#include <taglib/tdebuglistener.h>
+#include <taglib/tfile.h>
 
 namespace {
-
-// TagLib reports broken files on standard error, where the batch tool writes
-// only its own lines; the file simply has no tags for us.
-class SilentTagLib : public TagLib::DebugListener
-{
-public:
-    void printMessage(const TagLib::String &) override {}
-};
-
-TagLib::FileRef openAudio(const QString &path)
-{
-    static SilentTagLib silent;
-    static const bool installed = (TagLib::setDebugListener(&silent), true);
-    Q_UNUSED(installed);
-    // Only regular files: TagLib would open a FIFO and wait for it.
-    if (!QFileInfo(path).isFile())
-        return TagLib::FileRef();
-#ifdef Q_OS_WIN
-    const TagLib::FileName name(reinterpret_cast<const wchar_t *>(path.utf16()));
-#else
-    const QByteArray encoded = QFile::encodeName(path);
-    const TagLib::FileName name(encoded.constData());
-#endif
-    return TagLib::FileRef(name, true, TagLib::AudioProperties::Fast);
-}
 
 QString fromTagLib(const TagLib::String &text)
 {
@@ -44,19 +22,32 @@ QString fromTagLib(const TagLib::String &text)
 
 } // namespace
 
-bool AudioTags::read(const QString &path)
+GuardedTagFile::Outcome AudioTags::read(const QByteArray &path, const GuardedTagFile::Limits &limits)
 {
     *this = AudioTags();
-    const TagLib::FileRef file = openAudio(path);
-    if (file.isNull())
-        return false;
-    if (const TagLib::Tag *tag = file.tag()) {
-        artist = fromTagLib(tag->artist());
-        title = fromTagLib(tag->title());
-    }
-    if (const TagLib::AudioProperties *properties = file.audioProperties())
-        length = properties->lengthInSeconds();
-    return true;
+    AudioTags found;
+    const GuardedTagFile::Outcome outcome = GuardedTagFile::read(path, limits, [&found](TagLib::File &file) {
+        if (const TagLib::Tag *tag = file.tag()) {
+            found.artist = fromTagLib(tag->artist());
+            found.title = fromTagLib(tag->title());
+            found.album = fromTagLib(tag->album());
+        }
+        // The album artist has no place of its own in TagLib's plain tag.
+        const TagLib::PropertyMap properties = file.properties();
+        const auto albumArtists = properties.find("ALBUMARTIST");
+        if (albumArtists != properties.end() && !albumArtists->second.isEmpty())
+            found.albumArtist = fromTagLib(albumArtists->second.front());
+        if (const TagLib::AudioProperties *audio = file.audioProperties())
+            found.length = audio->lengthInSeconds();
+    });
+    if (outcome == GuardedTagFile::Outcome::Read)
+        *this = found;
+    return outcome;
+}
+
+bool AudioTags::read(const QString &path)
+{
+    return read(QFile::encodeName(path)) == GuardedTagFile::Outcome::Read;
 }
 
 QString AudioTags::slotText(const QString &path) const
@@ -67,19 +58,34 @@ QString AudioTags::slotText(const QString &path) const
     return TrackText::slot(artist, shownTitle, length);
 }
 
-qint64 audioLengthMs(const QString &path)
+bool isAudioFileName(const QString &name)
 {
-    const TagLib::FileRef file = openAudio(path);
-    if (file.isNull() || !file.audioProperties())
-        return -1;
-    return file.audioProperties()->lengthInMilliseconds();
+    static const QSet<QString> extensions = [] {
+        QSet<QString> set;
+        for (const TagLib::String &extension : TagLib::FileRef::defaultFileExtensions())
+            set.insert(fromTagLib(extension).toLower());
+        return set;
+    }();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && extensions.contains(name.mid(dot + 1).toLower());
 }
 
-QString taggedName(const QString &path, const QString &name)
+qint64 audioLengthMs(const QString &path, const GuardedTagFile::Limits &limits)
+{
+    qint64 length = -1;
+    const GuardedTagFile::Outcome outcome =
+        GuardedTagFile::read(QFile::encodeName(path), limits, [&length](TagLib::File &file) {
+            if (const TagLib::AudioProperties *properties = file.audioProperties())
+                length = properties->lengthInMilliseconds();
+        });
+    return outcome == GuardedTagFile::Outcome::Read ? length : -1;
+}
+
+QString taggedName(const QByteArray &path, const QString &name, const GuardedTagFile::Limits &limits)
 {
     AudioTags tags;
-    if (!tags.read(path))
+    if (tags.read(path, limits) != GuardedTagFile::Outcome::Read)
         return name;
-    const QString text = tags.slotText(path);
+    const QString text = tags.slotText(name);
     return text.isEmpty() ? name : text;
 }

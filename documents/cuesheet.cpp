@@ -2,12 +2,14 @@
 
 #include "files/fileaccess.h"
 
+#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "documents/audiotags.h"
 #include "documents/playlisttext.h"
+#include "documents/textlines.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +45,7 @@ public:
         throw SleeveError(Text::tr("CUE-файл «%1», строка %2: %3").arg(m_fileName).arg(line).arg(what));
     }
 
-    CueSheet read(const QStringList &lines);
+    CueSheet read(TextLines lines);
 
 private:
     void readTrack(int line, const QString &rest);
@@ -74,14 +78,23 @@ QString fileName(const QString &rest)
     return blank < 0 ? rest : rest.left(blank).trimmed();
 }
 
-CueSheet SheetReader::read(const QStringList &lines)
+CueSheet SheetReader::read(TextLines lines)
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const int blank = line.indexOf(blankPattern());
-        const QString command = (blank < 0 ? line : line.left(blank)).toUpper();
-        const QString rest = blank < 0 ? QString() : line.mid(blank).trimmed();
-        const int number = i + 1;
+    // Far more tracks or files than any disc has, and than the slots take:
+    // the rest of such a file would only cost memory.
+    constexpr int MostEntries = 10000;
+    while (!lines.atEnd() && m_sheet.tracks.size() < MostEntries && m_sheet.files.size() < MostEntries) {
+        const QStringView trimmed = lines.nextView().trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const qsizetype blank = std::find_if(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })
+            - trimmed.begin();
+        // No command is longer than PERFORMER: a longer word is not copied.
+        if (blank > 9)
+            continue;
+        const QString command = trimmed.left(blank).toString().toUpper();
+        const QString rest = trimmed.sliced(blank).trimmed().toString();
+        const int number = lines.number();
         if (command == QLatin1String("FILE")) {
             m_sheet.files.append(fileName(rest));
             m_inTrack = false;
@@ -153,7 +166,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(PlaylistText::lines(PlaylistText::decode(bytes, false)));
+    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false, true), TextLines::Breaks::Any));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
@@ -172,6 +185,33 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
     return end < startMs ? -1 : int((end - startMs) / 1000);
 }
 
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int maxTexts)
+{
+    // Each audio file is opened once, and only for the tracks that get a slot.
+    QHash<int, qint64> lengths;
+    const QDir folder(folderPath);
+    auto audioLength = [&](int fileIndex) {
+        if (!lengths.contains(fileIndex)) {
+            // Sheets made on Windows name subfolders with a backslash.
+            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
+        }
+        return lengths.value(fileIndex);
+    };
+    QStringList texts;
+    for (int i = 0; i < cue.tracks.size() && texts.size() < maxTexts; ++i) {
+        const CueTrack &track = cue.tracks[i];
+        if (!track.isAudio())
+            continue;
+        const QString performer = track.performer.isEmpty() ? cue.performer : track.performer;
+        const QString title = track.title.isEmpty()
+            ? Text::tr("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
+            : track.title;
+        texts.append(TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
+    }
+    return texts;
+}
+
 bool importCueSheet(Sleeve &sleeve, const QString &path)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
@@ -186,36 +226,17 @@ bool importCueSheet(Sleeve &sleeve, const QString &path)
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-
-    // Each audio file is opened once, and only for the tracks that get a slot.
-    QHash<int, qint64> lengths;
-    const QDir folder = info.absoluteDir();
-    auto audioLength = [&](int fileIndex) {
-        if (!lengths.contains(fileIndex)) {
-            // Sheets made on Windows name subfolders with a backslash.
-            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
-        }
-        return lengths.value(fileIndex);
-    };
-    const int slotCount = SlotOrder::count(n);
-    int next = 0;
-    for (int i = 0; i < cue.tracks.size() && next < slotCount; ++i) {
-        const CueTrack &track = cue.tracks[i];
-        if (!track.isAudio())
-            continue;
-        const QString performer = track.performer.isEmpty() ? cue.performer : track.performer;
-        const QString title = track.title.isEmpty()
-            ? Text::tr("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
-            : track.title;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
-        sheet.SetCellText(slot.row, slot.col, TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const QStringList texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()));
+    for (int i = 0; i < texts.size(); ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
+        sheet.SetCellText(slot.row, slot.col, texts[i]);
     }
-    using namespace SleeveMap;
-    if (sheet.CellText(HeaderRow, Header1Col).isEmpty() && !cue.performer.isEmpty())
-        sheet.SetCellText(HeaderRow, Header1Col, cue.performer);
-    if (sheet.CellText(HeaderRow, Header2Col).isEmpty() && !cue.title.isEmpty())
-        sheet.SetCellText(HeaderRow, Header2Col, cue.title);
+    const CellPlace header1 = sleeve.layout().header1;
+    const CellPlace header2 = sleeve.layout().header2;
+    if (sheet.CellText(header1.row, header1.col).isEmpty() && !cue.performer.isEmpty())
+        sheet.SetCellText(header1.row, header1.col, cue.performer);
+    if (sheet.CellText(header2.row, header2.col).isEmpty() && !cue.title.isEmpty())
+        sheet.SetCellText(header2.row, header2.col, cue.title);
     return true;
 }

@@ -29,7 +29,8 @@ struct CueSheet {
     QStringList files; // the names of the FILE lines, in order
     QVector<CueTrack> tracks;
 
-    // Decodes (as a ".m3u" playlist is decoded) and checks the whole sheet.
+    // Decodes (UTF-8 or UTF-16 as a ".m3u" playlist is, else whichever of
+    // 1251, KOI8-R and CP866 reads as Russian) and checks the whole sheet.
     // Throws SleeveError naming `fileName` and the line: a TRACK without a
     // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an
     // INDEX before the first TRACK, times that go backwards within one FILE,
@@ -44,6 +45,11 @@ struct CueSheet {
     // where no length can be had.
     int trackLength(int track, const std::function<qint64(int file)> &audioLengthMs) const;
 };
+
+// The slot texts of the first `maxTexts` audio tracks, each as "PERFORMER -
+// TITLE - 4:05"; the last track of each FILE takes its length from that audio
+// file when it lies in `folder`, the folder of the sheet.
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxTexts);
 
 // "CUE (*.cue)": the audio tracks fill the slots from the first on, as a
 // playlist does, each as "PERFORMER - TITLE - 4:05"; the disc's PERFORMER and

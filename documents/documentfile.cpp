@@ -1,15 +1,18 @@
 #include "documents/documentfile.h"
 
+#include "documents/picturetext.h"
+#include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
+#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +31,6 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(DocumentFile)
 };
-
-using namespace SleeveMap;
 
 const QString Extension = QStringLiteral(".tnl");
 constexpr char EndOfData = 26; // Ctrl-Z
@@ -112,55 +113,69 @@ SleeveError documentError(const QString &path, int lineNumber, const QString &re
 }
 
 // A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
-QStringList documentLines(QByteArray data)
+TextLines documentLines(QByteArray data)
 {
     const qsizetype end = data.indexOf(EndOfData);
     if (end >= 0)
         data.truncate(end);
     data.removeIf([](char c) { return c == '\r'; });
     // One byte is one character, so the whole text decodes at once.
-    return CodePage1251::instance().decode(data).split(QLatin1Char('\n'));
+    return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
 }
 
-DocumentContents readContents(const QString &path, const QStringList &lines)
+DocumentContents readContents(const QString &path, TextLines lines)
 {
-    int next = 0;
     // Reading past the end of the data gives empty lines.
-    auto nextLine = [&] { return lines.value(next++); };
+    auto nextLine = [&] { return lines.next(); };
     auto nextRecord = [&] {
         const QString line = nextLine();
         try {
             return CellRecord::parse(line);
         } catch (const SleeveError &e) {
-            throw documentError(path, next, e.message());
+            throw documentError(path, lines.number(), e.message());
         }
     };
 
     DocumentContents doc;
-    const QString first = lines.value(0);
+    const Layout::RowRange &range = doc.layout->rows;
+    const QString first = TextLines(lines).next();
     if (first.startsWith(QLatin1Char('#'))) {
         nextLine();
         doc.rowsText = first.mid(1);
         if (!tryStrToInt(doc.rowsText, doc.rowCount))
             throw documentError(path, 1, conversionErrorText(doc.rowsText));
-        if (doc.rowCount < MinRowCount || doc.rowCount > MaxRowCount)
+        if (doc.rowCount < range.documentMin || doc.rowCount > range.max)
             throw documentError(path, 1,
                                 Text::tr("число строк %1 вне допустимых пределов от %2 до %3")
                                     .arg(doc.rowCount)
-                                    .arg(MinRowCount)
-                                    .arg(MaxRowCount));
+                                    .arg(range.documentMin)
+                                    .arg(range.max));
     } else {
         // An old document: no row count line, always 25 rows.
-        doc.rowsText = QString::number(StartRowCount);
+        doc.rowCount = range.start;
+        doc.rowsText = QString::number(range.start);
     }
     doc.header1 = nextRecord();
     doc.header2 = nextRecord();
+    const int perColumn = doc.layout->slotsPerColumn(doc.rowCount);
     for (QVector<CellRecordValue> &column : doc.columns) {
-        column.reserve(slotsPerColumn(doc.rowCount));
-        for (int k = 1; k <= slotsPerColumn(doc.rowCount); ++k)
+        column.reserve(perColumn);
+        for (int k = 1; k <= perColumn; ++k)
             column.append(nextRecord());
     }
     doc.flags = nextLine().left(3);
+    // A picture follows the last line; a reader that knows none stops before it.
+    nextLine();
+    if (!lines.atEnd() && TextLines(lines).next() == PictureText::startLine()) {
+        const int firstLine = lines.number() + 1;
+        QStringList block;
+        while (!lines.atEnd() && (block.isEmpty() || block.constLast() != QLatin1String("[/picture]")))
+            block.append(lines.next());
+        int pos = 0;
+        doc.picture = PictureText::parse(block, pos, path, firstLine);
+        if (!isPicturePlaceName(doc.picture->place))
+            throw documentError(path, firstLine + pos, Text::tr("места «%1» для картинки нет").arg(doc.picture->place));
+    }
     return doc;
 }
 
@@ -174,12 +189,16 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     ChangeRowCount(sleeve);
 
     Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
     ProtectionGuard guard(sheet);
-    CellRecord::applyValue(sheet, doc.header1, HeaderRow, Header1Col);
-    CellRecord::applyValue(sheet, doc.header2, HeaderRow, Header2Col);
-    for (int i = 0; i < 2; ++i)
-        for (int k = 1; k <= doc.columns[i].size(); ++k)
-            CellRecord::applyValue(sheet, doc.columns[i][k - 1], slotRow(k), slotColumn(i + 1));
+    CellRecord::applyValue(sheet, doc.header1, layout.header1.row, layout.header1.col);
+    CellRecord::applyValue(sheet, doc.header2, layout.header2.row, layout.header2.col);
+    for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < doc.columns[i].size(); ++k) {
+            const CellPlace slot = layout.slot(i, k);
+            CellRecord::applyValue(sheet, doc.columns[i][k], slot.row, slot.col);
+        }
+    }
 
     if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
         const QChar grid = doc.flags[0];
@@ -190,14 +209,20 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
+
+    // The document is the whole sleeve: without a picture it has none.
+    std::optional<SheetPicture> picture = doc.picture;
+    if (picture)
+        picture->placeRect = picturePlace(sheet).rect;
+    sheet.setPicture(std::move(picture));
 }
 
 namespace {
 
-QString slotRecord(Sheet &sheet, int row, int col)
+QString slotRecord(Sheet &sheet, const CellPlace &cell)
 {
-    sheet.SetActiveCell(row, col);
-    return BuildCellRecord(sheet, sheet.Text(), row, col);
+    sheet.SetActiveCell(cell.row, cell.col);
+    return BuildCellRecord(sheet, sheet.Text(), cell.row, cell.col);
 }
 
 // The row count a document is written for. A count typed into `rows` but not
@@ -214,17 +239,20 @@ int documentRowCount(const Sleeve &sleeve)
 QStringList documentRecords(Sleeve &sleeve, int n)
 {
     Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
     SheetChangeBatch batch(sheet);
     QStringList lines;
-    lines.reserve(4 * n + 9);
+    lines.reserve(layout.slotCount(n) + 5);
     lines.append(QStringLiteral("#%1").arg(n));
-    lines.append(slotRecord(sheet, HeaderRow, Header1Col));
-    lines.append(slotRecord(sheet, HeaderRow, Header2Col));
-    for (int i = 1; i <= 2; ++i)
-        for (int k = 1; k <= slotsPerColumn(n); ++k)
-            lines.append(slotRecord(sheet, slotRow(k), slotColumn(i)));
+    lines.append(slotRecord(sheet, layout.header1));
+    lines.append(slotRecord(sheet, layout.header2));
+    for (int i = 0; i < layout.listColumns.size(); ++i)
+        for (int k = 0; k < layout.slotsPerColumn(n); ++k)
+            lines.append(slotRecord(sheet, layout.slot(i, k)));
     lines.append(QStringLiteral("%1_%2").arg(sleeve.listGridShown() ? 1 : 0).arg(sleeve.cutoutHidden() ? 1 : 0));
     lines.append(QString());
+    if (sheet.picture())
+        lines += PictureText::lines(*sheet.picture());
     return lines;
 }
 
@@ -277,10 +305,10 @@ QString startDocumentPath(const QString &argument, const RegistryStore &store)
     return argument.isEmpty() ? store.templatePath() : argument;
 }
 
-QString proposedDocumentName(const Sheet &sheet)
+QString proposedDocumentName(const Sheet &sheet, const Layout &layout)
 {
-    const QString header1 = sheet.CellText(HeaderRow, Header1Col);
-    const QString header2 = sheet.CellText(HeaderRow, Header2Col);
+    const QString header1 = sheet.CellText(layout.header1.row, layout.header1.col);
+    const QString header2 = sheet.CellText(layout.header2.row, layout.header2.col);
     if (!header1.isEmpty() && !header2.isEmpty())
         return header1 + QStringLiteral(" - ") + header2;
     return header1.isEmpty() ? header2 : header1;
@@ -332,7 +360,7 @@ bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions)
     // A row count the document cannot carry is refused before any dialog or file.
     documentRowCount(sleeve);
     for (;;) {
-        const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet()));
+        const QString chosen = questions.chooseSaveFile(proposedDocumentName(sleeve.sheet(), sleeve.layout()));
         if (chosen.isEmpty())
             return false;
         const QString path = withDocumentExtension(chosen);

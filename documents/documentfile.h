@@ -1,7 +1,8 @@
 #pragma once
 
 #include "sheet/cellrecord.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/layouts.h"
+#include "sheet/sheetpicture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,12 +34,16 @@ public:
 
 // A whole document, read and checked before anything of the sleeve changes.
 struct DocumentContents {
+    const Layout *layout = &Layouts::envelope();
     QString rowsText;
-    int rowCount = SleeveMap::StartRowCount;
+    int rowCount = 0;
     CellRecordValue header1;
     CellRecordValue header2;
-    QVector<CellRecordValue> columns[2]; // columns 3 and 5, 2N+2 records each
+    QVector<CellRecordValue> columns[2]; // the list columns, every slot of each
     QString flags;                       // the first three characters of the flags line
+    // After the last line, when the sleeve has one; its place's outline
+    // follows from the layout when the document is applied.
+    std::optional<SheetPicture> picture;
 };
 
 // Reads the document at `path`, whatever its extension, into the sleeve: row
@@ -76,7 +81,7 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
 
 // The save dialog's proposal: header 1, header 2, or both joined by " - ";
 // empty when both headers are empty.
-QString proposedDocumentName(const Sheet &sheet);
+QString proposedDocumentName(const Sheet &sheet, const Layout &layout = Layouts::envelope());
 // A chosen name without a dot three places before its end gets ".tnl".
 QString withDocumentExtension(const QString &chosenName);
 

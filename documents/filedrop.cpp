@@ -5,6 +5,7 @@
 #include "documents/audiotags.h"
 #include "documents/slotorder.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -26,7 +27,7 @@ QString droppedName(const QString &path)
 
 QString listedName(const QString &path, bool tagTitles)
 {
-    return tagTitles ? taggedName(path, droppedName(path)) : droppedName(path);
+    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path)) : droppedName(path);
 }
 
 int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
@@ -34,13 +35,13 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int slotCount = SlotOrder::count(n);
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int slotCount = SlotOrder::count(n, sleeve.layout());
 
     // A single space counts as filled: only an empty text is a free slot.
     int next = slotCount;
     while (next > 0) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1, sleeve.layout());
         if (!sheet.CellText(slot.row, slot.col).isEmpty())
             break;
         --next;
@@ -49,7 +50,7 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
     for (const QString &path : paths) {
         if (next >= slotCount)
             break;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++);
+        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, listedName(path, tagTitles));
         ++added;
     }

@@ -4,6 +4,7 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/playlisttext.h"
+#include "documents/textlines.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
@@ -26,10 +27,10 @@ struct Text {
 const QString Header = QStringLiteral("#EXTM3U");
 const QString EntryMark = QStringLiteral("#EXTINF:");
 
-QStringList playlistLines(const QByteArray &data, const QString &path)
+TextLines playlistLines(const QByteArray &data, const QString &path)
 {
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
-    return PlaylistText::lines(PlaylistText::decode(data, utf8));
+    return TextLines(PlaylistText::decode(data, utf8), TextLines::Breaks::Any);
 }
 
 // Players write attributes between the length and the comma
@@ -98,12 +99,13 @@ PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fil
     return track;
 }
 
-QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const QString &fileName)
+QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString &fileName)
 {
     QVector<PlaylistTrack> tracks;
-    for (int i = 1; i < lines.size() && tracks.size() < maxTracks; ++i) {
-        if (lines[i].startsWith(EntryMark))
-            tracks.append(parseEntry(lines[i], i + 1, fileName));
+    while (!lines.atEnd() && tracks.size() < maxTracks) {
+        const QStringView line = lines.nextView();
+        if (line.startsWith(EntryMark))
+            tracks.append(parseEntry(line.toString(), lines.number(), fileName));
     }
     return tracks;
 }
@@ -112,8 +114,8 @@ QVector<PlaylistTrack> readTracks(const QStringList &lines, int maxTracks, const
 
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {
-    const QStringList lines = playlistLines(bytes, path);
-    if (lines.first() != Header)
+    TextLines lines = playlistLines(bytes, path);
+    if (lines.nextView() != Header)
         throw PlaylistHeaderError();
     return readTracks(lines, maxTracks, QFileInfo(path).fileName());
 }
@@ -124,10 +126,10 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
-    const int count = std::min<int>(tracks.size(), SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
+    const int count = std::min<int>(tracks.size(), SlotOrder::count(n, sleeve.layout()));
     for (int i = 0; i < count; ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
     }
 }
@@ -144,8 +146,8 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sleeve.sheet(), n);
-    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n, sleeve.layout()));
     applyPlaylist(sleeve, tracks);
     return true;
 }

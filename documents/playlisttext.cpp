@@ -1,5 +1,7 @@
 #include "documents/playlisttext.h"
 
+#include "documents/russiancodepage.h"
+
 #include <QStringDecoder>
 
 namespace PlaylistText {
@@ -29,7 +31,7 @@ bool isUtf8BeyondAscii(const QByteArray &bytes)
 
 } // namespace
 
-QString decode(const QByteArray &bytes, bool utf8ByName)
+QString decode(const QByteArray &bytes, bool utf8ByName, bool detectRussian)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
         return decodeWith(QStringDecoder::Utf8, bytes, 3);
@@ -39,28 +41,10 @@ QString decode(const QByteArray &bytes, bool utf8ByName)
         return decodeWith(QStringDecoder::Utf16BE, bytes, 2);
     if (utf8ByName || isUtf8BeyondAscii(bytes))
         return decodeWith(QStringDecoder::Utf8, bytes, 0);
+    if (detectRussian)
+        return RussianCodePage::decodeDetected(bytes);
     QStringDecoder cp1251("windows-1251", QStringConverter::Flag::ConvertInitialBom);
     return cp1251(bytes);
-}
-
-QStringList lines(QString text)
-{
-    const int end = text.indexOf(QChar(0x1A));
-    if (end >= 0)
-        text.truncate(end);
-    QStringList result;
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        result.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    result.append(text.mid(start));
-    return result;
 }
 
 } // namespace PlaylistText

@@ -1,27 +1,34 @@
 #include "documents/slotorder.h"
 
+#include "sheet/layout.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
+
+#include <algorithm>
 
 namespace SlotOrder {
 
-int count(int n)
+int count(int n, const Layout &layout)
 {
-    return n < 1 ? 0 : 2 * SleeveMap::slotsPerColumn(n);
+    return layout.slotCount(n);
 }
 
-Slot at(int n, int index)
+Slot at(int n, int index, const Layout &layout)
 {
-    const int perColumn = SleeveMap::slotsPerColumn(n);
-    const int column = index < perColumn ? 1 : 2;
-    return {SleeveMap::slotRow(index % perColumn + 1), SleeveMap::slotColumn(column)};
+    const CellPlace place = layout.slotAt(n, index);
+    return {place.row, place.col};
 }
 
-void checkOnSheet(const Sheet &sheet, int n)
+void checkOnSheet(const Sheet &sheet, int n, const Layout &layout)
 {
-    // Compared without working out 2N+5, which a wild row count would overflow.
-    if (n >= 1 && (n > (sheet.MaxRow() - 5) / 2 || sheet.MaxCol() < SleeveMap::Header2Col))
+    if (n < 1)
+        return;
+    // Every layout has a slot row for each unit of N: a wild row count is
+    // refused before working out its last slot row would overflow.
+    const int lastColumn = std::max(layout.header2.col, layout.listArea(1).col2);
+    const bool rowsMissing = n > sheet.MaxRow() || layout.lastSlotRow(n) > sheet.MaxRow();
+    if (rowsMissing || sheet.MaxCol() < lastColumn)
         throw SleeveError(notLaidOutMessage(n));
 }
 

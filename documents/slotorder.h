@@ -1,10 +1,14 @@
 #pragma once
 
-class Sheet;
+#include "sheet/layouts.h"
 
-// The list slots as one list: column 3 from row 4 to row 2N+5, then column 5
-// over the same rows. Playlists fill them from the first on, drops after the
-// last filled one.
+class Sheet;
+struct Layout;
+
+// The list slots as one list, in the layout's list order (on the envelope
+// column 3 from row 4 to row 2N+5, then column 5 over the same rows).
+// Playlists fill them from the first on, drops after the last filled one.
+// The layout is the envelope's where none is given.
 namespace SlotOrder {
 
 struct Slot {
@@ -12,12 +16,12 @@ struct Slot {
     int col;
 };
 
-// 2 x (2N+2) slots; a row count below 1 leaves no slots at all.
-int count(int n);
+// Every slot of every list column; a row count below 1 leaves no slots at all.
+int count(int n, const Layout &layout = Layouts::envelope());
 // The slot at `index`, counted from 0 in slot order.
-Slot at(int n, int index);
+Slot at(int n, int index, const Layout &layout = Layouts::envelope());
 // Throws SleeveError when the sheet is not laid out far enough for N rows (the
 // text of `rows` was changed but not applied). Call it before count() and at().
-void checkOnSheet(const Sheet &sheet, int n);
+void checkOnSheet(const Sheet &sheet, int n, const Layout &layout = Layouts::envelope());
 
 } // namespace SlotOrder

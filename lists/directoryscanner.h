@@ -1,20 +1,26 @@
 #pragma once
 
+#include "documents/tagtext.h"
+
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // What a scan was started with, as the scanner's fields hold it: the mask,
-// the path, the level caption and "Названия из тегов" (a scan with titles
-// from the tags lists other lines than one without).
+// the path, the level caption, "Названия из тегов" and "Кодировка 8-битных
+// тегов" (a scan with titles from the tags lists other lines than one
+// without, and one tag encoding other lines than another).
 struct ScanParameters {
     QString mask;
     QString path;
     QString level;
     bool tagTitles = false;
+    TagText::Encoding tagEncoding = TagText::Encoding::Auto;
     bool operator==(const ScanParameters &other) const
     {
-        return mask == other.mask && path == other.path && level == other.level && tagTitles == other.tagTitles;
+        return mask == other.mask && path == other.path && level == other.level && tagTitles == other.tagTitles
+            && (!tagTitles || tagEncoding == other.tagEncoding);
     }
 };
 
@@ -36,6 +42,12 @@ public:
     // remembered and the folder is walked from level 1. The level caption is
     // a whole number (the arrows keep it between 0 and 99).
     bool start(const ScanParameters &parameters);
+    // start() in two halves, for a walk in a thread of its own: prepare()
+    // settles whether there is a scan (and throws for a level caption that is
+    // no number) where the parameters are read, run() walks, and stop() may
+    // come in between.
+    bool prepare(const ScanParameters &parameters);
+    void run();
     const ScanParameters &lastScan() const { return m_last; }
 
     // The walk of one folder (its path ending with "/") at `level`: a line
@@ -44,15 +56,19 @@ public:
     // above `level`; a link to a folder is listed as a folder but never
     // entered, so a link loop cannot run away. Files are listed once for each
     // mask rule that takes them. "." and ".." are skipped, every other entry
-    // is listed whatever its attributes, in the order the file system lists them.
+    // is listed whatever its attributes, by name: case-insensitive, numbers
+    // by their value, letters in Unicode's root order, in every language.
     // With titles from the tags a file the mask takes is listed by its tags
-    // (documents/filedrop.h, listedName); the tags of other files are never read.
+    // (documents/audiotags.h, taggedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);
     void setMask(const QString &mask) { m_mask = mask; }
     void setLevelLimit(int limit) { m_levelLimit = limit; }
 
-    // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next entry.
+    // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next
+    // entry, and a file whose tags are being read is given up at TagLib's
+    // next read. Safe to call from another thread than the walk's.
     void stop() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
 
     // The folder a path names, with its closing "/"; an empty path is the root.
     static QString folderPath(const QString &path);
@@ -78,5 +94,5 @@ private:
     QString m_mask;
     int m_levelLimit = 1;
     bool m_tagTitles = false;
-    bool m_stopped = false;
+    std::atomic_bool m_stopped{false};
 };

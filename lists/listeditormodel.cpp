@@ -1,11 +1,29 @@
 #include "lists/listeditormodel.h"
 
+#include "sheet/layout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "documents/slotorder.h"
 
 #include <utility>
+
+namespace {
+
+// The editor reads and writes the sheet through its active cell, as the user would.
+QString activeText(Sheet &sheet, const CellPlace &cell)
+{
+    sheet.SetActiveCell(cell.row, cell.col);
+    return sheet.Text();
+}
+
+void setActiveText(Sheet &sheet, const CellPlace &cell, const QString &text)
+{
+    sheet.SetActiveCell(cell.row, cell.col);
+    sheet.SetText(text);
+}
+
+} // namespace
 
 ListEditorModel::ListEditorModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -47,25 +65,21 @@ void ListEditorModel::setHeader2(const QString &text)
 void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
 {
     Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
     const int n = sleeve.rowCount();
     // A count below 1, typed into `rows` and not applied, leaves the grid no rows.
     if (n < 1)
         throw SleeveError(notLaidOutMessage(n));
-    SlotOrder::checkOnSheet(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, layout);
 
-    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);
-    const QString header1 = sheet.Text();
-    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header2Col);
-    const QString header2 = sheet.Text();
+    const QString header1 = activeText(sheet, layout.header1);
+    const QString header2 = activeText(sheet, layout.header2);
 
-    const int m = SleeveMap::slotsPerColumn(n);
+    const int m = layout.slotsPerColumn(n);
     QVector<QString> entries(ColumnCount * m);
-    for (int c = 0; c < ColumnCount; ++c) {
-        for (int r = 0; r < m; ++r) {
-            sheet.SetActiveCell(SleeveMap::slotRow(r + 1), SleeveMap::slotColumn(c + 1));
-            entries[c * m + r] = sheet.Text();
-        }
-    }
+    for (int c = 0; c < layout.listColumns.size(); ++c)
+        for (int r = 0; r < m; ++r)
+            entries[c * m + r] = activeText(sheet, layout.slot(c, r));
 
     beginResetModel();
     m_rowsPerColumn = m;
@@ -79,23 +93,19 @@ void ListEditorModel::writeToSleeve(Sleeve &sleeve) const
 {
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
+    const Layout &layout = sleeve.layout();
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n);
+    SlotOrder::checkOnSheet(sheet, n, layout);
     // The grid was filled for the same N: the main window stays disabled
     // while the editor is open.
-    const int m = std::min(SleeveMap::slotsPerColumn(n), m_rowsPerColumn);
+    const int m = std::min(layout.slotsPerColumn(n), m_rowsPerColumn);
 
     sleeve.setDocumentModified(1);
-    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header1Col);
-    sheet.SetText(m_header1);
-    sheet.SetActiveCell(SleeveMap::HeaderRow, SleeveMap::Header2Col);
-    sheet.SetText(m_header2);
-    for (int c = 0; c < ColumnCount; ++c) {
-        for (int r = 0; r < m; ++r) {
-            sheet.SetActiveCell(SleeveMap::slotRow(r + 1), SleeveMap::slotColumn(c + 1));
-            sheet.SetText(entry(c, r));
-        }
-    }
+    setActiveText(sheet, layout.header1, m_header1);
+    setActiveText(sheet, layout.header2, m_header2);
+    for (int c = 0; c < layout.listColumns.size(); ++c)
+        for (int r = 0; r < m; ++r)
+            setActiveText(sheet, layout.slot(c, r), entry(c, r));
 }
 
 int ListEditorModel::moveUp(int place)

@@ -2,7 +2,7 @@
 
 #include "sheet/conversion.h"
 #include "lists/listeditormodel.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <algorithm>

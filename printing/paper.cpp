@@ -2,26 +2,13 @@
 
 #include "printing/printsystem.h"
 #include "settings/registrystore.h"
-#include "sheet/sheet.h"
-#include "sheet/sheetgeometry.h"
-#include "sheet/sleeveerror.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
 
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(Paper)
-};
-
 const std::pair<PaperChoice, const char *> ChoiceNames[] = {
     {PaperChoice::Printer, "printer"}, {PaperChoice::A4, "a4"}, {PaperChoice::Letter, "letter"}};
-
-QString millimetres(double mm)
-{
-    return QLocale().toString(mm, 'f', 1);
-}
 
 } // namespace
 
@@ -67,18 +54,3 @@ QPageSize choosePaper(PaperChoice choice, const QString &printer)
     return PrintSystem::defaultPaper(printer).value_or(localePaper());
 }
 
-SheetPage sleevePage(const Sheet &sheet, const QPageSize &paper)
-{
-    const QSizeF sleeve = SheetGeometry(sheet).rangeRect(sheet.PrintArea()).size() / Twips::PerMillimetre;
-    const auto orientation = sleeve.width() > sleeve.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const QPageLayout layout(paper, orientation, QMarginsF(), QPageLayout::Millimeter);
-    const QSizeF page = layout.fullRect(QPageLayout::Millimeter).size();
-    const QSizeF room = page - QSizeF(2 * PageMarginMm, 2 * PageMarginMm);
-    // Shrunk, the sleeve would no longer hold the disc: it prints at its
-    // size or not at all.
-    if (sleeve.width() > room.width() + 1e-6 || sleeve.height() > room.height() + 1e-6)
-        throw SleeveError(Text::tr("Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")
-                              .arg(millimetres(sleeve.width()), millimetres(sleeve.height()), paper.name(),
-                                   millimetres(page.width()), millimetres(page.height()), millimetres(PageMarginMm)));
-    return SheetPage{layout, QPointF(PageMarginMm, PageMarginMm + (room.height() - sleeve.height()) / 2)};
-}

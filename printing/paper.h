@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/sheetpainter.h"
+#include "sheet/sheetpage.h"
 
 #include <QPageSize>
 #include <QString>
@@ -27,12 +27,3 @@ QPageSize localePaper();
 // (or one that does not say) the locale's paper.
 QPageSize choosePaper(PaperChoice choice, const QString &printer = QString());
 
-// The page a sleeve prints on: `paper` turned the way the sleeve is laid
-// out (landscape when it is wider than tall), the print area at its true
-// size 0.1 inch from the left edge and centred top to bottom between the
-// margins of 0.1 inch. Throws SleeveError, saying so, when the print area
-// does not fit inside those margins.
-SheetPage sleevePage(const Sheet &sheet, const QPageSize &paper);
-
-// The margin the sleeve keeps from the paper's edges.
-constexpr double PageMarginMm = 2.54;

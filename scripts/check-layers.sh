@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-CORE=(files sheet documents lists settings commands)
+CORE=(files sheet documents lists settings commands collection)
 PROGRAM=(${CORE[@]} printing app batch)
 # printing/ links no widgets (the batch tool exports and prints with it) but
 # for the one pair that wraps Qt's printer for the print dialog and the preview.

@@ -3,7 +3,7 @@
 #include "files/fileerror.h"
 #include "files/fileaccess.h"
 #include "settings/desktopfiles.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "settings/fileassociation.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

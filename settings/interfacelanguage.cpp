@@ -1,6 +1,6 @@
 #include "settings/interfacelanguage.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

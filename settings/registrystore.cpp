@@ -1,7 +1,7 @@
 #include "settings/registrystore.h"
 
 #include "files/fileaccess.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -145,7 +145,13 @@ void RegistryStore::setInstallDir(const QString &dir)
 QStringList RegistryStore::recentDocuments() const
 {
     // A damaged store reads as no recent documents: the list is a convenience.
-    const QVariant value = openStore(m_path)->value(RecentDocumentsKey);
+    // Yet it is checked as every read is: a FIFO would hold the window for good.
+    QVariant value;
+    try {
+        value = read(RecentDocumentsKey);
+    } catch (const SleeveError &) {
+        return {};
+    }
     // One path alone comes back from an ini file as a plain string.
     if (value.userType() == QMetaType::QString)
         return {value.toString()};

@@ -2,7 +2,7 @@
 
 #include "sheet/conversion.h"
 #include "sheet/sheet.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QStringList>
 

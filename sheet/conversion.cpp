@@ -1,6 +1,6 @@
 #include "sheet/conversion.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <limits>
 

@@ -236,6 +236,56 @@ bool meetsExposed(const QRectF &deviceBox, const SheetPaintOptions &o, double li
     return o.exposed.isEmpty() || deviceBox.adjusted(-reach, -reach, reach, reach).intersects(o.exposed);
 }
 
+// The picture as the device gets it: no finer than 300 dpi at its printed
+// size, nor finer than the device shows it, so a PDF carries what a printer
+// can use and the screen scales a small copy. The last copy is kept: the
+// screen asks for the same one at every repaint.
+QImage imageForDevice(const SheetPicture &picture, double devicePixelsPerInch)
+{
+    const QRect source = picture.sourceRect().toAlignedRect() & picture.image.rect();
+    const QSizeF inches = picture.drawnRect().size() / Twips::PerInch;
+    const double dpi = std::min(PictureLimits::PrintDpi, devicePixelsPerInch);
+    const QSize wanted(std::max(1, int(std::ceil(inches.width() * dpi))),
+                       std::max(1, int(std::ceil(inches.height() * dpi))));
+    if (source.width() <= wanted.width() && source.height() <= wanted.height())
+        return source == picture.image.rect() ? picture.image : picture.image.copy(source);
+    thread_local struct {
+        qint64 key = 0;
+        QRect source;
+        QSize size;
+        QImage image;
+    } last;
+    if (last.key != picture.image.cacheKey() || last.source != source || last.size != wanted) {
+        last.image = picture.image.copy(source).scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        last.key = picture.image.cacheKey();
+        last.source = source;
+        last.size = wanted;
+    }
+    return last.image;
+}
+
+// Behind the text, inside its own rectangle and its place's outline.
+void drawPicture(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const Mapper &m,
+                 const SheetPaintOptions &o)
+{
+    const std::optional<SheetPicture> &picture = sheet.picture();
+    if (!picture || picture->image.isNull())
+        return;
+    const QPointF printTopLeft = g.rangeRect(sheet.PrintArea()).topLeft();
+    const QRectF drawn = m.map(picture->drawnRect().translated(printTopLeft));
+    if (drawn.isEmpty() || !meetsExposed(drawn, o, 0))
+        return;
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.save();
+    p.setClipRect(m.map(picture->placeRect.translated(printTopLeft)), Qt::IntersectClip);
+    p.setClipRect(m.map(picture->rect.translated(printTopLeft)), Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Without it the PDF writer stores the picture as a JPEG of its own.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.drawImage(drawn, imageForDevice(*picture, o.scale * Twips::PerInch * ratio));
+    p.restore();
+}
+
 void drawGrid(QPainter &p, const LinePainter &lines, const SheetGeometry &g, const Mapper &m, const CellRange &r)
 {
     p.setPen(lines.pen(BorderStyle::Thin, QColor(0xC0, 0xC0, 0xC0)));
@@ -293,6 +343,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.setRenderHint(QPainter::Antialiasing, false);
     if (sheet.showGridLines())
         drawGrid(p, lines, g, m, r);
+    drawPicture(p, sheet, g, m, o);
 
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int row = r.row1; row <= r.row2; ++row)
@@ -335,21 +386,29 @@ QTransform deviceTransform(const QTransform &pageMm, double dpi)
     return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm)
 {
-    device.setPageLayout(page.layout);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     const SheetGeometry geometry(sheet);
     const double dpi = device.logicalDpiX();
     // The correction moves and scales the drawn page as a whole, glyphs
     // included, so the sleeve's own fonts stay set for the device.
+    painter.save();
     painter.setTransform(deviceTransform(pageMm, dpi));
     SheetPaintOptions o;
     o.range = sheet.PrintArea();
     o.scale = dpi / Twips::PerInch;
     o.origin = page.originMm * dpi / 25.4;
     paintSheet(painter, sheet, geometry, o);
+    painter.restore();
+}
+
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
+{
+    device.setPageLayout(page.layout);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    paintSheetPage(painter, device, sheet, page, pageMm);
     return painter.end();
 }

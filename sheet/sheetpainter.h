@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/celltypes.h"
+#include "sheet/sheetpage.h"
 
 #include <QPageLayout>
 #include <QPointF>
@@ -30,14 +31,6 @@ struct SheetPaintOptions {
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,
                 const SheetPaintOptions &options);
 
-// A page for the sleeve: the paper, laid out as a whole (no margins), and
-// where the print area's top-left corner lies, in millimetres from the
-// paper's top-left corner.
-struct SheetPage {
-    QPageLayout layout;
-    QPointF originMm;
-};
-
 // Sets the device to the page and draws the print area at true size on it,
 // on one page. Every point of the page goes through `pageMm` (millimetres
 // to millimetres) on its way to the device: a printer's correction, which the
@@ -47,3 +40,8 @@ bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage
 
 // The device transform that sends page millimetres through `pageMm` at `dpi`.
 QTransform deviceTransform(const QTransform &pageMm, double dpi);
+
+// Draws the print area on the page a painter of `device` stands on, the
+// device's page already set to `page`: one page of a document of many.
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm = QTransform());

@@ -1,13 +1,13 @@
 #include "sheet/sleeve.h"
 
 #include "sheet/conversion.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/protectionguard.h"
-#include "sheet/sheetlayout.h"
-#include "sheet/sheettemplate.h"
 
 #include <algorithm>
 
-Sleeve::Sleeve(QObject *parent) : QObject(parent)
+Sleeve::Sleeve(QObject *parent) : QObject(parent), m_layout(&Layouts::envelope())
 {
     reset();
 }
@@ -15,14 +15,14 @@ Sleeve::Sleeve(QObject *parent) : QObject(parent)
 void Sleeve::reset()
 {
     SheetChangeBatch batch(m_sheet);
-    loadBuiltInTemplate(m_sheet);
-    m_rowsText = QString::number(SleeveMap::StartRowCount);
-    m_upDown = SleeveMap::StartRowCount;
+    m_layout->loadSheet(m_sheet);
+    m_rowsText = QString::number(m_layout->rows.start);
+    m_upDown = m_layout->rows.start;
     m_listGridShown = false;
     m_cutoutHidden = false;
-    m_previousRowCount = SleeveMap::StartRowCount;
+    m_previousRowCount = m_layout->rows.start;
     m_sheet.SetEnableProtection(true);
-    SelectRange(m_sheet, 3, 3, 3, 3);
+    selectCell(m_sheet, m_layout->header1);
     setDocumentModified(0);
     emit controlsChanged();
 }
@@ -40,9 +40,19 @@ int Sleeve::rowCount() const
     return StrToInt(m_rowsText);
 }
 
+int Sleeve::upDownMin() const
+{
+    return m_layout->rows.min;
+}
+
+int Sleeve::upDownMax() const
+{
+    return m_layout->rows.arrowsMax;
+}
+
 void Sleeve::setUpDownPosition(int position)
 {
-    position = std::clamp(position, UpDownMin, UpDownMax);
+    position = std::clamp(position, upDownMin(), upDownMax());
     if (position == m_upDown)
         return;
     m_upDown = position;
@@ -78,18 +88,19 @@ void Sleeve::setDocumentModified(quint8 modified)
 
 bool Sleeve::Snapshot::holdsSameAs(const Snapshot &o) const
 {
-    return rowsText == o.rowsText && upDown == o.upDown && listGridShown == o.listGridShown
+    return layout == o.layout && rowsText == o.rowsText && upDown == o.upDown && listGridShown == o.listGridShown
         && cutoutHidden == o.cutoutHidden && previousRowCount == o.previousRowCount
         && sheet.holdsSameAs(o.sheet);
 }
 
 Sleeve::Snapshot Sleeve::snapshot() const
 {
-    return Snapshot{m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount};
+    return Snapshot{m_layout, m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount};
 }
 
 void Sleeve::restore(const Snapshot &s)
 {
+    m_layout = s.layout;
     m_sheet.setContent(s.sheet);
     m_rowsText = s.rowsText;
     m_upDown = s.upDown;
@@ -104,19 +115,24 @@ void Sleeve::applyListGrid()
     const int n = rowCount();
     SheetChangeBatch batch(m_sheet);
     ProtectionGuard guard(m_sheet);
+    CellRange list = m_layout->listArea(n);
     if (m_listGridShown) {
-        SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 5));
+        selectRange(m_sheet, list);
         m_sheet.SetCellBorder(-1, -1, -1, -1, 1, -1, 0, 0, 0, 0, 0);
     } else {
-        SelectRange(m_sheet, 3, 4, 5, quint8(2 * n + 4));
+        // The foot of the last row is the sleeve's outline: it stays.
+        --list.row2;
+        selectRange(m_sheet, list);
         m_sheet.SetCellBorder(-1, -1, -1, -1, 0, -1, 0, 0, 0, 0, 0);
     }
-    SelectRange(m_sheet, 3, quint8(n + 3), 5, quint8(n + 3));
-    m_sheet.SetCellBorder(-1, -1, -1, -1, 3, -1, 0, 0, 0, 0, 0);
+    if (const int fold = m_layout->listFoldRow ? m_layout->listFoldRow(n) : 0) {
+        selectRange(m_sheet, CellRange{fold, list.col1, fold, list.col2});
+        m_sheet.SetCellBorder(-1, -1, -1, -1, 3, -1, 0, 0, 0, 0, 0);
+    }
 }
 
 void Sleeve::applyCutout()
 {
-    for (int id : SleeveMap::CutoutObjects)
+    for (int id : m_layout->cutoutObjects)
         m_sheet.ObjectVisible(id, !m_cutoutHidden);
 }

@@ -2,18 +2,24 @@
 
 #include "sheet/sheet.h"
 
+struct Layout;
+
 #include <QObject>
 #include <QString>
 
-// The sleeve as the user sees it: the sheet and, beside it, the state that the
-// main window's controls show: the row count text of `rows`, the arrows'
-// position, the two display switches, DocumentModified and PreviousRowCount.
+// The sleeve as the user sees it: the sheet laid out as its layout says and,
+// beside it, the state that the main window's controls show: the row count
+// text of `rows`, the arrows' position, the two display switches,
+// DocumentModified and PreviousRowCount.
 // Commands act on this object; the window only shows it and asks questions.
 class Sleeve : public QObject
 {
     Q_OBJECT
 public:
     explicit Sleeve(QObject *parent = nullptr);
+
+    // The disc case the sheet is laid out as.
+    const Layout &layout() const { return *m_layout; }
 
     Sheet &sheet() { return m_sheet; }
     const Sheet &sheet() const { return m_sheet; }
@@ -24,9 +30,9 @@ public:
     // Throws the conversion error when `rows` holds no integer.
     int rowCount() const;
 
-    // The arrows beside `rows`: 25 to 100.
-    static constexpr int UpDownMin = 25;
-    static constexpr int UpDownMax = 100;
+    // The arrows beside `rows`, within the layout's range (25 to 100 on the envelope).
+    int upDownMin() const;
+    int upDownMax() const;
     int upDownPosition() const { return m_upDown; }
     void setUpDownPosition(int position);
 
@@ -43,13 +49,14 @@ public:
     int previousRowCount() const { return m_previousRowCount; }
     void setPreviousRowCount(int count) { m_previousRowCount = count; }
 
-    // Back to the built-in sleeve and the start state of every control.
+    // Back to the layout's built-in sheet and the start state of every control.
     void reset();
 
     // The whole sleeve as one value: the sheet and what the controls show.
     // DocumentModified is no part of it: it tells how the sleeve stands to
     // its file, not what it holds.
     struct Snapshot {
+        const Layout *layout = nullptr;
         Sheet::Content sheet;
         QString rowsText;
         int upDown = 25;
@@ -74,6 +81,7 @@ private:
     void applyListGrid();
     void applyCutout();
 
+    const Layout *m_layout;
     Sheet m_sheet;
     QString m_rowsText;
     int m_upDown = 25;

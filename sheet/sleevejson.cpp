@@ -1,8 +1,11 @@
 #include "sheet/sleevejson.h"
 
+#include "sheet/sheetgeometry.h"
 #include "sheet/sleeve.h"
 
 #include <QJsonArray>
+
+#include <cmath>
 
 namespace {
 
@@ -29,6 +32,25 @@ QJsonObject borderJson(const CellBorder &b)
 QJsonObject rangeJson(const CellRange &r)
 {
     return QJsonObject{{"row1", r.row1}, {"col1", r.col1}, {"row2", r.row2}, {"col2", r.col2}};
+}
+
+double millimetres(double twips)
+{
+    return std::round(Twips::toMillimetres(twips) * 1000.0) / 1000.0;
+}
+
+QJsonValue pictureJson(const std::optional<SheetPicture> &picture)
+{
+    if (!picture)
+        return QJsonValue::Null;
+    return QJsonObject{{"place", picture->place},
+                       {"x", millimetres(picture->rect.x())},
+                       {"y", millimetres(picture->rect.y())},
+                       {"width", millimetres(picture->rect.width())},
+                       {"height", millimetres(picture->rect.height())},
+                       {"mode", pictureModeName(picture->mode)},
+                       {"pixels", QJsonArray{picture->image.width(), picture->image.height()}},
+                       {"sha256", pictureDigest(picture->bytes)}};
 }
 
 } // namespace
@@ -74,6 +96,7 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
                                    {"visible", d->visible}});
     }
     o["objects"] = objects;
+    o["picture"] = pictureJson(sheet.picture());
 
     QJsonArray cells;
     for (int r = 1; r <= sheet.MaxRow(); ++r) {

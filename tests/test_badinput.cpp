@@ -10,6 +10,7 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 #include "sheet/sleevejson.h"
+#include "audiofixtures.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -20,6 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QScopeGuard>
+#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -192,6 +196,16 @@ private slots:
     void storedGeometryOffTheScreen();
     void windowKeepsTheSettingsFile();
     void templateThatIsAFifoAtStart();
+    void storeThatIsAFifoOrHugeAtStart_data();
+    void storeThatIsAFifoOrHugeAtStart();
+    // Hostile music files and very long texts.
+    void hostileMusicFiles_data();
+    void hostileMusicFiles();
+    void megabytesOfLineBreaks_data();
+    void megabytesOfLineBreaks();
+    void taggedNamesNotInUtf8();
+    void saveOntoALinkLoop_data();
+    void saveOntoALinkLoop();
 };
 
 void TestBadInput::documents_data()
@@ -989,6 +1003,181 @@ void TestBadInput::templateThatIsAFifoAtStart()
     RegistryStore().setTemplatePath(QString());
     QVERIFY2(message.contains(fifo) && message.contains("канал"), qPrintable(message));
     QCOMPARE(sleeveToJson(sleeve).value("cells"), builtIn);
+}
+
+void TestBadInput::storeThatIsAFifoOrHugeAtStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "FIFO";
+    QTest::newRow("240 MB") << "240 MB";
+}
+
+void TestBadInput::storeThatIsAFifoOrHugeAtStart()
+{
+    // The window appears, says what is wrong with the store, and reads none
+    // of it: no recent documents, the built-in sleeve.
+    QFETCH(QString, kind);
+    const QString store = RegistryStore().location();
+    QFile::remove(store);
+    QDir().mkpath(QFileInfo(store).path());
+    if (kind == "FIFO") {
+        QVERIFY(makeNode("FIFO", store));
+    } else {
+        QFile big(store);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(240 * 1000 * 1000));
+    }
+    const auto removeStore = qScopeGuard([&] { QFile::remove(store); });
+    Sleeve sleeve;
+    ModalAnswers answers;
+    answers.closeEveryBox();
+    {
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(!answers.shown.isEmpty());
+        QVERIFY(RegistryStore().recentDocuments().isEmpty());
+    }
+    QVERIFY2(answers.shown.value(0).contains(store), qPrintable(answers.shown.join("\n")));
+    QCOMPARE(sleeveToJson(sleeve).value("cells"), sleeveToJson(Sleeve()).value("cells"));
+}
+
+namespace {
+
+// The texts of the sleeve's cells in a dump, the empty ones left out.
+QStringList dumpedTexts(const QByteArray &dump)
+{
+    QStringList texts;
+    for (const QJsonValue cell : QJsonDocument::fromJson(dump).object().value("cells").toArray())
+        if (!cell.toObject().value("text").toString().isEmpty())
+            texts << cell.toObject().value("text").toString();
+    return texts;
+}
+
+} // namespace
+
+void TestBadInput::hostileMusicFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("step");
+    for (const char *kind : {"deep MP4", "zero-filled MP3 of 2 GiB"})
+        for (const char *step : {"drop", "scan", "cue"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, step))) << kind << step;
+}
+
+void TestBadInput::hostileMusicFiles()
+{
+    // 70,000 nested "moov" atoms, which TagLib's parser would follow until the
+    // stack is gone, and 2 GiB of zeros (sparse), through which TagLib would
+    // look for a frame for minutes: with titles from the tags, both are given
+    // up and listed by their names; the CUE track gets no length.
+    QFETCH(QString, kind);
+    QFETCH(QString, step);
+    QTemporaryDir dir;
+    const QString name = kind == "deep MP4" ? "deep.m4a" : "zero.mp3";
+    const QString path = dir.filePath("music/" + name);
+    QDir().mkpath(dir.filePath("music"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (kind == "deep MP4") {
+        const int n = 70000;
+        QByteArray atoms;
+        for (int i = 0; i < n; ++i) {
+            const quint32 size = qToBigEndian(quint32(8 + (n - i) * 8));
+            atoms.append(reinterpret_cast<const char *>(&size), 4).append("moov");
+        }
+        file.write(atoms);
+    } else {
+        QVERIFY(file.resize(qint64(2) << 30));
+    }
+    file.close();
+    QStringList args{"tags", "on"};
+    QString expected = name;
+    if (step == "drop") {
+        args << "drop" << "1" << path;
+    } else if (step == "scan") {
+        args << "scan" << dir.filePath("music") << "*" << "1" << "replace";
+    } else {
+        writeFile(dir.filePath("music/disc.cue"),
+                  "PERFORMER \"Band\"\nFILE \"" + name.toUtf8() + "\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"Song\"\n"
+                  "    INDEX 01 00:00:00\n");
+        args << "cue" << dir.filePath("music/disc.cue");
+        expected = QStringLiteral("Band - Song");
+    }
+    const ProgramRun r = runBatch(args << "dump" << "/dev/stdout");
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(dumpedTexts(r.out).contains(expected), qPrintable(dumpedTexts(r.out).join(", ")));
+}
+
+void TestBadInput::megabytesOfLineBreaks_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("open") << "open" << int(Opens);
+    QTest::newRow("m3u") << "m3u" << int(Refused);
+    QTest::newRow("cue") << "cue" << int(Refused);
+    QTest::newRow("edit") << "edit" << int(Opens);
+}
+
+void TestBadInput::megabytesOfLineBreaks()
+{
+    // 64 MiB of line feeds, 64 million empty lines: each reader walks them
+    // without a string a line (the memory is measured, not asserted here).
+    QFETCH(QString, step);
+    QFETCH(int, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
+    writeFile(path, QByteArray(64 * 1024 * 1024, '\n'));
+    const Run run = dumpAround(step, path, dir.path());
+    checkOutcome(run, Outcome(outcome));
+}
+
+void TestBadInput::taggedNamesNotInUtf8()
+{
+    // Tagged files whose names, or whose folder's names, are not UTF-8 are
+    // read by the bytes of their names and listed by their tags.
+    QTemporaryDir dir;
+    if (!makeAudio(dir.filePath("song.mp3"), 1, "Band", "Song"))
+        QSKIP("no MP3 encoder");
+    const ProgramRun r = runBatchInShell(
+        "mkdir -p \"$(printf 'top/d\\377x')\" && cp song.mp3 \"$(printf 'top/d\\377x/in.mp3')\" "
+        "&& mv song.mp3 \"$(printf 'top/f\\376.mp3')\" && exec \"$BATCH\" tags on scan top '*' 2 replace dump",
+        dir.path());
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QStringList texts = dumpedTexts(r.out);
+    QVERIFY2(texts.contains("Band - Song - 0:01") && texts.contains("--Band - Song - 0:01"),
+             qPrintable(texts.join(", ")));
+}
+
+void TestBadInput::saveOntoALinkLoop_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("twoLinks");
+    for (const char *step : {"save", "dump"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a link to itself").arg(step))) << step << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, two links to each other").arg(step))) << step << true;
+    }
+}
+
+void TestBadInput::saveOntoALinkLoop()
+{
+    // The save says so and the links stay links: no file takes their place.
+    QFETCH(QString, step);
+    QFETCH(bool, twoLinks);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("loop.tnl");
+    if (twoLinks) {
+        QVERIFY(QFile::link("other.tnl", path));
+        QVERIFY(QFile::link("loop.tnl", dir.filePath("other.tnl")));
+    } else {
+        QVERIFY(QFile::link("loop.tnl", path));
+    }
+    const ProgramRun r = runBatch({step, path});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.contains(path.toUtf8()) && r.err.contains("символических ссылок"), r.err.constData());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+             twoLinks ? 2 : 1);
 }
 
 QTEST_MAIN(TestBadInput)

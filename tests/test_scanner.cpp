@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -487,58 +488,64 @@ void ScannerTest::windowCounterThatIsNoNumber()
 void ScannerTest::stopDuringAScan_data()
 {
     QTest::addColumn<bool>("escape");
-    QTest::addColumn<bool>("tags");
-    QTest::newRow("Закрыть") << false << false;
-    QTest::newRow("Esc") << true << false;
-    // Reading the tags of each file, the scanner stays live and stoppable.
-    QTest::newRow("Закрыть, titles from the tags") << false << true;
+    QTest::newRow("Закрыть") << false;
+    QTest::newRow("Esc") << true;
 }
 
+// With titles from the tags, a zero-filled MP3 of 2 GiB (sparse: it takes no
+// room) holds TagLib for seconds while it looks for a frame. The window stays
+// live meanwhile, shows the lines found before it, and stopping ends the scan
+// in the middle of that file.
 void ScannerTest::stopDuringAScan()
 {
     QFETCH(bool, escape);
-    QFETCH(bool, tags);
-    const QString root = m_dir->path();
-    for (int f = 0; f < 20; ++f) {
-        const QString folder = root + QStringLiteral("/folder%1").arg(f);
-        QDir().mkpath(folder);
-        for (int i = 0; i < 50; ++i)
-            touch(folder + QStringLiteral("/track%1.mp3").arg(i));
-    }
+    // The folder's line is shown before the walk enters it.
+    const QString root = m_dir->path() + QStringLiteral("/slow");
+    QDir().mkpath(root + QStringLiteral("/a"));
+    QFile slow(root + QStringLiteral("/a/zero.mp3"));
+    QVERIFY(slow.open(QIODevice::WriteOnly) && slow.resize(qint64(2) << 30));
+    slow.close();
     openScanner();
-    setChecked("tags", tags);
-    // Show every line at once, so that the first lines are on screen before the user reacts.
-    scanner()->setRepaintInterval(0);
+    setChecked("tags", true);
+
+    bool scanning = false;
     int shownWhileScanning = -1;
     QString counterWhileScanning;
-    bool scanning = false;
-    QMetaObject::Connection once;
-    once = connect(filelist()->model(), &QAbstractItemModel::rowsInserted, this, [&] {
-        disconnect(once);
-        QTimer::singleShot(0, this, [&] {
-            scanning = scanner()->isScanning();
-            shownWhileScanning = filelist()->count();
-            counterWhileScanning = kol()->text();
-            if (escape)
-                QTest::keyClick(filelist(), Qt::Key_Escape);
-            else
-                click("close2");
-        });
+    bool laidOut = false;
+    QElapsedTimer sinceStop;
+    qint64 stopMs = -1;
+    connect(scanner(), &ScannerWindow::scanEnded, this, [&] { stopMs = sinceStop.isValid() ? sinceStop.elapsed() : -1; });
+    // Time enough to list the folder and be deep inside the slow file, far
+    // less than TagLib spends on it.
+    QTimer::singleShot(600, this, [&] {
+        scanning = scanner()->isScanning();
+        shownWhileScanning = filelist()->count();
+        counterWhileScanning = kol()->text();
+        laidOut = shownWhileScanning > 0 && filelist()->visualItemRect(filelist()->item(0)).isValid();
+        sinceStop.start();
+        if (escape)
+            QTest::keyClick(filelist(), Qt::Key_Escape);
+        else
+            click("close2");
     });
-    scanFolder(root, "mp3", 2);
+    scanFolder(root, "*", 2);
 
     QVERIFY(scanning);
-    QVERIFY(shownWhileScanning > 0);
+    // The line before the slow file was on screen, laid out, with its count.
+    QCOMPARE(shownWhileScanning, 1);
+    QVERIFY(laidOut);
     QCOMPARE(counterWhileScanning, QString::number(shownWhileScanning));
+    qInfo("stopped in the middle of the slow file after %lld ms", stopMs);
+    QVERIFY2(stopMs >= 0 && stopMs < 100, qPrintable(QString::number(stopMs)));
     // Stopped: what was found stays, the window stays open.
     QVERIFY(!scanner()->isScanning());
     QVERIFY(scanner()->isVisible());
-    const int found = filelist()->count();
-    QVERIFY(found >= shownWhileScanning);
-    QVERIFY2(found < 20 + 20 * 50, qPrintable(QString::number(found)));
+    // The file given up is listed by its name, and nothing after it.
+    const QStringList lines = listLines();
+    QCOMPARE(lines, (QStringList{"a", "--zero.mp3"}));
+    const int found = 2;
     QCOMPARE(kol()->text(), QString::number(found));
     // The lines found can still be passed.
-    const QStringList lines = listLines();
     click("Button3");
     QCOMPARE(editor()->model().entries().mid(0, found), lines);
     // The switch is remembered in the settings file: the next tests start without it.

@@ -1,0 +1,34 @@
+#include "sheet/layout.h"
+
+#include "sheet/sheetlayout.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+QString Layout::caption() const
+{
+    return QCoreApplication::translate("Layout", captionText);
+}
+
+CellPlace Layout::slotAt(int n, int index) const
+{
+    const int perColumn = slotsPerColumn(n);
+    return slot(index / perColumn, index % perColumn);
+}
+
+CellRange Layout::listArea(int n) const
+{
+    const auto [first, last] = std::minmax_element(listColumns.begin(), listColumns.end());
+    return CellRange{firstSlotRow, *first, lastSlotRow(n), *last};
+}
+
+void selectCell(Sheet &sheet, const CellPlace &cell)
+{
+    SelectRange(sheet, quint8(cell.col), quint8(cell.row), quint8(cell.col), quint8(cell.row));
+}
+
+void selectRange(Sheet &sheet, const CellRange &range)
+{
+    SelectRange(sheet, quint8(range.col1), quint8(range.row1), quint8(range.col2), quint8(range.row2));
+}

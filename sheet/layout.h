@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sheet/celltypes.h"
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class Sheet;
+
+struct CellPlace {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CellPlace &o) const { return row == o.row && col == o.col; }
+};
+
+// One kind of disc case, as data: everything that knows where a case's
+// headings, list, folds and cuts lie is here, so commands, readers, the list
+// editor, the painter and printing ask the sleeve's layout and never name a
+// cell of their own. A new case is a new value (see layouts.h), not new ifs.
+//
+// - name: the word documents and the batch tool use ("envelope"); caption():
+//   what menus, the title and the status bar show, translated.
+// - header1, header2: the heading cells (header 1 the artist, header 2 the title).
+// - Slots for a row count N: slotsPerColumn(N) cells in each of the list columns
+//   `listColumns` (sheet columns, in list order), from row firstSlotRow down.
+//   slot(column, k) is entry k (from 0) of list column `column` (from 0);
+//   slotAt(n, index) the same in list order: the first column from top to
+//   bottom, then the next.
+// - rows: the row count range the user may set (min..max, the arrows up to
+//   arrowsMax), the count a new sleeve starts with, and the smallest count a
+//   document may carry (documentMin, below min for old envelopes).
+// - loadSheet: the built-in sheet, laid out for rows.start.
+// - layOutRows(sheet, previous, n): the row count change's own part: the sheet's
+//   rows, their heights and the print area for N, every entry kept in its slot.
+//   The drawing objects in movingObjects then move by rowsPerUnit rows for each
+//   unit N changed; they are put back from where they were before, whatever
+//   layOutRows did with them.
+// - listFoldRow(n): the list row whose foot is a fold (the grid switch keeps it
+//   dotted), 0 when the list has none.
+// - foldObjects, cutObjects, cutoutObjects: the drawing objects' roles; the
+//   cut-out switch hides and shows cutoutObjects.
+// - orientation: the paper's; picturePlace: where a picture goes, in twips from
+//   the sheet's top-left corner.
+struct Layout {
+    struct RowRange {
+        int min = 0;
+        int max = 0;
+        int start = 0;
+        int arrowsMax = 0;
+        int documentMin = 0;
+        bool holds(int n) const { return n >= min && n <= max; }
+    };
+    struct ObjectMotion {
+        int id = 0;
+        int rowsPerUnit = 0;
+    };
+
+    QString name;
+    const char *captionText = ""; // translated in the context "Layout"
+
+    CellPlace header1;
+    CellPlace header2;
+    QVector<int> listColumns;
+    int firstSlotRow = 0;
+    int (*slotsPerColumn)(int n) = nullptr;
+    RowRange rows;
+
+    void (*loadSheet)(Sheet &sheet) = nullptr;
+    void (*layOutRows)(Sheet &sheet, int previous, int n) = nullptr;
+    QVector<ObjectMotion> movingObjects;
+    int (*listFoldRow)(int n) = nullptr;
+
+    QVector<int> foldObjects;
+    QVector<int> cutObjects;
+    QVector<int> cutoutObjects;
+
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QRectF picturePlace;
+
+    QString caption() const;
+    int slotCount(int n) const { return n < 1 ? 0 : int(listColumns.size()) * slotsPerColumn(n); }
+    CellPlace slot(int column, int k) const { return {firstSlotRow + k, listColumns.at(column)}; }
+    CellPlace slotAt(int n, int index) const;
+    int lastSlotRow(int n) const { return firstSlotRow + slotsPerColumn(n) - 1; }
+    // The list columns and what lies between them, over every slot row.
+    CellRange listArea(int n) const;
+};
+
+// SelectRange for a cell or a rectangle of a layout.
+void selectCell(Sheet &sheet, const CellPlace &cell);
+void selectRange(Sheet &sheet, const CellRange &range);
