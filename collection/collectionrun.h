@@ -16,6 +16,7 @@ public:
     struct Options {
         QString root;
         QString target;
+        QString layout = QStringLiteral("envelope"); // a name of Layouts
         int threads = 0; // 0: one a core
         // The paper of every page; each sleeve keeps its true size on it.
         QPageSize paper = QPageSize(QPageSize::A4);

@@ -3,6 +3,7 @@
 #include "app/aboutwindow.h"
 #include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
+#include "app/collectionwindow.h"
 #include "app/listeditorwindow.h"
 #include "app/mainwindow.h"
 #include "app/scannerwindow.h"
@@ -105,5 +106,8 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     window.showAbout();
     visitShown(QStringLiteral("about"), window.aboutWindow(), visit);
     window.aboutWindow()->closeWindow();
+    window.showCollection();
+    visitShown(QStringLiteral("collection"), window.collectionWindow(), visit);
+    window.collectionWindow()->close();
     settle();
 }
