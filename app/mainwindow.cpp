@@ -711,7 +711,7 @@ void MainWindow::PrintSheet(bool withDialog)
         int job = 0;
         if (!withDialog) {
             printer = PrintJob::resolvePrinter(QString());
-            job = PrintJob::printSleeve(m_sleeve.sheet(), printer, choice, store);
+            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
             if (PrintSystem::printers().isEmpty())
                 throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
@@ -723,7 +723,7 @@ void MainWindow::PrintSheet(bool withDialog)
                 return;
             // The dialog's paper wins for this print.
             printer = qprinter.printerName();
-            job = PrintJob::printSleeve(m_sleeve.sheet(), printer, SheetPrinter::chosenPaper(qprinter), store,
+            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
                                         qprinter.copyCount());
         }
         statusBar()->showMessage(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job), 10000);
@@ -734,7 +734,7 @@ void MainWindow::printPreview()
 {
     // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
     SheetPage page;
-    if (!runCommand(this, [&] { page = sleevePage(m_sleeve.sheet(), choosePaper(storedPaperChoice(RegistryStore()))); }))
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!SheetPrinter::anyPrinter())
@@ -771,8 +771,7 @@ void MainWindow::exportPdf()
         path += QStringLiteral(".pdf");
     // A printer's correction never reaches a file.
     if (runCommand(this, [&] {
-            const Sheet &sheet = m_sleeve.sheet();
-            exportSheetPdf(sheet, path, sleevePage(sheet, choosePaper(storedPaperChoice(RegistryStore()))));
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
         }))
         statusBar()->showMessage(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
 }

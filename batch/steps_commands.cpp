@@ -135,7 +135,7 @@ void runFit(BatchContext &c, const QStringList &args)
 
 void runPrint(BatchContext &c, const QStringList &args)
 {
-    PrintJob::printSleeve(c.sleeve.sheet(), args.value(0), c.paperChoice(), RegistryStore());
+    PrintJob::printSleeve(c.sleeve, args.value(0), c.paperChoice(), RegistryStore());
 }
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};

@@ -58,7 +58,7 @@ void runRender(BatchContext &c, const QStringList &args)
     const Sheet &sheet = c.sleeve.sheet();
     // A picture is of the print area alone; only a PDF has a paper.
     const bool png = QFileInfo(args[0]).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-    const SheetPage page = png ? SheetPage() : sleevePage(sheet, choosePaper(c.paperChoice()));
+    const SheetPage page = png ? SheetPage() : sleevePage(c.sleeve, choosePaper(c.paperChoice()));
     exportSheet(sheet, args[0], page, args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }
 
@@ -68,10 +68,10 @@ double hundredths(double mm)
 }
 
 // The paper the next export or print uses; null when the sleeve fits no page of it.
-QJsonValue pageToJson(const Sheet &sheet, PaperChoice choice)
+QJsonValue pageToJson(const Sleeve &sleeve, PaperChoice choice)
 {
     try {
-        const SheetPage page = sleevePage(sheet, choosePaper(choice));
+        const SheetPage page = sleevePage(sleeve, choosePaper(choice));
         const QSizeF size = page.layout.fullRect(QPageLayout::Millimeter).size();
         return QJsonObject{{"width", hundredths(size.width())},
                            {"height", hundredths(size.height())},
@@ -98,7 +98,7 @@ void runDump(BatchContext &c, const QStringList &args)
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
     state["paper"] = paperChoiceName(c.paperChoice());
-    state["page"] = pageToJson(c.sleeve.sheet(), c.paperChoice());
+    state["page"] = pageToJson(c.sleeve, c.paperChoice());
     state["corrections"] = correctionsToJson(RegistryStore());
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {

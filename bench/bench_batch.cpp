@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     report("  of which: start and the names filled in", filled);
 
     Sleeve sleeve;
-    const SheetPage a4 = sleevePage(sleeve.sheet(), QPageSize(QPageSize::A4));
+    const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
     QVector<double> inProcessPdf, inProcessPng;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;

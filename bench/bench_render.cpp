@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     for (int names : {210, 420}) {
         Sleeve sleeve;
         fillSleeve(sleeve, names);
-        const SheetPage a4 = sleevePage(sleeve.sheet(), QPageSize(QPageSize::A4));
+        const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
         exportSheetPdf(sleeve.sheet(), pdf, a4); // fonts loaded once, outside the timing
         const QByteArray what = QByteArray::number(names) + " names, 104 rows";
         report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));

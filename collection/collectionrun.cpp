@@ -148,7 +148,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                     made = sleeve.snapshot();
                 } else {
                     result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
-                    exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve.sheet(), s.paper));
+                    exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve, s.paper));
                 }
             } catch (const SleeveError &e) {
                 result.error = e.message();
@@ -229,7 +229,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             if (done.sleeve) {
                 try {
                     sleeve.restore(*done.sleeve);
-                    pdf.addPage(sleeve.sheet(), sleevePage(sleeve.sheet(), options.paper));
+                    pdf.addPage(sleeve.sheet(), sleevePage(sleeve, options.paper));
                     done.result.file = options.target;
                 } catch (const SleeveError &e) {
                     summary.error = e.message();

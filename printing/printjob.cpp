@@ -5,6 +5,7 @@
 #include "printing/printsystem.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetexport.h"
+#include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
@@ -48,25 +49,34 @@ QString resolvePrinter(const QString &printer)
     return found;
 }
 
-int printSleeve(const Sheet &sheet, const QString &printer, const QPageSize &paper, const RegistryStore &store,
+int printSleeve(const Sleeve &sleeve, const QString &printer, const QPageSize &paper, const RegistryStore &store,
                 int copies)
 {
     const QString queue = resolvePrinter(printer);
-    const SheetPage page = sleevePage(sheet, paper);
-    const QTransform correction = storedCorrection(store, queue, page.layout);
+    SheetPage page = sleevePage(sleeve, paper);
+    // A landscape page goes out turned a quarter onto the paper as it feeds,
+    // drawn so here rather than left to the print system: the correction was
+    // measured on the paper that way round.
+    QTransform toPaper;
+    if (page.layout.orientation() == QPageLayout::Landscape) {
+        const double paperWidth = page.layout.fullRect(QPageLayout::Millimeter).height();
+        toPaper = QTransform(0, 1, -1, 0, paperWidth, 0);
+        page.layout.setOrientation(QPageLayout::Portrait);
+    }
+    const QTransform pageMm = toPaper * storedCorrection(store, queue, page.layout);
     PrintSystem::Job job;
     job.printer = queue;
-    job.pdf = drawFor(queue, [&] { return sheetPdf(sheet, page, correction); });
+    job.pdf = drawFor(queue, [&] { return sheetPdf(sleeve.sheet(), page, pageMm); });
     job.paper = paper;
     job.title = Text::tr("Конверт");
     job.copies = copies;
     return PrintSystem::submit(job);
 }
 
-int printSleeve(const Sheet &sheet, const QString &printer, PaperChoice choice, const RegistryStore &store)
+int printSleeve(const Sleeve &sleeve, const QString &printer, PaperChoice choice, const RegistryStore &store)
 {
     const QString queue = resolvePrinter(printer);
-    return printSleeve(sheet, queue, choosePaper(choice, queue), store);
+    return printSleeve(sleeve, queue, choosePaper(choice, queue), store);
 }
 
 int printCalibration(const QString &printer, PaperChoice choice, bool withCorrection, const RegistryStore &store)

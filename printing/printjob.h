@@ -5,7 +5,7 @@
 #include <QString>
 
 class RegistryStore;
-class Sheet;
+class Sleeve;
 
 // A print to a printer of the system, the window's and the batch tool's
 // alike: the one painter draws the page into a PDF, the printer's stored
@@ -18,10 +18,10 @@ namespace PrintJob {
 QString resolvePrinter(const QString &printer);
 
 // The sleeve on `printer` (the default when empty), on `paper`.
-int printSleeve(const Sheet &sheet, const QString &printer, const QPageSize &paper, const RegistryStore &store,
+int printSleeve(const Sleeve &sleeve, const QString &printer, const QPageSize &paper, const RegistryStore &store,
                 int copies = 1);
 // The same on the paper `choice` means for that printer.
-int printSleeve(const Sheet &sheet, const QString &printer, PaperChoice choice, const RegistryStore &store);
+int printSleeve(const Sleeve &sleeve, const QString &printer, PaperChoice choice, const RegistryStore &store);
 // The calibration page, without the correction or, to check it, with it.
 int printCalibration(const QString &printer, PaperChoice choice, bool withCorrection, const RegistryStore &store);
 }

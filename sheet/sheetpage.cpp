@@ -3,6 +3,8 @@
 #include "files/sleeveerror.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
+#include "sheet/layout.h"
+#include "sheet/sleeve.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -20,11 +22,11 @@ QString millimetres(double mm)
 
 } // namespace
 
-SheetPage sleevePage(const Sheet &sheet, const QPageSize &paper)
+SheetPage sleevePage(const Sleeve &s, const QPageSize &paper)
 {
+    const Sheet &sheet = s.sheet();
     const QSizeF sleeve = SheetGeometry(sheet).rangeRect(sheet.PrintArea()).size() / Twips::PerMillimetre;
-    const auto orientation = sleeve.width() > sleeve.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const QPageLayout layout(paper, orientation, QMarginsF(), QPageLayout::Millimeter);
+    const QPageLayout layout(paper, s.layout().orientation, QMarginsF(), QPageLayout::Millimeter);
     const QSizeF page = layout.fullRect(QPageLayout::Millimeter).size();
     const QSizeF room = page - QSizeF(2 * PageMarginMm, 2 * PageMarginMm);
     // Shrunk, the sleeve would no longer hold the disc: it prints at its

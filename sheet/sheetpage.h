@@ -4,7 +4,7 @@
 #include <QPageSize>
 #include <QPointF>
 
-class Sheet;
+class Sleeve;
 
 // A page for the sleeve: the paper, laid out as a whole (no margins), and
 // where the print area's top-left corner lies, in millimetres from the
@@ -17,9 +17,9 @@ struct SheetPage {
 // The margin the sleeve keeps from the paper's edges: 0.1 inch.
 constexpr double PageMarginMm = 2.54;
 
-// The page a sleeve prints on: `paper` turned the way the sleeve is laid
-// out (landscape when it is wider than tall), the print area at its true
+// The page a sleeve prints on: `paper` turned as the sleeve's layout says
+// (the DVD box lies landscape), the print area at its true
 // size 0.1 inch from the left edge and centred top to bottom between the
 // margins of 0.1 inch. Throws SleeveError, saying so, when the print area
 // does not fit inside those margins.
-SheetPage sleevePage(const Sheet &sheet, const QPageSize &paper);
+SheetPage sleevePage(const Sleeve &sleeve, const QPageSize &paper);

@@ -162,7 +162,7 @@ void TestPicture::printedWhereItBelongs()
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), *pictureModeFromName(mode));
     const QString pdf = m_dir.filePath("measured.pdf");
     // Where the print area lies on the page, true size (the sleeve's own place is measured in test_batch).
-    const SheetPage page = sleevePage(sleeve.sheet(), QPageSize(QPageSize::A4));
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
     exportSheetPdf(sleeve.sheet(), pdf, page);
     const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
     QVERIFY(!printed.isEmpty());
@@ -203,7 +203,7 @@ void TestPicture::printedWithoutLoss()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const QString pdf = m_dir.filePath("noise.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf, sleevePage(sleeve.sheet(), QPageSize(QPageSize::A4)));
+    exportSheetPdf(sleeve.sheet(), pdf, sleevePage(sleeve, QPageSize(QPageSize::A4)));
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
