@@ -13,6 +13,19 @@
 #include <QtTest>
 
 
+namespace {
+
+// The batch tool in `locale` on a machine with no print system.
+ProgramRun runBatchWithoutPrinter(const QString &locale, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("CUPS_SERVER", "/nonexistent/cups.sock");
+    return runProgram(TARNISOL_BATCH, args, env);
+}
+
+} // namespace
+
 class TestBatch : public QObject
 {
     Q_OBJECT
@@ -156,10 +169,7 @@ void TestBatch::pdfMeasuresTrueSize()
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sleeve.pdf");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", locale);
-    env.insert("CUPS_SERVER", "/nonexistent/cups.sock");
-    const ProgramRun r = runProgram(TARNISOL_BATCH, paper + QStringList{"render", pdf, "dump"}, env);
+    const ProgramRun r = runBatchWithoutPrinter(locale, paper + QStringList{"render", pdf, "dump"});
     QCOMPARE(r.exitCode, 0);
     // The dump tells of the page the PDF has.
     const QJsonObject page = QJsonDocument::fromJson(r.out).object()["page"].toObject();
@@ -235,10 +245,7 @@ void TestBatch::calibrationPageWhereItSays()
         QSKIP("pdftoppm and pdftotext (poppler-utils) are not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("calibration.pdf");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", locale);
-    env.insert("CUPS_SERVER", "/nonexistent/cups.sock");
-    QCOMPARE(runProgram(TARNISOL_BATCH, paper + QStringList{"calibration-render", pdf}, env).exitCode, 0);
+    QCOMPARE(runBatchWithoutPrinter(locale, paper + QStringList{"calibration-render", pdf}).exitCode, 0);
     const CalibrationMeasure m = measureCalibrationPdf(pdf, dir.path());
     QVERIFY(m.ok);
     QVERIFY(qAbs(m.pageMm.width() - pageMm.width()) < 0.1 && qAbs(m.pageMm.height() - pageMm.height()) < 0.1);

@@ -4,12 +4,20 @@
 // commands, the calibration window and tarnisol-batch, measured on the PDFs
 // the queues write.
 #include "app/calibrationwindow.h"
+#include "printing/printjob.h"
 #include "settings/registrystore.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
 #include "app/mainwindow.h"
 
 #include <QAction>
+#include <QImage>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -154,6 +162,7 @@ private slots:
     void correctionMovesAndScalesThePrint();
     void calibrationPagesAsPrinted();
     void refusedAndStoppedQueuesSayWhy();
+    void landscapePageTurnedOntoThePaper();
     void unknownPrinterIsAnError();
     void earlierPdfOfTheSameNameIsNotTaken();
 
@@ -447,6 +456,60 @@ void TestPrinting::refusedAndStoppedQueuesSayWhy()
     r = runBatch({"calibration-print"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("«PDF» остановлен"), r.err.constData());
+}
+
+// The first page of a PDF at 100 dpi in grey.
+QImage pageImage(const QString &pdf, const QString &dir)
+{
+    const QString base = QDir(dir).filePath(QFileInfo(pdf).completeBaseName());
+    QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+void TestPrinting::landscapePageTurnedOntoThePaper()
+{
+    // A layout that lies landscape: the envelope's upper part, wider than tall.
+    static const Layout wide = [] {
+        Layout l = Layouts::envelope();
+        l.orientation = QPageLayout::Landscape;
+        return l;
+    }();
+    Sleeve sleeve;
+    sleeve.startLayout(wide);
+    SelectRange(sleeve.sheet(), 1, 1, 7, 20);
+    sleeve.sheet().PrintAreaFromSelection();
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    QCOMPARE(page.layout.orientation(), QPageLayout::Landscape);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("exported.pdf");
+    exportSheetPdf(sleeve.sheet(), exported, page);
+
+    const QHash<QString, QDateTime> before = pdfTimes();
+    PrintJob::printSleeve(sleeve, "PDF", QPageSize(QPageSize::A4), RegistryStore());
+    const QString printed = waitForJobPdf(before);
+    QVERIFY2(!printed.isEmpty(), "no PDF came out of the queue");
+    auto removePrinted = qScopeGuard([&] { QFile::remove(printed); });
+    // The paper as it fed, portrait, holds the exported page turned a quarter clockwise.
+    const QImage paper = pageImage(printed, dir.path());
+    const QImage turned = pageImage(exported, dir.path()).transformed(QTransform().rotate(90));
+    QCOMPARE(paper.size(), turned.size());
+    // Every dark pixel of either has a dark one within a pixel or two in the other.
+    const auto darkNear = [](const QImage &image, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && qGray(image.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    int dark = 0, differing = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x) {
+            const bool onPaper = qGray(paper.pixel(x, y)) < 128, turnedDark = qGray(turned.pixel(x, y)) < 128;
+            dark += onPaper || turnedDark;
+            differing += (onPaper && !darkNear(turned, x, y)) || (turnedDark && !darkNear(paper, x, y));
+        }
+    QVERIFY(dark > 1000);
+    QVERIFY2(differing < dark / 100, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(dark)));
 }
 
 void TestPrinting::unknownPrinterIsAnError()
