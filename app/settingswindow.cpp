@@ -73,9 +73,11 @@ void SettingsWindow::readStore()
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
-    bool fit = true;
+    bool fit = true, ask = true;
     runCommand(&m_owner, [&] { fit = m_store.fitText(); });
+    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
     ui->fitText->setChecked(fit);
+    ui->askGrow->setChecked(ask);
     m_sheet.setFitText(fit);
 }
 
@@ -84,6 +86,10 @@ void SettingsWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // "Больше не спрашивать" may have turned the question off since.
+    bool ask = true;
+    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
+    ui->askGrow->setChecked(ask);
     placeCentred();
     enableRegistration();
 }
@@ -142,6 +148,7 @@ void SettingsWindow::accept()
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
             m_store.setPaper(paperChoiceName(PaperChoice(ui->paper->currentIndex())));
+            m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);
         }))

@@ -2,6 +2,8 @@
 
 #include "settings/registrystore.h"
 #include "sheet/conversion.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/listnames.h"
 
 #include <cstdio>
 
@@ -40,6 +42,13 @@ void BatchContext::warn(const QString &text)
 PaperChoice BatchContext::paperChoice() const
 {
     return paper ? *paper : storedPaperChoice(RegistryStore());
+}
+
+void BatchContext::warnOfCutout()
+{
+    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet(), sleeve.layout()));
+    if (!warning.isEmpty())
+        warn(warning);
 }
 
 namespace BatchArgs {

@@ -19,9 +19,12 @@ struct BatchContext {
     std::optional<PaperChoice> paper; // "Бумага" for this run, over the stored choice
     // The paper choice the run's exports and prints follow.
     PaperChoice paperChoice() const;
+    bool grow = false;      // the answer to "Увеличить число строк …?": "Увеличить" when on
     MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
+    // Before a print or an export: the names the shown cut-out will cut away.
+    void warnOfCutout();
 };
 
 // Reads a step's arguments from the command line, starting at `pos`; moves

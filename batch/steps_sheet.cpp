@@ -54,6 +54,7 @@ QString readRender(const QStringList &tokens, int &pos, QStringList &args)
 
 void runRender(BatchContext &c, const QStringList &args)
 {
+    c.warnOfCutout();
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
     const Sheet &sheet = c.sleeve.sheet();
     // A picture is of the print area alone; only a PDF has a paper.
