@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
@@ -24,6 +25,9 @@
 #include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/paper.h"
+#include "printing/printjob.h"
+#include "printing/printsystem.h"
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
@@ -194,6 +198,7 @@ MainWindow::~MainWindow()
     m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
+    m_calibration.reset();
     m_about.reset();
 }
 
@@ -359,6 +364,7 @@ void MainWindow::connectCommands()
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -841,39 +847,48 @@ void MainWindow::printWithDialog()
 
 void MainWindow::PrintSheet(bool withDialog)
 {
-    if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
-        return;
-    }
-    // Errors while printing are dropped: a printer that fails says so itself.
-    try {
+    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
+    runCommand(this, [&] {
+        const RegistryStore store;
+        const PaperChoice choice = storedPaperChoice(store);
+        QString printer;
+        int job = 0;
         if (!withDialog) {
-            SheetPrinter::printOn(m_sleeve.sheet());
+            printer = PrintJob::resolvePrinter(QString());
+            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            SheetPrinter::applySettings(printer);
-            QPrintDialog dialog(&printer, this);
+            if (PrintSystem::printers().isEmpty())
+                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+            const QString offered = PrintSystem::defaultPrinter();
+            QPrinter qprinter(QPrinter::HighResolution);
+            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
+            QPrintDialog dialog(&qprinter, this);
             if (dialog.exec() != QDialog::Accepted)
                 return;
-            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+            // The dialog's paper wins for this print.
+            printer = qprinter.printerName();
+            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
+                                        qprinter.copyCount());
         }
-        showPrinted(tr("Конверт отправлен на печать."));
-    } catch (...) {
-    }
+        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+    });
 }
 
 void MainWindow::printPreview()
 {
+    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
+    SheetPage page;
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    SheetPrinter::applySettings(printer);
+    if (!SheetPrinter::anyPrinter())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        try {
-            SheetPrinter::printOn(m_sleeve.sheet(), *target);
-        } catch (...) {
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
     showPrinted(QString());
     preview.exec();
 }
@@ -907,7 +922,10 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    // A printer's correction never reaches a file.
+    if (runCommand(this, [&] {
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+        }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -926,6 +944,18 @@ void MainWindow::showHelp()
 {
     // Nothing is said when the page is missing.
     HelpPage::open();
+}
+
+CalibrationWindow *MainWindow::calibrationWindow()
+{
+    if (!m_calibration)
+        m_calibration = std::make_unique<CalibrationWindow>(*this);
+    return m_calibration.get();
+}
+
+void MainWindow::showCalibration()
+{
+    SecondaryWindow::showOver(calibrationWindow(), *this);
 }
 
 void MainWindow::showAbout()
