@@ -63,8 +63,10 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
 
 ScannerWindow *ListEditorWindow::scanner()
 {
-    if (!m_scanner)
+    if (!m_scanner) {
         m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
+        connect(m_scanner.get(), &ScannerWindow::scanned, this, &ListEditorWindow::musicScanned);
+    }
     return m_scanner.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "documents/coverart.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
@@ -54,6 +55,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
@@ -74,6 +76,13 @@ public slots:
     void showAbout();
     void undo();
     void redo();
+    // The menu "Картинка" and the picture's own menu on the sheet.
+    void choosePicture();
+    void pictureFromMusic();
+    void fitPicture();
+    void fillPicture();
+    void removePicture();
+    void movePicture(const QRectF &rect);
     // An entry of "Последние документы".
     void openRecentDocument(const QString &path);
 
@@ -100,6 +109,11 @@ private:
     void showHistory();
     void showDocumentTitle();
     void showRecentDocuments();
+    void showPictureState();
+    // A picture command as one step; then the warning when it prints coarsely.
+    void runPictureStep(SleeveStep step, const std::function<void()> &command);
+    // An image file dropped on the selected picture takes its place.
+    bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
     // The close question, asked only when there is something to lose.
@@ -120,6 +134,8 @@ private:
     QString m_saveDialogName; // the save dialog keeps the last name used
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
+    // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.
+    MusicSource m_music;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.

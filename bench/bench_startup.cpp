@@ -1,7 +1,8 @@
-// The main window against an empty Qt main window built with the same flags,
-// started alternately in one run: start to the first painted frame, start to
-// exit (the window closed as the user closes it) and the peak memory of the
-// window holding a full 104-row sleeve. Prints medians and ratios.
+// The main window against an empty Qt main window built with the same flags
+// and against that window showing one line of text, started alternately in one
+// run: start to the first painted frame, start to exit (the window closed as
+// the user closes it) and the peak memory of the window holding a full 104-row
+// sleeve. Prints medians and ratios.
 //   bench_startup [RUNS]
 #include "benchsleeve.h"
 #include "benchutil.h"
@@ -58,11 +59,11 @@ double untilPainted(const Child &c, const QProcessEnvironment &env, const QStrin
     return ms;
 }
 
-double untilExit(const Child &c, const QProcessEnvironment &env)
+double untilExit(const Child &c, const QProcessEnvironment &env, const QStringList &extra = {})
 {
     QElapsedTimer t;
     t.start();
-    QProcess *p = start(c, QStringLiteral("exit"), {}, env);
+    QProcess *p = start(c, QStringLiteral("exit"), extra, env);
     if (!p->waitForFinished(30000) || p->exitCode() != 0)
         qFatal("%s did not end", qPrintable(c.program));
     const double ms = t.nsecsElapsed() / 1e6;
@@ -99,29 +100,37 @@ int main(int argc, char **argv)
     untilPainted(main, env);
     untilPainted(empty, env);
 
-    QVector<double> mainPaint, emptyPaint, textPaint, mainExit, emptyExit, mainMemory, emptyMemory, textMemory;
+    QVector<double> mainPaint, emptyPaint, textPaint, mainExit, emptyExit, textExit, mainMemory, emptyMemory,
+        textMemory;
     for (int i = 0; i < runs; ++i) {
         mainPaint.append(untilPainted(main, env));
         emptyPaint.append(untilPainted(empty, env));
         textPaint.append(untilPainted(empty, env, {QStringLiteral("text")}));
         mainExit.append(untilExit(main, env));
         emptyExit.append(untilExit(empty, env));
+        textExit.append(untilExit(empty, env, {QStringLiteral("text")}));
         if (i < 5) {
             mainMemory.append(peakMiB(main, {full}, env));
             emptyMemory.append(peakMiB(empty, {}, env));
             textMemory.append(peakMiB(empty, {QStringLiteral("text")}, env));
         }
     }
+    // The window with one line of text is the fair reference: any window that
+    // shows text pays for the font database, which the empty one never loads.
     report("main window: start to first paint", mainPaint);
     report("empty window: start to first paint", emptyPaint);
+    report("one-line window: start to first paint", textPaint);
     reportRatio("start to first paint, main / empty", mainPaint, emptyPaint);
-    report("  for scale: empty window with one line of text", textPaint);
+    reportRatio("start to first paint, main / one-line", mainPaint, textPaint);
     report("main window: start to exit", mainExit);
     report("empty window: start to exit", emptyExit);
+    report("one-line window: start to exit", textExit);
     reportRatio("start to exit, main / empty", mainExit, emptyExit);
+    reportRatio("start to exit, main / one-line", mainExit, textExit);
     report("main window with a full 104-row sleeve: peak", mainMemory, "MiB");
     report("empty window: peak", emptyMemory, "MiB");
+    report("one-line window: peak", textMemory, "MiB");
     reportRatio("peak memory, main / empty", mainMemory, emptyMemory);
-    report("  for scale: empty window with one line of text", textMemory, "MiB");
+    reportRatio("peak memory, main / one-line", mainMemory, textMemory);
     return 0;
 }

@@ -1,7 +1,7 @@
-// Times the scanner over 1,000 tagged audio files (FLAC, Ogg Vorbis, MP3 and
-// Opus, a quarter each, in 10 folders) with "Названия из тегов" off and on,
-// and with it on under a mask that takes none of them, against `find DIR` on
-// the same tree. Prints medians and the ratios; asserts nothing.
+// Times the scanner over 1,000 tagged audio files in 10 folders (FLAC, Ogg
+// Vorbis, MP3 and Opus, a quarter each, or shared among the formats whose
+// encoder is here) with "Названия из тегов" off and on, and with it on under a
+// mask that takes none of them, against `find DIR` on the same tree. Prints medians and the ratios; asserts nothing.
 //
 //   bench_tags [RUNS]
 #include "benchutil.h"
@@ -23,31 +23,40 @@ constexpr int Folders = 10;
 constexpr int FilesEach = 100; // 1,000 files
 
 // One file of each format is encoded, then copied under other names: each
-// copy is read as a file of its own.
-void makeTree(const QString &root)
+// copy is read as a file of its own. A format whose encoder is missing here is
+// left out and named; the tree then holds the other formats, 1,000 files still.
+// Returns false when no encoder at all is there.
+bool makeTree(const QString &root)
 {
     const QStringList formats{QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("mp3"),
                               QStringLiteral("opus")};
-    QStringList originals;
+    QStringList made, originals;
     for (const QString &format : formats) {
         const QString original = root + QStringLiteral("/original.") + format;
-        if (!makeAudio(original, 3, QStringLiteral("Исполнитель"), QStringLiteral("Название песни")))
-            qFatal("cannot make %s (flac, vorbis-tools, lame and opus-tools are needed)", qPrintable(original));
+        if (!makeAudio(original, 3, QStringLiteral("Исполнитель"), QStringLiteral("Название песни"))) {
+            std::printf("left out: %s (its encoder is missing or failed)\n", qPrintable(format));
+            continue;
+        }
+        made.append(format);
         originals.append(original);
     }
+    if (made.isEmpty())
+        return false;
     for (int d = 0; d < Folders; ++d) {
         const QString folder = root + QStringLiteral("/disc %1").arg(d);
         QDir().mkpath(folder);
         for (int f = 0; f < FilesEach; ++f) {
-            const int format = f % int(formats.size());
+            const int format = f % int(made.size());
             const QString copy =
-                folder + QStringLiteral("/track %1.%2").arg(f, 3, 10, QLatin1Char('0')).arg(formats[format]);
+                folder + QStringLiteral("/track %1.%2").arg(f, 3, 10, QLatin1Char('0')).arg(made[format]);
             if (!QFile::copy(originals[format], copy))
                 qFatal("cannot copy to %s", qPrintable(copy));
         }
     }
     for (const QString &original : originals)
         QFile::remove(original);
+    std::printf("formats: %s\n", qPrintable(made.join(QStringLiteral(", "))));
+    return true;
 }
 
 double timeWalk(const QString &root, const QString &mask, bool tags, int &lines)
@@ -73,7 +82,11 @@ int main(int argc, char **argv)
     const QString root = dir.path();
     std::printf("making %d tagged audio files in %d folders under %s\n", Folders * FilesEach, Folders,
                 qPrintable(root));
-    makeTree(root);
+    if (!makeTree(root)) {
+        std::fflush(stdout);
+        std::fputs("no audio encoder here (flac, vorbis-tools, lame or opus-tools)\n", stderr);
+        return 77;
+    }
     timeFind(root); // warm the cache
     int lines = 0;
     timeWalk(root, QStringLiteral("*"), true, lines);

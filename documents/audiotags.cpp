@@ -1,11 +1,15 @@
 #include "documents/audiotags.h"
 
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tag.h>
 #include <taglib/tfile.h>
 
@@ -26,9 +30,15 @@ GuardedTagFile::Outcome AudioTags::read(const QByteArray &path, const GuardedTag
         if (const TagLib::Tag *tag = file.tag()) {
             found.artist = fromTagLib(tag->artist());
             found.title = fromTagLib(tag->title());
+            found.album = fromTagLib(tag->album());
         }
-        if (const TagLib::AudioProperties *properties = file.audioProperties())
-            found.length = properties->lengthInSeconds();
+        // The album artist has no place of its own in TagLib's plain tag.
+        const TagLib::PropertyMap properties = file.properties();
+        const auto albumArtists = properties.find("ALBUMARTIST");
+        if (albumArtists != properties.end() && !albumArtists->second.isEmpty())
+            found.albumArtist = fromTagLib(albumArtists->second.front());
+        if (const TagLib::AudioProperties *audio = file.audioProperties())
+            found.length = audio->lengthInSeconds();
     });
     if (outcome == GuardedTagFile::Outcome::Read)
         *this = found;
@@ -46,6 +56,18 @@ QString AudioTags::slotText(const QString &path) const
         return QString();
     const QString shownTitle = title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
     return TrackText::slot(artist, shownTitle, length);
+}
+
+bool isAudioFileName(const QString &name)
+{
+    static const QSet<QString> extensions = [] {
+        QSet<QString> set;
+        for (const TagLib::String &extension : TagLib::FileRef::defaultFileExtensions())
+            set.insert(fromTagLib(extension).toLower());
+        return set;
+    }();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && extensions.contains(name.mid(dot + 1).toLower());
 }
 
 qint64 audioLengthMs(const QString &path, const GuardedTagFile::Limits &limits)

@@ -11,6 +11,8 @@
 struct AudioTags {
     QString artist;
     QString title;
+    QString album;
+    QString albumArtist;
     int length = -1; // whole seconds; negative when unknown
 
     // Reads the file at `path`, the bytes of its name as the file system has
@@ -24,6 +26,10 @@ struct AudioTags {
     // title the file's name (without its extension) stands for the title.
     QString slotText(const QString &path) const;
 };
+
+// Whether a file's name ends in an extension TagLib reads as audio (letter
+// case aside): what a folder of music holds beside its pictures and logs.
+bool isAudioFileName(const QString &name);
 
 // The length of an audio file in milliseconds; negative when it is no audio
 // file or its length is unknown.

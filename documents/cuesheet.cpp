@@ -166,7 +166,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false), TextLines::Breaks::Any));
+    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false, true), TextLines::Breaks::Any));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
@@ -185,6 +185,35 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
     return end < startMs ? -1 : int((end - startMs) / 1000);
 }
 
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int maxTexts,
+                         const std::function<qint64(const QString &audioPath)> &lengthOf)
+{
+    // Each audio file is opened once, and only for the tracks that get a slot.
+    QHash<int, qint64> lengths;
+    const QDir folder(folderPath);
+    auto audioLength = [&](int fileIndex) {
+        if (!lengths.contains(fileIndex)) {
+            // Sheets made on Windows name subfolders with a backslash.
+            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QString audio = folder.filePath(name);
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : lengthOf ? lengthOf(audio) : audioLengthMs(audio));
+        }
+        return lengths.value(fileIndex);
+    };
+    QStringList texts;
+    for (int i = 0; i < cue.tracks.size() && texts.size() < maxTexts; ++i) {
+        const CueTrack &track = cue.tracks[i];
+        if (!track.isAudio())
+            continue;
+        const QString performer = track.performer.isEmpty() ? cue.performer : track.performer;
+        const QString title = track.title.isEmpty()
+            ? Text::tr("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
+            : track.title;
+        texts.append(TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
+    }
+    return texts;
+}
+
 bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
@@ -200,31 +229,10 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qin
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-
-    // Each audio file is opened once, and only for the tracks that get a slot.
-    QHash<int, qint64> lengths;
-    const QDir folder = info.absoluteDir();
-    auto audioLength = [&](int fileIndex) {
-        if (!lengths.contains(fileIndex)) {
-            // Sheets made on Windows name subfolders with a backslash.
-            const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            const QString audio = folder.filePath(name);
-            lengths.insert(fileIndex, name.isEmpty() ? -1 : lengthOf ? lengthOf(audio) : audioLengthMs(audio));
-        }
-        return lengths.value(fileIndex);
-    };
-    const int slotCount = SlotOrder::count(n, sleeve.layout());
-    int next = 0;
-    for (int i = 0; i < cue.tracks.size() && next < slotCount; ++i) {
-        const CueTrack &track = cue.tracks[i];
-        if (!track.isAudio())
-            continue;
-        const QString performer = track.performer.isEmpty() ? cue.performer : track.performer;
-        const QString title = track.title.isEmpty()
-            ? Text::tr("Трек %1").arg(track.number, 2, 10, QLatin1Char('0'))
-            : track.title;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, TrackText::slot(performer, title, cue.trackLength(i, audioLength)));
+    const QStringList texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), lengthOf);
+    for (int i = 0; i < texts.size(); ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
+        sheet.SetCellText(slot.row, slot.col, texts[i]);
     }
     const CellPlace header1 = sleeve.layout().header1;
     const CellPlace header2 = sleeve.layout().header2;

@@ -1,5 +1,7 @@
 #include "documents/guardedtagfile.h"
 
+#include "documents/tagtext.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,8 @@ public:
 void silenceTagLib()
 {
     static SilentTagLib silent;
-    static const bool installed = (TagLib::setDebugListener(&silent), true);
+    // 8-bit fields go through our own decoding (the scanner's "Кодировка 8-битных тегов").
+    static const bool installed = (TagLib::setDebugListener(&silent), TagText::installTagLibHandlers(), true);
     Q_UNUSED(installed);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -259,8 +260,15 @@ QString replaceProblem(const QString &path, Target target)
 #endif
 }
 
-QString writeFile(const QString &path, const QByteArray &data, Target target)
+QString writeFile(const QString &path, const QByteArray &data, Target target, Durability durability)
 {
+    if (durability == Durability::Renamed) {
+        ExportFile file(path, target);
+        QString cause = file.open();
+        if (cause.isEmpty() && file.device()->write(data) != data.size())
+            cause = FileError::reason(*file.device());
+        return cause.isEmpty() ? file.commit() : cause;
+    }
     const QString problem = replaceProblem(path, target);
     if (!problem.isEmpty())
         return problem;
@@ -322,5 +330,119 @@ void ignoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
+
+} // namespace FileAccess
+
+namespace FileAccess {
+
+struct ExportFile::Private {
+    QString path;
+    Target target;
+    QString temporary; // empty when the target itself is written: a stream
+    QString replaced;  // the file the temporary one is renamed to
+    QFile file;
+    bool committed = false;
+};
+
+ExportFile::ExportFile(QString path, Target target) : d(new Private{std::move(path), target, {}, {}, {}})
+{
+}
+
+ExportFile::~ExportFile()
+{
+    if (!d->committed && !d->temporary.isEmpty()) {
+        d->file.close();
+        QFile::remove(d->temporary);
+    }
+    delete d;
+}
+
+QFileDevice *ExportFile::device()
+{
+    return &d->file;
+}
+
+#ifdef Q_OS_UNIX
+QString ExportFile::open()
+{
+    const QString problem = replaceProblem(d->path, d->target);
+    if (!problem.isEmpty())
+        return problem;
+    struct stat st;
+    const bool exists = ::stat(QFile::encodeName(d->path).constData(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (d->target == Target::Stream && isStandardStream(d->path)))) {
+        const int fd = ::open(QFile::encodeName(d->path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 || !d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            return FileError::reason(errno);
+        return {};
+    }
+    d->replaced = followLinks(d->path);
+    const QFileInfo info(d->replaced);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return errno == EACCES ? Text::tr("нет прав на запись в папку") : FileError::reason(errno);
+    // Created as any new file is, under the user's umask; a file that was
+    // there lends its mode and, for root, its owner.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        d->temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(d->temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        d->temporary.clear();
+        return FileError::reason(error);
+    }
+    if (exists) {
+        if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            (void)::fchown(fd, st.st_uid, st.st_gid);
+        (void)::fchmod(fd, st.st_mode & 07777);
+    }
+    if (!d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileError::reason(d->file);
+    }
+    return {};
+}
+
+QString ExportFile::commit()
+{
+    if (!d->file.flush() || d->file.error() != QFileDevice::NoError)
+        return FileError::reason(d->file, Text::tr("файл записан не полностью"));
+    d->file.close();
+    if (d->temporary.isEmpty()) {
+        d->committed = true;
+        return {};
+    }
+    if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->replaced).constData()) != 0)
+        return FileError::reason(errno);
+    d->committed = true;
+    return {};
+}
+#else
+QString ExportFile::open()
+{
+    const QString problem = replaceProblem(d->path, d->target);
+    if (!problem.isEmpty())
+        return problem;
+    d->temporary = d->path + QStringLiteral(".tmp");
+    d->file.setFileName(d->temporary);
+    return d->file.open(QIODevice::WriteOnly) ? QString() : FileError::reason(d->file);
+}
+
+QString ExportFile::commit()
+{
+    d->file.close();
+    QFile::remove(d->path);
+    if (!QFile::rename(d->temporary, d->path))
+        return FileError::reason(d->file);
+    d->committed = true;
+    return {};
+}
+#endif
 
 } // namespace FileAccess

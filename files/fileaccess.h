@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 // Reading and replacing the files the program is handed. Whoever hands them
 // over (a dialog, the command line, the settings, a script) may name a FIFO,
 // a device, a huge sparse file or a name that is not UTF-8; none of them may
@@ -49,7 +51,37 @@ enum class Target {
 // regular file is refused, or with Target::Stream written into when it is a
 // FIFO or a character device, and so is a name that is not exact (below).
 // Returns the cause of a failure, empty on success.
-QString writeFile(const QString &path, const QByteArray &data, Target target = Target::RegularOnly);
+//
+// Documents and settings are forced to the disk before they take the old
+// file's place (Durability::Forced). An export (a rendered sleeve, a
+// collection's sleeves) is only renamed over it (Durability::Renamed): it is
+// made again in a moment, and forcing each of a thousand sleeves to the disk
+// costs more than drawing it.
+enum class Durability { Forced, Renamed };
+QString writeFile(const QString &path, const QByteArray &data, Target target = Target::RegularOnly,
+                  Durability durability = Durability::Forced);
+
+// An export written while it is made (a PDF of many pages): into a file beside
+// `path` under a temporary name, which commit() renames over `path` (not
+// forced to the disk), with the rules of writeFile. Destroyed without a commit,
+// the temporary file goes and `path` stays as it was.
+class ExportFile
+{
+public:
+    explicit ExportFile(QString path, Target target = Target::RegularOnly);
+    ~ExportFile();
+    ExportFile(const ExportFile &) = delete;
+    ExportFile &operator=(const ExportFile &) = delete;
+
+    // The cause of a failure, empty when device() may be written.
+    QString open();
+    QFileDevice *device();
+    QString commit();
+
+private:
+    struct Private;
+    Private *d;
+};
 
 // Why writeFile would refuse to replace the file at `path` before it writes a
 // byte (not a regular file, protected from writing, a name that is not

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-CORE=(files sheet documents lists settings commands)
+CORE=(files sheet documents lists settings commands collection)
 PROGRAM=(${CORE[@]} printing app batch)
 qt_include="${1:-$(dirname "$(find /usr/include -maxdepth 4 -type d -name QtWidgets -print -quit 2>/dev/null)")}"
 failed=0

@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$ts" "$work/copy.ts"
 "$lupdate" -silent -source-language ru -locations none -no-obsolete -I . \
-    files sheet documents lists settings commands printing app batch -ts "$work/copy.ts"
+    files sheet documents lists settings commands collection printing app batch -ts "$work/copy.ts"
 if missing=$(grep -B3 'type="unfinished"' "$work/copy.ts" | grep -o '<source>.*</source>'); then
     echo "texts without an English translation (cmake --build build --target update_translations, then translate them in $ts):"
     echo "$missing"

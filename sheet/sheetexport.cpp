@@ -13,6 +13,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -23,12 +24,21 @@ struct Text {
 constexpr int PdfResolution = 1200;
 
 // The picture is drawn in memory first: a target that cannot be written is
-// then known before anything of it changed, and a stream gets it whole.
+// then known before anything of it changed, and a stream gets it whole. An
+// export is made again in a moment: it is renamed into place, not forced to disk.
 void writeOut(const QString &path, const QByteArray &data, FileAccess::Target target)
 {
-    const QString cause = FileAccess::writeFile(path, data, target);
+    const QString cause = FileAccess::writeFile(path, data, target, FileAccess::Durability::Renamed);
     if (!cause.isEmpty())
         throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(path, cause));
+}
+
+void setUpWriter(QPdfWriter &writer, const QString &title)
+{
+    writer.setResolution(PdfResolution);
+    writer.setCreator(QStringLiteral("Tarnisol"));
+    writer.setTitle(title);
+    applyPrintSettings(writer);
 }
 
 } // namespace
@@ -39,10 +49,7 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, FileAccess::Target 
     file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
-        writer.setResolution(PdfResolution);
-        writer.setCreator(QStringLiteral("Tarnisol"));
-        writer.setTitle(Text::tr("Конверт"));
-        applyPrintSettings(writer);
+        setUpWriter(writer, Text::tr("Конверт"));
         if (!printSheetTo(writer, sheet))
             throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(path));
     }
@@ -86,4 +93,57 @@ void exportSheet(const Sheet &sheet, const QString &path, int pngDpi, FileAccess
         exportSheetPng(sheet, path, pngDpi, target);
     else
         throw SleeveError(Text::tr("Файл «%1» должен оканчиваться на .pdf или .png.").arg(path));
+}
+
+struct PdfPages::Private {
+    QString path;
+    FileAccess::ExportFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    int pages = 0;
+    Private(const QString &p, FileAccess::Target target) : path(p), file(p, target) {}
+};
+
+PdfPages::PdfPages(const QString &path, FileAccess::Target target) : d(new Private(path, target))
+{
+}
+
+PdfPages::~PdfPages()
+{
+    if (d->painter.isActive())
+        d->painter.end();
+    delete d;
+}
+
+int PdfPages::pageCount() const
+{
+    return d->pages;
+}
+
+void PdfPages::addPage(const Sheet &sheet)
+{
+    if (!d->writer) {
+        const QString cause = d->file.open();
+        if (!cause.isEmpty())
+            throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
+        d->writer = std::make_unique<QPdfWriter>(d->file.device());
+        setUpWriter(*d->writer, Text::tr("Конверты"));
+        if (!d->painter.begin(d->writer.get()))
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
+    } else if (!d->writer->newPage()) {
+        throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
+    }
+    paintSheetPage(d->painter, *d->writer, sheet);
+    ++d->pages;
+}
+
+void PdfPages::finish()
+{
+    if (!d->writer)
+        throw SleeveError(Text::tr("В «%1» нет ни одной страницы.").arg(d->path));
+    d->painter.end();
+    d->writer.reset();
+    const QString cause = d->file.commit();
+    if (!cause.isEmpty())
+        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
 }

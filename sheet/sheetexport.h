@@ -17,3 +17,24 @@ void exportSheetPdf(const Sheet &sheet, const QString &path,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
+
+// A PDF of many sheets, a page each, written to `path` as the pages come (see
+// FileAccess::ExportFile): a collection's sleeves in one file. The file takes
+// its place on finish(); dropped unfinished, the old file stays.
+class PdfPages
+{
+public:
+    explicit PdfPages(const QString &path, FileAccess::Target target = FileAccess::Target::RegularOnly);
+    ~PdfPages();
+    PdfPages(const PdfPages &) = delete;
+    PdfPages &operator=(const PdfPages &) = delete;
+
+    // Each throws SleeveError naming the cause.
+    void addPage(const Sheet &sheet);
+    void finish();
+    int pageCount() const;
+
+private:
+    struct Private;
+    Private *d;
+};

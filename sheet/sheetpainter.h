@@ -38,6 +38,10 @@ SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &geomet
 // margins 0.1 inch.
 void applyPrintSettings(QPagedPaintDevice &device);
 
+// Draws the print area on the page a painter of `device` stands on, the device
+// set up with applyPrintSettings: one page of a document of many.
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet);
+
 // Draws the print area on a device already set up with applyPrintSettings,
 // on one page. Returns false when the painter could not start.
 bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet);

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
+
 namespace {
 
 // 16-bit mono silence, at least one sample (the encoders refuse an empty
@@ -100,4 +103,18 @@ bool makeAudio(const QString &path, int seconds, const QString &artist, const QS
     }
     qWarning("no encoder for %s", qPrintable(path));
     return false;
+}
+
+bool setAudioTags(const QString &path, const QMap<QString, QString> &tags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::FileRef file(name.constData());
+    if (file.isNull())
+        return false;
+    TagLib::PropertyMap properties = file.file()->properties();
+    for (auto it = tags.begin(); it != tags.end(); ++it)
+        properties.replace(TagLib::String(it.key().toStdString(), TagLib::String::UTF8),
+                           TagLib::StringList(TagLib::String(it.value().toStdString(), TagLib::String::UTF8)));
+    file.file()->setProperties(properties);
+    return file.save();
 }

@@ -1,0 +1,225 @@
+#include "collection/album.h"
+
+#include "documents/audiotags.h"
+#include "documents/cuesheet.h"
+#include "documents/filedrop.h"
+#include "documents/playlistimport.h"
+#include "documents/slotorder.h"
+#include "documents/tracktext.h"
+#include "files/fileaccess.h"
+#include "files/fileerror.h"
+#include "sheet/protectionguard.h"
+#include "sheet/rowcountchange.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <cerrno>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Collection)
+};
+
+// Deeper than any shelf of music is sorted; a tree deeper still is cut here.
+constexpr int MaxDepth = 64;
+
+bool isCueName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
+}
+
+bool isPlaylistName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
+}
+
+struct Listing {
+    QStringList folders; // names, in name order
+    QStringList files;
+};
+
+// One folder's entries by the bytes of their names. Links to folders are no
+// folders here; links to files are files.
+bool listFolder(const QString &path, Listing &listing, int &error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    DIR *dir = ::opendir(encoded.constData());
+    if (!dir) {
+        error = errno;
+        return false;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray full = encoded + '/' + entry->d_name;
+        struct stat st;
+        if (::lstat(full.constData(), &st) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (S_ISDIR(st.st_mode))
+            listing.folders.append(name);
+        else if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode)))
+            listing.files.append(name);
+    }
+    ::closedir(dir);
+    // A fixed order whatever the user's locale (the C locale knows no numbers
+    // in names): CD2 before CD10, letter case aside.
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto byName = [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    };
+    std::sort(listing.folders.begin(), listing.folders.end(), byName);
+    std::sort(listing.files.begin(), listing.files.end(), byName);
+    return true;
+}
+
+void findIn(const QString &folder, int depth, QVector<Album> &albums,
+            const std::function<void(const QString &)> &warn)
+{
+    Listing listing;
+    int error = 0;
+    if (!listFolder(folder, listing, error)) {
+        if (warn)
+            warn(Text::tr("папка «%1» не прочитана: %2").arg(QDir::toNativeSeparators(folder), FileError::reason(error)));
+        return;
+    }
+    Album album;
+    album.folder = folder;
+    QString cue, playlist;
+    for (const QString &name : qAsConst(listing.files)) {
+        if (cue.isEmpty() && isCueName(name))
+            cue = name;
+        else if (playlist.isEmpty() && isPlaylistName(name))
+            playlist = name;
+        else if (isAudioFileName(name))
+            album.audio.append(folder + QLatin1Char('/') + name);
+    }
+    if (!cue.isEmpty()) {
+        album.source = Album::Source::CueSheet;
+        album.file = folder + QLatin1Char('/') + cue;
+    } else if (!playlist.isEmpty()) {
+        album.source = Album::Source::Playlist;
+        album.file = folder + QLatin1Char('/') + playlist;
+    }
+    if (!album.file.isEmpty() || !album.audio.isEmpty())
+        albums.append(album);
+    if (depth >= MaxDepth)
+        return;
+    for (const QString &name : qAsConst(listing.folders))
+        findIn(folder + QLatin1Char('/') + name, depth + 1, albums, warn);
+}
+
+QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
+{
+    for (const AudioTags &t : tags)
+        if (!(t.*field).isEmpty())
+            return t.*field;
+    return {};
+}
+
+} // namespace
+
+QVector<Album> Album::find(const QString &root, const std::function<void(const QString &)> &warn)
+{
+    QVector<Album> albums;
+    QString folder = QFileInfo(root).absoluteFilePath();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    findIn(folder, 0, albums, warn);
+    return albums;
+}
+
+AlbumContent AlbumContent::read(const Album &album)
+{
+    AlbumContent content;
+    // Each audio file's tags are read once: for its slot and for the headings.
+    QVector<AudioTags> tags;
+    tags.reserve(album.audio.size());
+    for (const QString &path : album.audio) {
+        AudioTags t;
+        t.read(path);
+        tags.append(t);
+    }
+    QString performer, title;
+    if (album.source == Album::Source::AudioFiles) {
+        for (int i = 0; i < album.audio.size(); ++i) {
+            const QString text = tags[i].slotText(album.audio[i]);
+            content.names.append(text.isEmpty() ? droppedName(album.audio[i]) : text);
+        }
+    } else {
+        const FileAccess::ReadResult file = FileAccess::readRegularFile(album.file, FileAccess::DocumentLimit);
+        if (!file.ok())
+            throw SleeveError(Text::tr("файл «%1» не прочитан: %2")
+                                  .arg(QDir::toNativeSeparators(album.file),
+                                       file.status == FileAccess::ReadResult::CannotOpen
+                                           ? Text::tr("нет прав на чтение")
+                                           : file.problem));
+        if (album.source == Album::Source::CueSheet) {
+            const CueSheet cue = CueSheet::parse(file.data, QFileInfo(album.file).fileName());
+            performer = cue.performer;
+            title = cue.title;
+            content.names = cueSlotTexts(cue, QFileInfo(album.file).absolutePath(), SlotOrder::count(SleeveMap::MaxRowCount));
+        } else {
+            const QVector<PlaylistTrack> tracks =
+                parsePlaylist(file.data, album.file, SlotOrder::count(SleeveMap::MaxRowCount));
+            for (const PlaylistTrack &track : tracks)
+                content.names.append(TrackText::slot(track.title, track.length));
+        }
+    }
+    content.header1 = firstOf(tags, &AudioTags::albumArtist);
+    if (content.header1.isEmpty())
+        content.header1 = firstOf(tags, &AudioTags::artist);
+    if (content.header1.isEmpty())
+        content.header1 = performer;
+    content.header2 = firstOf(tags, &AudioTags::album);
+    if (content.header2.isEmpty())
+        content.header2 = title;
+    if (content.header2.isEmpty())
+        content.header2 = QFileInfo(album.folder).fileName();
+    return content;
+}
+
+int rowCountHolding(int names)
+{
+    int n = SleeveMap::StartRowCount;
+    while (n < SleeveMap::MaxRowCount && SlotOrder::count(n) < names)
+        ++n;
+    return n;
+}
+
+int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
+{
+    const int n = rowCountHolding(int(content.names.size()));
+    if (n != sleeve.previousRowCount()) {
+        sleeve.setRowsText(QString::number(n));
+        ChangeRowCount(sleeve);
+    }
+    Sheet &sheet = sleeve.sheet();
+    SheetChangeBatch batch(sheet);
+    ProtectionGuard guard(sheet);
+    SlotOrder::checkOnSheet(sheet, n);
+    sheet.SetCellText(SleeveMap::HeaderRow, SleeveMap::Header1Col, content.header1);
+    sheet.SetCellText(SleeveMap::HeaderRow, SleeveMap::Header2Col, content.header2);
+    const int placed = std::min<int>(int(content.names.size()), SlotOrder::count(n));
+    for (int i = 0; i < placed; ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        sheet.SetCellText(slot.row, slot.col, content.names[i]);
+    }
+    return placed;
+}

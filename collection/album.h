@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Sleeve;
+
+// One album of a collection: a folder that holds a CUE sheet, else a playlist,
+// else audio files directly. Its subfolders (CD1, CD2) are albums of their own.
+struct Album {
+    enum class Source { CueSheet, Playlist, AudioFiles };
+    QString folder;    // absolute path, without a closing "/"
+    Source source = Source::AudioFiles;
+    QString file;      // the CUE sheet or the playlist
+    QStringList audio; // the audio files lying directly in the folder, in name order
+
+    // The albums under `root` (root itself included), in name order of their
+    // folders (CD2 before CD10). A folder that cannot be read is passed to
+    // `warn` with the reason and left out, and so is a link to a folder: a
+    // link loop cannot run away. Hidden folders and files are not looked at.
+    static QVector<Album> find(const QString &root, const std::function<void(const QString &)> &warn);
+};
+
+// What an album puts on its sleeve: the two headings and the names of its list.
+struct AlbumContent {
+    QString header1; // album artist, else artist, else the CUE sheet's PERFORMER
+    QString header2; // album, else the CUE sheet's TITLE, else the folder's name
+    QStringList names;
+
+    // Reads the album: its CUE sheet or playlist, the tags of its audio files.
+    // Throws SleeveError when the sheet or the playlist is refused.
+    static AlbumContent read(const Album &album);
+};
+
+// The album on a sleeve fresh from `reset()`: the row count grows to hold its
+// names (up to the most a sleeve holds; the rest are left out), then the
+// headings and the list are filled. Returns how many names were placed.
+int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
+
+// The row count that holds `names` entries: the sleeve's start count, or more
+// when it is too short, up to the largest the sleeve takes.
+int rowCountHolding(int names);

@@ -1,0 +1,253 @@
+#include "collection/collectionrun.h"
+
+#include "collection/album.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Collection)
+};
+
+// Room left in a file name for " (999)" and ".pdf", in bytes of the name.
+constexpr int NameBytes = 200;
+
+// A sleeve drawn into the one PDF waits here for the pages before it.
+struct Page {
+    CollectionRun::AlbumResult result;
+    std::optional<Sleeve::Snapshot> sleeve;
+};
+
+// What the workers share; every member below the mutex is guarded by it.
+struct Shared {
+    const QVector<Album> &albums;
+    const bool onePdf;
+    const QString folder; // the target folder, for the file per album
+    std::atomic<bool> &stop;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0;    // the next album a worker takes
+    int named = 0;   // albums named so far: names go out in album order
+    int written = 0; // pages of the one PDF written so far
+    QSet<QString> names;
+    std::map<int, Page> pages;
+
+    Shared(const QVector<Album> &a, bool one, QString f, std::atomic<bool> &s)
+        : albums(a), onePdf(one), folder(std::move(f)), stop(s)
+    {
+    }
+};
+
+// Waits in short steps, so that a stop is seen though nobody calls.
+template <typename Predicate> void waitFor(Shared &s, std::unique_lock<std::mutex> &lock, Predicate ready)
+{
+    while (!ready())
+        s.changed.wait_for(lock, std::chrono::milliseconds(20));
+}
+
+// The second album of a name is "NAME (2)", the third "NAME (3)".
+QString uniqueName(QSet<QString> &taken, const QString &name)
+{
+    QString unique = name;
+    for (int n = 2; taken.contains(unique); ++n)
+        unique = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    taken.insert(unique);
+    return unique;
+}
+
+} // namespace
+
+bool CollectionRun::isSinglePdf(const QString &target)
+{
+    return target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+QString CollectionRun::albumName(const QString &artist, const QString &title)
+{
+    QString name = artist.isEmpty() ? title : title.isEmpty() ? artist : artist + QStringLiteral(" - ") + title;
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    name = name.trimmed();
+    // A leading dot would hide the file, and "." or ".." name no file at all.
+    if (name.startsWith(QLatin1Char('.')))
+        name.prepend(QLatin1Char('_'));
+    if (name.isEmpty())
+        name = QStringLiteral("_");
+    while (name.toUtf8().size() > NameBytes)
+        name.chop(name.size() > 1 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name.trimmed();
+}
+
+namespace {
+
+void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report)
+{
+    Sleeve sleeve;
+    const int total = int(s.albums.size());
+    const int window = 4 * std::max(1, QThread::idealThreadCount());
+    for (;;) {
+        int i;
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            // The one PDF takes its pages in order: no worker runs far ahead.
+            waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + window; });
+            if (s.stop || s.next >= total)
+                return;
+            i = s.next++;
+        }
+        const Album &album = s.albums[i];
+        CollectionRun::AlbumResult result;
+        result.number = i + 1;
+        result.total = total;
+        result.folder = album.folder;
+        AlbumContent content;
+        try {
+            content = AlbumContent::read(album);
+        } catch (const SleeveError &e) {
+            result.error = e.message();
+        } catch (const std::exception &e) {
+            result.error = QString::fromLocal8Bit(e.what());
+        }
+        {
+            // Each album is named in its turn, so "(2)" goes to the later one.
+            std::unique_lock<std::mutex> lock(s.mutex);
+            waitFor(s, lock, [&] { return s.named == i; });
+            if (result.error.isEmpty())
+                result.album = uniqueName(s.names, CollectionRun::albumName(content.header1, content.header2));
+            ++s.named;
+            s.changed.notify_all();
+        }
+        std::optional<Sleeve::Snapshot> made;
+        if (result.error.isEmpty() && !s.stop) {
+            try {
+                sleeve.reset();
+                sleeve.sheet().setFitText(true);
+                result.names = fillAlbumSleeve(sleeve, content);
+                result.leftOut = int(content.names.size()) - result.names;
+                if (s.onePdf) {
+                    made = sleeve.snapshot();
+                } else {
+                    result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
+                    exportSheetPdf(sleeve.sheet(), result.file);
+                }
+            } catch (const SleeveError &e) {
+                result.error = e.message();
+                result.file.clear();
+            }
+        }
+        if (!s.onePdf) {
+            report(result);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.pages[i] = Page{result, std::move(made)};
+        s.changed.notify_all();
+    }
+}
+
+} // namespace
+
+CollectionRun::Summary CollectionRun::run(const Options &options)
+{
+    Summary summary;
+    std::mutex callbacks;
+    auto warn = [&](const QString &text) {
+        std::lock_guard<std::mutex> lock(callbacks);
+        ++summary.warnings;
+        if (onWarning)
+            onWarning(text);
+    };
+    auto report = [&](const AlbumResult &result) {
+        std::lock_guard<std::mutex> lock(callbacks);
+        ++(result.error.isEmpty() ? summary.made : summary.failed);
+        if (onAlbum)
+            onAlbum(result);
+    };
+
+    const QFileInfo root(options.root);
+    if (!root.isDir()) {
+        summary.error = Text::tr("папка «%1» не найдена").arg(QDir::toNativeSeparators(options.root));
+        return summary;
+    }
+    const bool onePdf = isSinglePdf(options.target);
+    if (!onePdf && !QDir().mkpath(options.target)) {
+        summary.error = Text::tr("папка «%1» не создана").arg(QDir::toNativeSeparators(options.target));
+        return summary;
+    }
+    const QVector<Album> albums = Album::find(options.root, warn);
+    summary.total = int(albums.size());
+    if (onFound)
+        onFound(summary.total);
+    if (albums.isEmpty())
+        return summary;
+
+    Shared shared(albums, onePdf, options.target, m_stop);
+    const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
+                                      summary.total);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] { work(shared, report); });
+
+    if (onePdf) {
+        // The pages go in in album order, drawn here from what the workers made.
+        PdfPages pdf(options.target);
+        Sleeve sleeve;
+        for (int page = 0; page < summary.total && !m_stop; ++page) {
+            Page done;
+            {
+                std::unique_lock<std::mutex> lock(shared.mutex);
+                waitFor(shared, lock, [&] { return m_stop || shared.pages.count(page) > 0; });
+                if (m_stop)
+                    break;
+                done = std::move(shared.pages[page]);
+                shared.pages.erase(page);
+            }
+            if (done.sleeve) {
+                try {
+                    sleeve.restore(*done.sleeve);
+                    pdf.addPage(sleeve.sheet());
+                    done.result.file = options.target;
+                } catch (const SleeveError &e) {
+                    summary.error = e.message();
+                    m_stop = true;
+                    break;
+                }
+            }
+            report(done.result);
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.written = page + 1;
+            shared.changed.notify_all();
+        }
+        for (std::thread &w : workers)
+            w.join();
+        workers.clear();
+        if (!m_stop && pdf.pageCount() > 0) {
+            try {
+                pdf.finish();
+            } catch (const SleeveError &e) {
+                summary.error = e.message();
+            }
+        }
+    }
+    for (std::thread &w : workers)
+        w.join();
+    summary.stopped = m_stop && summary.error.isEmpty();
+    return summary;
+}

@@ -1,0 +1,250 @@
+// Sleeves for a whole collection: which folders are albums, their headings and
+// names, the ALBUM names and their clashes, the progress lines, a failing
+// album among good ones, the one PDF with a page per album, and stopping.
+#include "collection/album.h"
+#include "collection/collectionrun.h"
+#include "sheet/sleeve.h"
+#include "sheet/sleeveerror.h"
+#include "audiofixtures.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString pdfText(const QString &pdf, int page = 0)
+{
+    QStringList args{"-layout"};
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    const ProgramRun r = runProgram("pdftotext", args + QStringList{pdf, "-"});
+    return QString::fromUtf8(r.out);
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QString info = QString::fromUtf8(runProgram("pdfinfo", {pdf}).out);
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void makeTagged(const QString &path, const QMap<QString, QString> &tags, int seconds = 1)
+{
+    QVERIFY2(makeAudio(path, seconds), qPrintable(path));
+    if (!tags.isEmpty())
+        QVERIFY2(setAudioTags(path, tags), qPrintable(path));
+}
+
+} // namespace
+
+class TestCollection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void albumsFound();
+    void folderForm();
+    void onePdf();
+    void albumName_data();
+    void albumName();
+    void stopBeforeAnyAlbum();
+    void usage_data();
+    void usage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+void TestCollection::initTestCase()
+{
+    isolateSettings();
+    m_root = m_dir.filePath("music");
+    // Album artist before artist, album before the folder's name.
+    makeTagged(m_root + "/Rock/Flac Album/01.flac",
+               {{"ALBUMARTIST", "Сборная"}, {"ARTIST", "Певица"}, {"ALBUM", "Лучшее"}, {"TITLE", "Первая"}});
+    makeTagged(m_root + "/Rock/Flac Album/02.flac", {{"ARTIST", "Певец"}, {"TITLE", "Вторая"}});
+    writeFile(m_root + "/Rock/Flac Album/cover.jpg", "not music");
+    // Two albums of one name.
+    makeTagged(m_root + "/Mp3 Album/a.mp3", {{"ARTIST", "Band"}, {"ALBUM", "Same/Name"}, {"TITLE", "One"}});
+    makeTagged(m_root + "/Mp3 Copy/b.mp3", {{"ARTIST", "Band"}, {"ALBUM", "Same/Name"}, {"TITLE", "Two"}});
+    makeTagged(m_root + "/Wav/x.wav", {{"ARTIST", "Wave"}, {"ALBUM", "Tide"}, {"TITLE", "Swell"}});
+    makeTagged(m_root + "/Wav/y.wav", {});
+    // The sheet fills the album; its audio file lends only its length.
+    makeTagged(m_root + "/Cue/disc.flac", {}, 90);
+    writeFile(m_root + "/Cue/disc.cue", "PERFORMER \"Группа\"\nTITLE \"Альбом\"\nFILE \"disc.flac\" WAVE\n"
+                                        "  TRACK 01 AUDIO\n    TITLE \"Начало\"\n    INDEX 01 00:00:00\n"
+                                        "  TRACK 02 AUDIO\n    TITLE \"Конец\"\n    INDEX 01 01:00:00\n");
+    writeFile(m_root + "/List/list.m3u", "#EXTM3U\r\n#EXTINF:61,Song one\r\na.mp3\r\n#EXTINF:245,Song two\r\nb.mp3\r\n");
+    // The box holds no music itself; its discs are albums of their own.
+    makeTagged(m_root + "/Box/CD10/t.wav", {});
+    makeTagged(m_root + "/Box/CD2/t.wav", {});
+    writeFile(m_root + "/Notes/readme.txt", "no music here");
+    writeFile(m_root + "/Broken/bad.cue", "FILE disc.flac WAVE\nTRACK 01 AUDIO\nINDEX 01 1:2\n");
+    // 300 tracks need 74 rows.
+    const QString one = m_root + "/Long/t001.wav";
+    makeTagged(one, {}, 0);
+    for (int i = 2; i <= 300; ++i)
+        QVERIFY(QFile::copy(one, m_root + QString("/Long/t%1.wav").arg(i, 3, 10, QChar('0'))));
+    makeTagged(m_root + "/Locked/z.wav", {});
+    QVERIFY(::chmod(QFile::encodeName(m_root + "/Locked").constData(), 0) == 0);
+    // The batch tool runs as nobody, who may read the tree but not Locked.
+    QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) == 0);
+}
+
+void TestCollection::cleanupTestCase()
+{
+    ::chmod(QFile::encodeName(m_root + "/Locked").constData(), 0755);
+}
+
+void TestCollection::albumsFound()
+{
+    QStringList warnings;
+    const QVector<Album> albums = Album::find(m_root, [&](const QString &w) { warnings << w; });
+    QStringList folders;
+    for (const Album &a : albums)
+        folders << QDir(m_root).relativeFilePath(a.folder);
+    // Root reads Locked; CD2 comes before CD10.
+    QCOMPARE(folders, (QStringList{"Box/CD2", "Box/CD10", "Broken", "Cue", "List", "Locked", "Long", "Mp3 Album",
+                                   "Mp3 Copy", "Rock/Flac Album", "Wav"}));
+    QVERIFY(warnings.isEmpty());
+
+    const AlbumContent flac = AlbumContent::read(albums[9]);
+    QCOMPARE(flac.header1, QString("Сборная"));
+    QCOMPARE(flac.header2, QString("Лучшее"));
+    QCOMPARE(flac.names, (QStringList{"Певица - Первая - 0:01", "Певец - Вторая - 0:01"}));
+    const AlbumContent cue = AlbumContent::read(albums[3]);
+    QCOMPARE(cue.header1, QString("Группа"));
+    QCOMPARE(cue.header2, QString("Альбом"));
+    QCOMPARE(cue.names, (QStringList{"Группа - Начало - 1:00", "Группа - Конец - 0:30"}));
+    const AlbumContent list = AlbumContent::read(albums[4]);
+    QCOMPARE(list.header1, QString());
+    QCOMPARE(list.header2, QString("List"));
+    QCOMPARE(list.names, (QStringList{"Song one - 1:01", "Song two - 4:05"}));
+    const AlbumContent wav = AlbumContent::read(albums[10]);
+    QCOMPARE(wav.header1, QString("Wave"));
+    QCOMPARE(wav.names, (QStringList{"Wave - Swell - 0:01", "y.wav"}));
+    QVERIFY_THROWS_EXCEPTION(SleeveError, AlbumContent::read(albums[2]));
+
+    Sleeve sleeve;
+    const AlbumContent longAlbum = AlbumContent::read(albums[6]);
+    QCOMPARE(fillAlbumSleeve(sleeve, longAlbum), 300);
+    QCOMPARE(sleeve.rowsText(), QString("74"));
+    QCOMPARE(sleeve.previousRowCount(), 74);
+}
+
+void TestCollection::folderForm()
+{
+    const QString out = m_dir.filePath("sleeves");
+    const ProgramRun r = runBatchAsNobody({"collection", m_root, out});
+    const QString err = QString::fromLocal8Bit(r.err);
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+    const QString step = "tarnisol-batch: step 1 (collection): ";
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(step), qPrintable(line));
+    QVERIFY2(err.contains(step + "warning: папка «" + m_root + "/Locked» не прочитана: "), qPrintable(err));
+    const QStringList made{"1/10 «CD2»: названий 1, " + out + "/CD2.pdf",
+                           "2/10 «CD10»: названий 1, " + out + "/CD10.pdf",
+                           "4/10 «Группа - Альбом»: названий 2, " + out + "/Группа - Альбом.pdf",
+                           "5/10 «List»: названий 2, " + out + "/List.pdf",
+                           "6/10 «Long»: названий 300, " + out + "/Long.pdf",
+                           "7/10 «Band - Same_Name»: названий 1, " + out + "/Band - Same_Name.pdf",
+                           "8/10 «Band - Same_Name (2)»: названий 1, " + out + "/Band - Same_Name (2).pdf",
+                           "9/10 «Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf",
+                           "10/10 «Wave - Tide»: названий 2, " + out + "/Wave - Tide.pdf"};
+    for (const QString &line : made)
+        QVERIFY2(lines.contains(step + line), qPrintable(line + "\n" + err));
+    QVERIFY2(err.contains(step + "3/10 «" + m_root + "/Broken»: не сделан: CUE-файл «bad.cue», строка 3"), qPrintable(err));
+    QVERIFY(lines.contains(step + "альбомов: 10, конвертов сделано: 9, не сделано: 1"));
+    QVERIFY(lines.last().startsWith("tarnisol-batch: step 1 (collection): Не сделаны конверты альбомов: 1 из 10"));
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 9);
+
+    const QString flac = pdfText(out + "/Сборная - Лучшее.pdf");
+    for (const char *text : {"Сборная", "Лучшее", "Певица - Первая - 0:01", "Певец - Вторая - 0:01"})
+        QVERIFY2(flac.contains(QString::fromUtf8(text)), text);
+    const QString longSleeve = pdfText(out + "/Long.pdf");
+    QVERIFY(longSleeve.contains("t300.wav"));
+    QVERIFY(longSleeve.contains("Long"));
+    // No temporary file is left beside the sleeves.
+    QCOMPARE(QDir(out).entryList(QDir::Hidden | QDir::Files).size(), 9);
+}
+
+void TestCollection::onePdf()
+{
+    const QString pdf = m_dir.filePath("all.pdf");
+    writeFile(pdf, "old");
+    const ProgramRun r = runBatch({"collection", m_root, pdf});
+    QCOMPARE(r.exitCode, 1); // Broken still fails
+    // Root reads Locked too: ten pages, the broken album left out, in album order.
+    QCOMPARE(pdfPages(pdf), 10);
+    QVERIFY(pdfText(pdf, 1).contains("CD2"));
+    QVERIFY(pdfText(pdf, 2).contains("CD10"));
+    QVERIFY(pdfText(pdf, 3).contains("Группа - Начало - 1:00"));
+    QVERIFY(pdfText(pdf, 8).contains("Same/Name"));
+    QVERIFY(pdfText(pdf, 10).contains("Wave - Swell - 0:01"));
+    QVERIFY(QString::fromLocal8Bit(r.err).contains("9/11 «Band - Same_Name (2)»: названий 1, " + pdf));
+}
+
+void TestCollection::albumName_data()
+{
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("both") << "AC/DC" << "Back in Black" << "AC_DC - Back in Black";
+    QTest::newRow("no artist") << "" << "Disc" << "Disc";
+    QTest::newRow("control characters") << "A\tB" << "C\nD" << "A_B - C_D";
+    QTest::newRow("a dot first") << "" << ".." << "_..";
+    QTest::newRow("nothing") << "" << "" << "_";
+    QTest::newRow("long") << QString(300, QChar(0x0416)) << "x" << QString(100, QChar(0x0416));
+}
+
+void TestCollection::albumName()
+{
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(CollectionRun::albumName(artist, title), name);
+}
+
+void TestCollection::stopBeforeAnyAlbum()
+{
+    const QString pdf = m_dir.filePath("stopped.pdf");
+    CollectionRun run;
+    int found = 0, done = 0;
+    run.onFound = [&](int total) {
+        found = total;
+        run.stop();
+    };
+    run.onAlbum = [&](const CollectionRun::AlbumResult &) { ++done; };
+    const CollectionRun::Summary summary = run.run({m_root, pdf});
+    QCOMPARE(found, 11);
+    QCOMPARE(done, 0);
+    QVERIFY(summary.stopped);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(QDir(m_dir.path()).entryList({".stopped*"}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+void TestCollection::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no target") << QStringList{"collection", "dir"};
+    QTest::newRow("unknown layout") << QStringList{"collection", "dir", "out", "--layout", "round"};
+    QTest::newRow("layout without name") << QStringList{"collection", "dir", "out", "--layout"};
+}
+
+void TestCollection::usage()
+{
+    QFETCH(QStringList, args);
+    QCOMPARE(runBatch(args).exitCode, 2);
+}
+
+QTEST_MAIN(TestCollection)
+#include "test_collection.moc"
