@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/listgrowth.h"
 #include "commands/sleevehistory.h"
 #include "documents/coverart.h"
 #include "lists/scannersettings.h"
@@ -10,6 +11,7 @@
 
 class AboutWindow;
 class ClearListDialog;
+class CollectionWindow;
 class ListEditorWindow;
 class ScannerWindow;
 class SettingsWindow;
@@ -41,9 +43,11 @@ public:
     bool confirm(const QString &text, const QString &caption);
 
     // The other windows, created once and hidden, after the main window is shown;
-    // the about window, which changes nothing, only when it is first wanted.
+    // the about window and the collection window, which change nothing of the
+    // sleeve, only when they are first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;
@@ -69,9 +73,11 @@ public slots:
     void applyViewScale();
     void applyRowCount();
     void applyRowCountArrows();
+    void fitRowCount();
     void showListGrid();
     void hideCutout();
     void showSettings();
+    void showCollection();
     void showHelp();
     void showAbout();
     void undo();
@@ -116,6 +122,16 @@ private:
     bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
+    // An import or a drop: one undo step with the row count it grows, the
+    // grow question asked as the settings say, what stays out in the status bar.
+    bool bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);
+    // "Увеличить число строк …?"; true for "Увеличить".
+    bool askToGrow(const ListGrowth &growth);
+    // "Подогнать число строк под список" is enabled while it would change something.
+    void showRowCountFit();
+    void showRowsMenu(const QPoint &pos);
+    // What a print or an export says: `done`, and the names the cut-out will cut.
+    void showPrinted(const QString &done);
     // The close question, asked only when there is something to lose.
     bool confirmLosingChanges();
     // After an open or a save: the title names the file and it heads the recent documents.
@@ -142,4 +158,5 @@ private:
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
+    std::unique_ptr<CollectionWindow> m_collection;
 };

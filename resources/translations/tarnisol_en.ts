@@ -130,6 +130,77 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>папка «%1» не создана</source>
         <translation>folder “%1” could not be created</translation>
     </message>
+    <message>
+        <source>вида конверта «%1» нет</source>
+        <translation>there is no sleeve layout “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWindow</name>
+    <message>
+        <source>Конверты для коллекции</source>
+        <translation>Sleeves for a collection</translation>
+    </message>
+    <message>
+        <source>Папка с музыкой:</source>
+        <translation>Music folder:</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Вид конверта:</source>
+        <translation>Sleeve layout:</translation>
+    </message>
+    <message>
+        <source>Куда записать:</source>
+        <translation>Write to:</translation>
+    </message>
+    <message>
+        <source>папка (PDF на альбом) или файл .pdf (страница на альбом)</source>
+        <translation>a folder (a PDF per album) or a .pdf file (a page per album)</translation>
+    </message>
+    <message>
+        <source>Сделать</source>
+        <translation>Make</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Укажите папку с музыкой и куда записать конверты.</source>
+        <translation>Choose the music folder and where to write the sleeves.</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: не сделан: %3</source>
+        <translation>%1 “%2”: not made: %3</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: названий %3, %4</source>
+        <translation>%1 “%2”: %3 names, %4</translation>
+    </message>
+    <message>
+        <source>Предупреждение: %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции не сделаны: %1.</source>
+        <translation>The collection&apos;s sleeves were not made: %1.</translation>
+    </message>
+    <message>
+        <source>Остановлено: конвертов сделано %1 из %2.</source>
+        <translation>Stopped: %1 of %2 sleeves made.</translation>
+    </message>
+    <message>
+        <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
+        <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
+    </message>
 </context>
 <context>
     <name>CoverArt</name>
@@ -660,6 +731,21 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>ListGrowth</name>
+    <message>
+        <source>Названий: %1, мест в списке: %2. Увеличить число строк до %3, чтобы поместились все?</source>
+        <translation>Names: %1, places in the list: %2. Increase the row count to %3 so that all of them fit?</translation>
+    </message>
+    <message>
+        <source>Названий: %1, мест в списке: %2. Увеличить число строк до %3? Даже тогда не поместятся %4.</source>
+        <translation>Names: %1, places in the list: %2. Increase the row count to %3? Even then %4 will not fit.</translation>
+    </message>
+    <message>
+        <source>Не поместились %1 из %2 названий.</source>
+        <translation>%1 of %2 names did not fit.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Новый</source>
@@ -900,6 +986,26 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции...</source>
+        <translation>Sleeves for a collection...</translation>
+    </message>
+    <message>
+        <source>Подогнать число строк под список</source>
+        <translation>Fit the row count to the list</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Leave as it is</translation>
+    </message>
+    <message>
+        <source>Больше не спрашивать</source>
+        <translation>Do not ask again</translation>
     </message>
 </context>
 <context>
@@ -1192,6 +1298,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Уменьшать шрифт, чтобы текст помещался в ячейку</source>
         <translation>Shrink the font so that text fits its cell</translation>
     </message>
+    <message>
+        <source>Спрашивать, увеличить ли число строк под длинный список</source>
+        <translation>Ask whether to increase the row count for a long list</translation>
+    </message>
 </context>
 <context>
     <name>Sheet</name>
@@ -1276,6 +1386,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Лист не размечен под количество строк %1: сначала примените его.</source>
         <translation>The sheet is not laid out for the row count %1: apply it first.</translation>
+    </message>
+    <message>
+        <source>Вырез отрежет: %1.</source>
+        <translation>The cut-out will cut away: %1.</translation>
     </message>
 </context>
 <context>
