@@ -18,6 +18,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
@@ -267,9 +268,6 @@ void MainWindow::setUpToolbar()
             }
     }
 
-    for (QCheckBox *box : {ui->wyr2, ui->setca})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
-
     QFont letter(QStringLiteral("Times New Roman"));
     letter.setPixelSize(21);
     letter.setBold(true);
@@ -363,6 +361,7 @@ void MainWindow::connectCommands()
     connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    new WindowShortcutsFirst(this, {ui->Undo, ui->Redo});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
@@ -942,8 +941,10 @@ void MainWindow::showCollection()
 
 void MainWindow::showHelp()
 {
-    // Nothing is said when the page is missing.
-    HelpPage::open();
+    // Unlike the shell's silence, the user learns why and where the page is.
+    const QString problem = HelpPage::open();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), problem);
 }
 
 CalibrationWindow *MainWindow::calibrationWindow()
