@@ -43,45 +43,73 @@ int lengthFrom(const QString &text)
     return seconds < 0 || match.captured(1).startsWith(QLatin1Char('-')) ? -1 : seconds;
 }
 
+// The first entries, as many as will be used, and the count of them all:
+// a playlist of a million lines costs no more than its text.
+class Entries
+{
+public:
+    explicit Entries(int limit) : m_limit(limit) {}
+    bool full() const { return m_count >= m_limit; }
+    void add(const PlayerPlaylistEntry &entry)
+    {
+        if (!full())
+            m_kept.append(entry);
+        if (m_count < std::numeric_limits<int>::max())
+            ++m_count;
+    }
+    int count() const { return m_count; }
+    QVector<PlayerPlaylistEntry> take() { return std::move(m_kept); }
+
+private:
+    int m_limit;
+    int m_count = 0;
+    QVector<PlayerPlaylistEntry> m_kept;
+};
+
 // "#EXTINF:245 tvg-id="x" group-title="a,b",Title": the length, attributes
 // up to the first comma outside quotes, the title after it.
-PlayerPlaylistEntry readInfo(const QString &line)
+PlayerPlaylistEntry readInfo(QStringView line)
 {
     const int start = int(QStringLiteral("#EXTINF:").size());
     const int comma = entryTitleComma(line);
     PlayerPlaylistEntry entry;
-    entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start));
+    entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start).toString());
     if (comma >= 0)
-        entry.title = line.mid(comma + 1).trimmed();
+        entry.title = line.mid(comma + 1).trimmed().toString();
     return entry;
 }
 
-QVector<PlayerPlaylistEntry> readM3u(const QString &text)
+// Past the entries kept, the lines are only told apart, not read.
+void readM3u(const QString &text, Entries &entries)
 {
-    QVector<PlayerPlaylistEntry> entries;
     PlayerPlaylistEntry info;
     bool pending = false;
     for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QString line = lines.nextView().trimmed().toString();
+        const QStringView line = lines.nextView().trimmed();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
-                entries.append(info);
-            info = readInfo(line);
+                entries.add(info);
+            if (entries.full()) {
+                const int comma = entryTitleComma(line);
+                info.title = comma < 0 ? QString() : line.mid(comma + 1).trimmed().left(1).toString();
+            } else {
+                info = readInfo(line);
+            }
             pending = true;
         } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
             PlayerPlaylistEntry entry = pending ? info : PlayerPlaylistEntry();
-            entry.location = line;
-            entries.append(entry);
+            if (!entries.full())
+                entry.location = line.toString();
+            entries.add(entry);
             pending = false;
         }
     }
     if (pending && !info.title.isEmpty())
-        entries.append(info);
-    return entries;
+        entries.add(info);
 }
 
-QVector<PlayerPlaylistEntry> readPls(const QString &text)
+void readPls(const QString &text, Entries &entries)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -109,11 +137,9 @@ QVector<PlayerPlaylistEntry> readPls(const QString &text)
         else
             entry.length = lengthFrom(value);
     }
-    QVector<PlayerPlaylistEntry> entries;
     for (const PlayerPlaylistEntry &entry : std::as_const(numbered))
         if (!entry.location.isEmpty() || !entry.title.isEmpty())
-            entries.append(entry);
-    return entries;
+            entries.add(entry);
 }
 
 // An XSPF location is a URI: a local file's becomes its path, a relative one
@@ -156,9 +182,8 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
 }
 
 // XML names its own encoding, so it is read from its bytes.
-QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fileName)
+void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries)
 {
-    QVector<PlayerPlaylistEntry> entries;
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("playlist"))
@@ -171,7 +196,7 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
             }
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("track"))
-                    entries.append(readXspfTrack(xml));
+                    entries.add(readXspfTrack(xml));
                 else
                     xml.skipCurrentElement();
             }
@@ -179,9 +204,10 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
     }
     if (xml.hasError())
         refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(xml.errorString()));
-    return entries;
 }
 
+// A CUE sheet says what it is in its first lines: a thousand of them hold
+// the commands of a full disc.
 bool isCueSheet(const QString &text)
 {
     static const QRegularExpression command(
@@ -192,7 +218,8 @@ bool isCueSheet(const QString &text)
                                                 QRegularExpression::CaseInsensitiveOption);
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+    constexpr int Enough = 1000;
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd() && commands + others < Enough;) {
         const QStringView line = lines.nextView().trimmed();
         if (line.isEmpty())
             continue;
@@ -221,13 +248,15 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
-PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName)
+PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName, int maxEntries)
 {
     PlayerPlaylist playlist;
+    Entries entries(maxEntries);
     const QString text = PlaylistText::decode(bytes, false, true);
-    if (text.trimmed().startsWith(QLatin1Char('<'))) {
+    const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    if (start != text.end() && *start == QLatin1Char('<')) {
         playlist.kind = Kind::Xspf;
-        playlist.entries = readXspf(bytes, fileName);
+        readXspf(bytes, fileName, entries);
     } else {
         if (isCueSheet(text)) {
             playlist.kind = Kind::CueSheet;
@@ -245,12 +274,14 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
         }
         if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            playlist.entries = readPls(text);
+            readPls(text, entries);
         } else {
-            playlist.entries = readM3u(text);
+            readM3u(text, entries);
         }
     }
-    if (playlist.entries.isEmpty())
+    playlist.entryCount = entries.count();
+    playlist.entries = entries.take();
+    if (playlist.entryCount == 0)
         throw SleeveError(Text::tr("Плейлист «%1»: в нём нет ни одной записи.").arg(fileName));
     return playlist;
 }
@@ -301,16 +332,16 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
         throw SleeveError(
             Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
     const QFileInfo info(path);
-    const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
-    if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
-        return importCueSheet(sleeve, path);
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
     // Tags are read only for the entries that get a slot.
-    const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    const PlayerPlaylist playlist =
+        PlayerPlaylist::parse(file.data, info.fileName(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
+        return importCueSheet(sleeve, path);
     QVector<PlaylistTrack> tracks;
-    tracks.reserve(count);
-    for (int i = 0; i < count; ++i)
-        tracks.append(playerPlaylistTrack(playlist.entries[i], info.absoluteDir(), tagTitles));
+    tracks.reserve(playlist.entries.size());
+    for (const PlayerPlaylistEntry &entry : playlist.entries)
+        tracks.append(playerPlaylistTrack(entry, info.absoluteDir(), tagTitles));
     applyPlaylist(sleeve, tracks);
     return true;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 class Sleeve;
 
 // One entry of a playlist as a player wrote it.
@@ -27,13 +29,15 @@ struct PlayerPlaylistEntry {
 struct PlayerPlaylist {
     enum class Kind { M3u, Pls, Xspf, CueSheet };
     Kind kind = Kind::M3u;
-    QVector<PlayerPlaylistEntry> entries;
+    QVector<PlayerPlaylistEntry> entries; // the first `maxEntries` of them
+    int entryCount = 0;                   // all of them
 
     // Throws SleeveError naming `fileName` and the line for what is no
-    // playlist: broken XML, an XSPF or PLS file without entries, a line with
-    // control characters (a binary file), a playlist without a single entry.
-    // A CUE sheet gives Kind::CueSheet and no entries: it is read as one.
-    static PlayerPlaylist parse(const QByteArray &bytes, const QString &fileName);
+    // playlist: broken XML, a line with control characters (a binary file),
+    // a playlist without a single entry. A CUE sheet gives Kind::CueSheet and
+    // no entries: it is read as one.
+    static PlayerPlaylist parse(const QByteArray &bytes, const QString &fileName,
+                                int maxEntries = std::numeric_limits<int>::max());
 };
 
 // The slot text of an entry, "Title - 4:05": as its title the playlist's,
