@@ -4,7 +4,10 @@
 
 #include "app/aboutwindow.h"
 #include "app/clearlistdialog.h"
+#include "app/collectionwindow.h"
 #include "app/commandrunner.h"
+#include "app/offthread.h"
+#include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
@@ -182,6 +185,7 @@ MainWindow::~MainWindow()
     // Both windows that keep their place are written in one save, then the
     // other windows go, in the reverse order of their creation.
     savePlacement();
+    m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
     m_about.reset();
@@ -192,6 +196,13 @@ AboutWindow *MainWindow::aboutWindow()
     if (!m_about)
         m_about = std::make_unique<AboutWindow>(*this);
     return m_about.get();
+}
+
+CollectionWindow *MainWindow::collectionWindow()
+{
+    if (!m_collection)
+        m_collection = std::make_unique<CollectionWindow>(*this);
+    return m_collection.get();
 }
 
 ScannerWindow *MainWindow::scanner() const
@@ -313,6 +324,7 @@ void MainWindow::connectCommands()
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -661,7 +673,15 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    if (runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); }))
+    // The audio files it names are read in a thread of their own.
+    auto lengthOf = [this](const QString &audio) {
+        qint64 length = -1;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
+        });
+        return length;
+    };
+    if (runStep(SleeveStep::CueImport, [this, &path, &lengthOf] { importCueSheet(m_sleeve, path, lengthOf); }))
         m_music.set({path});
 }
 
@@ -744,6 +764,11 @@ void MainWindow::showSettings()
         SecondaryWindow::showOver(m_settings.get(), *this);
 }
 
+void MainWindow::showCollection()
+{
+    SecondaryWindow::showOver(collectionWindow(), *this);
+}
+
 void MainWindow::showHelp()
 {
     // Nothing is said when the page is missing.
@@ -778,7 +803,17 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     if (dropOnPicture(event, paths))
         return;
-    if (runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); }))
+    const bool dropped = runStep(SleeveStep::Drop, [this, &paths] {
+        const bool tagTitles = m_scannerSettings.tagTitles();
+        QStringList names = listedNames(paths, freeSlotsForDrop(m_sleeve), false);
+        if (tagTitles) {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                names = listedNames(paths, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
+        }
+        dropNames(m_sleeve, names);
+    });
+    if (dropped)
         m_music.set(paths);
 }
 

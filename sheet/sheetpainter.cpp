@@ -167,18 +167,36 @@ int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d
     return std::max(fitting, SmallestFitSize);
 }
 
-// One cell's text, clipped to the cell.
+// The turn of a cell's text, in degrees clockwise: a spine reads up or down.
+int textTurn(const CellAlignment &a)
+{
+    switch (a.orientation) {
+    case TextOrientation::Up: return -90;
+    case TextOrientation::Down: return 90;
+    default: return 0;
+    }
+}
+
+// One cell's text, clipped to the cell. Turned text is laid out in the cell
+// as it stands when turned back: its lines run along the cell's height.
 void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit)
 {
     if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
         return;
+    const int turn = textTurn(c.align);
+    const QSizeF along = turn ? cellRect.size().transposed() : cellRect.size();
     const double pad = TextPaddingTwips * d.scale;
-    const QRectF textRect = cellRect.adjusted(pad, 0, -pad, 0);
+    const QRectF textRect = QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along).adjusted(pad, 0, -pad, 0);
     const int flags = textFlags(c.align);
     const int size = fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
                                                  : std::max<int>(c.font.size, SmallestSize);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
+    if (turn) {
+        p.translate(cellRect.center());
+        p.rotate(turn);
+        p.translate(-along.width() / 2, -along.height() / 2);
+    }
     p.setFont(cellFont(c.font, size, d));
     p.setPen(toQColor(c.font.color));
     p.drawText(textRect, flags, c.text);
@@ -201,6 +219,9 @@ void drawObject(QPainter &p, const LinePainter &lines, const DrawingObject &o, c
         p.drawPath(path);
         break;
     }
+    case ObjectShape::Ellipse:
+        p.drawEllipse(box);
+        break;
     case ObjectShape::ArcUpperRight: {
         // Quarter of the ellipse centred on the box's lower-left corner.
         QPainterPath path(box.topLeft());

@@ -321,7 +321,10 @@ void TestPicture::savedAndOpened()
     QCOMPARE(runBatch({"rows", "30", "save", plain}).exitCode, 0);
     const QByteArray plainBytes = readFile(plain);
     QCOMPARE(plainBytes.count("\r\n"), 4 * 30 + 9);
-    QVERIFY(readFile(doc).startsWith(plainBytes));
+    // With a picture the document names its form; the records are the same.
+    const QByteArray withPicture = readFile(doc);
+    QVERIFY(withPicture.startsWith("#Tarnisol 2\r\nlayout=envelope\r\nrows=30\r\n"));
+    QVERIFY(withPicture.endsWith(plainBytes.mid(plainBytes.indexOf("\r\n") + 2)));
 }
 
 void TestPicture::refusedChangesNothing_data()
@@ -380,15 +383,18 @@ void TestPicture::damagedDocumentPictureIsRefused()
     const QString doc = m_dir.filePath("damaged.tnl");
     QCOMPARE(runBatch({"picture", image, "save", doc}).exitCode, 0);
     QByteArray text = readFile(doc);
-    if (damage == "cut")
-        text.chop(40);
+    if (damage == "cut") {
+        const qsizetype data = text.indexOf("\r\npicture=\r\n") + 12;
+        text.remove(text.indexOf("\r\n ", data) + 2, 79);
+    }
     else if (damage == "byte")
-        text[text.indexOf("\r\ndata\r\n") + 20] ^= 1;
+        text[text.indexOf("\r\npicture=\r\n") + 20] ^= 1;
     else if (damage == "place")
-        text.replace("place=back", "place=moon");
+        text.replace("picture-place=back", "picture-place=moon");
     else
-        text.replace(text.indexOf("rect="), text.indexOf("\r\n", text.indexOf("rect=")) - text.indexOf("rect="),
-                     "rect=0;0;0;10");
+        text.replace(text.indexOf("picture-rect="),
+                     text.indexOf("\r\n", text.indexOf("picture-rect=")) - text.indexOf("picture-rect="),
+                     "picture-rect=0;0;0;10");
     writeFile(doc, text);
 
     Sleeve sleeve;
