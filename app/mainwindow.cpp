@@ -655,15 +655,40 @@ void MainWindow::importPlaylistWithDialog()
     });
 }
 
+qint64 MainWindow::audioLengthOffThread(const QString &audio)
+{
+    qint64 length = -1;
+    runOffThread(this, [&](const std::atomic_bool &cancel) {
+        length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
+    });
+    return length;
+}
+
 // Any playlist a player writes, read by its content; a refused one says why,
-// file and line, and changes nothing.
+// file and line, and changes nothing. The tags of its files are read in a
+// thread of their own, as a drop reads them.
 void MainWindow::importPlayerPlaylistWithDialog()
 {
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
-    runStep(SleeveStep::PlaylistImport,
-            [this, &path] { importPlayerPlaylist(m_sleeve, path, m_scannerSettings.tagTitles()); });
+    runStep(SleeveStep::PlaylistImport, [this, &path] {
+        PlayerPlaylist playlist;
+        if (!readPlayerPlaylist(m_sleeve, path, playlist))
+            return;
+        if (playlist.kind == PlayerPlaylist::Kind::CueSheet) {
+            importCueSheet(m_sleeve, path, [this](const QString &audio) { return audioLengthOffThread(audio); });
+            return;
+        }
+        const QDir folder = QFileInfo(path).absoluteDir();
+        QVector<PlaylistTrack> tracks = playerPlaylistTracks(playlist, folder, false);
+        if (m_scannerSettings.tagTitles()) {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                tracks = playerPlaylistTracks(playlist, folder, true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
+        }
+        applyPlaylist(m_sleeve, tracks);
+    });
 }
 
 // A refused sheet says why, file and line, and changes nothing.
@@ -674,13 +699,7 @@ void MainWindow::importCueWithDialog()
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
     // The audio files it names are read in a thread of their own.
-    auto lengthOf = [this](const QString &audio) {
-        qint64 length = -1;
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
-        });
-        return length;
-    };
+    auto lengthOf = [this](const QString &audio) { return audioLengthOffThread(audio); };
     if (runStep(SleeveStep::CueImport, [this, &path, &lengthOf] { importCueSheet(m_sleeve, path, lengthOf); }))
         m_music.set({path});
 }

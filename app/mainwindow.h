@@ -102,6 +102,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // An audio file's length in milliseconds, read off the interface thread.
+    qint64 audioLengthOffThread(const QString &audio);
     void setUpToolbar();
     void connectCommands();
     void restorePlacement();

@@ -11,6 +11,7 @@
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -286,7 +287,8 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
     return playlist;
 }
 
-PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles)
+PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles,
+                                  const GuardedTagFile::Limits &limits)
 {
     QString localPath, name;
     if (isUrl(entry.location)) {
@@ -311,7 +313,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
         name = withoutExtension(localPath.mid(localPath.lastIndexOf(QLatin1Char('/')) + 1));
         const QString file = folder.filePath(localPath);
         if (tagTitles && (entry.title.isEmpty() || entry.length < 0) && QFileInfo(file).isFile())
-            tagged = tags.read(file);
+            tagged = tags.read(QFile::encodeName(file), limits) == GuardedTagFile::Outcome::Read;
     }
     PlaylistTrack track;
     track.title = entry.title;
@@ -323,7 +325,17 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, bool tagTitles,
+                                            const GuardedTagFile::Limits &limits)
+{
+    QVector<PlaylistTrack> tracks;
+    tracks.reserve(playlist.entries.size());
+    for (const PlayerPlaylistEntry &entry : playlist.entries)
+        tracks.append(playerPlaylistTrack(entry, folder, tagTitles, limits));
+    return tracks;
+}
+
+bool readPlayerPlaylist(const Sleeve &sleeve, const QString &path, PlayerPlaylist &playlist)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -331,17 +343,20 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
     if (!file.ok())
         throw SleeveError(
             Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
-    const QFileInfo info(path);
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
-    // Tags are read only for the entries that get a slot.
-    const PlayerPlaylist playlist =
-        PlayerPlaylist::parse(file.data, info.fileName(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    // Only the entries that get a slot are kept, and only their tags are read.
+    playlist = PlayerPlaylist::parse(file.data, QFileInfo(path).fileName(),
+                                     SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    return true;
+}
+
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
+{
+    PlayerPlaylist playlist;
+    if (!readPlayerPlaylist(sleeve, path, playlist))
+        return false;
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
         return importCueSheet(sleeve, path);
-    QVector<PlaylistTrack> tracks;
-    tracks.reserve(playlist.entries.size());
-    for (const PlayerPlaylistEntry &entry : playlist.entries)
-        tracks.append(playerPlaylistTrack(entry, info.absoluteDir(), tagTitles));
-    applyPlaylist(sleeve, tracks);
+    applyPlaylist(sleeve, playerPlaylistTracks(playlist, QFileInfo(path).absoluteDir(), tagTitles));
     return true;
 }

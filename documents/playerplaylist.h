@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
 #include "documents/playlistimport.h"
 
 #include <QByteArray>
@@ -46,11 +47,22 @@ struct PlayerPlaylist {
 // part, percent-decoded); as its length the playlist's, else the file's own
 // when it exists and `tagTitles`. `folder` is the playlist's, from which
 // relative paths count.
-PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles);
+PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles,
+                                  const GuardedTagFile::Limits &limits = {});
+// playerPlaylistTrack of each entry kept, `folder` being the playlist's.
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, bool tagTitles,
+                                            const GuardedTagFile::Limits &limits = {});
+
+// The first half of importPlayerPlaylist: the playlist at `path` read and
+// checked (the errors above), with as many entries as the sleeve has slots.
+// Nothing of the sleeve changes. Returns false when the file cannot be opened.
+bool readPlayerPlaylist(const Sleeve &sleeve, const QString &path, PlayerPlaylist &playlist);
 
 // "Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)": the entries fill the slots
 // from the first on, as "Playlist (*.m3u)" fills them; a CUE sheet is
 // imported as "CUE (*.cue)" imports it. Everything is checked first: a
 // refused playlist throws SleeveError and changes nothing. Returns false,
-// changing nothing, when the file cannot be opened.
+// changing nothing, when the file cannot be opened. Its second half is
+// applyPlaylist of playerPlaylistTracks (the window reads the tags in a
+// thread of its own), or importCueSheet.
 bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles);
