@@ -8,6 +8,7 @@
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/sleeveerror.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
@@ -325,17 +326,19 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, bool tagTitles,
-                                            const GuardedTagFile::Limits &limits)
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, int most,
+                                            bool tagTitles, const GuardedTagFile::Limits &limits)
 {
     QVector<PlaylistTrack> tracks;
-    tracks.reserve(playlist.entries.size());
-    for (const PlayerPlaylistEntry &entry : playlist.entries)
-        tracks.append(playerPlaylistTrack(entry, folder, tagTitles, limits));
+    const int count = std::min<int>(most, playlist.entries.size());
+    tracks.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i)
+        tracks.append(playerPlaylistTrack(playlist.entries[i], folder, tagTitles, limits));
     return tracks;
 }
 
-bool readPlayerPlaylist(const Sleeve &sleeve, const QString &path, PlayerPlaylist &playlist)
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+                          const std::function<void(int names)> &makeRoom, const MusicReading &reading)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -343,20 +346,37 @@ bool readPlayerPlaylist(const Sleeve &sleeve, const QString &path, PlayerPlaylis
     if (!file.ok())
         throw SleeveError(
             Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
+    const auto read = [&reading](const std::function<void(const GuardedTagFile::Limits &)> &work) {
+        if (reading)
+            reading(work);
+        else
+            work({});
+    };
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
-    // Only the entries that get a slot are kept, and only their tags are read.
-    playlist = PlayerPlaylist::parse(file.data, QFileInfo(path).fileName(),
-                                     SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
-    return true;
-}
-
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
-{
-    PlayerPlaylist playlist;
-    if (!readPlayerPlaylist(sleeve, path, playlist))
-        return false;
-    if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
-        return importCueSheet(sleeve, path);
-    applyPlaylist(sleeve, playerPlaylistTracks(playlist, QFileInfo(path).absoluteDir(), tagTitles));
+    // Only as many entries are kept as the longest list of the layout takes.
+    const QFileInfo info(path);
+    const PlayerPlaylist playlist = PlayerPlaylist::parse(
+        file.data, info.fileName(), SlotOrder::count(SleeveMap::MaxRowCount, sleeve.layout()));
+    if (playlist.kind == PlayerPlaylist::Kind::CueSheet) {
+        return importCueSheet(sleeve, path, makeRoom, [&read](const QString &audio) {
+            qint64 length = -1;
+            read([&](const GuardedTagFile::Limits &limits) { length = audioLengthMs(audio, limits); });
+            return length;
+        });
+    }
+    if (makeRoom)
+        makeRoom(playlist.entryCount);
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    // Tags are read only for the entries that get a slot.
+    const int most = SlotOrder::count(n, sleeve.layout());
+    QVector<PlaylistTrack> tracks;
+    if (tagTitles)
+        read([&](const GuardedTagFile::Limits &limits) {
+            tracks = playerPlaylistTracks(playlist, info.absoluteDir(), most, true, limits);
+        });
+    else
+        tracks = playerPlaylistTracks(playlist, info.absoluteDir(), most, false);
+    applyPlaylist(sleeve, tracks);
     return true;
 }

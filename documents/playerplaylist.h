@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <limits>
 
 class Sleeve;
@@ -49,20 +50,23 @@ struct PlayerPlaylist {
 // relative paths count.
 PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles,
                                   const GuardedTagFile::Limits &limits = {});
-// playerPlaylistTrack of each entry kept, `folder` being the playlist's.
-QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, bool tagTitles,
-                                            const GuardedTagFile::Limits &limits = {});
+// playerPlaylistTrack of the first `most` entries kept, `folder` being the playlist's.
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, int most,
+                                            bool tagTitles, const GuardedTagFile::Limits &limits = {});
 
-// The first half of importPlayerPlaylist: the playlist at `path` read and
-// checked (the errors above), with as many entries as the sleeve has slots.
-// Nothing of the sleeve changes. Returns false when the file cannot be opened.
-bool readPlayerPlaylist(const Sleeve &sleeve, const QString &path, PlayerPlaylist &playlist);
+// How music files are read: `read` is run with the limits of the guarded
+// tag reader, here and at once, or (the window) in a thread of its own with
+// a flag that stops it.
+using MusicReading = std::function<void(const std::function<void(const GuardedTagFile::Limits &limits)> &read)>;
 
 // "Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)": the entries fill the slots
 // from the first on, as "Playlist (*.m3u)" fills them; a CUE sheet is
 // imported as "CUE (*.cue)" imports it. Everything is checked first: a
 // refused playlist throws SleeveError and changes nothing. Returns false,
-// changing nothing, when the file cannot be opened. Its second half is
-// applyPlaylist of playerPlaylistTracks (the window reads the tags in a
-// thread of its own), or importCueSheet.
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles);
+// changing nothing, when the file cannot be opened.
+// `makeRoom`, when given, is told the number of entries once the playlist is
+// accepted, before any slot changes: it may lay the sleeve out for more rows.
+// The tags of the entries that get a slot, and a CUE sheet's audio files, are
+// read through `reading`.
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+                          const std::function<void(int names)> &makeRoom = {}, const MusicReading &reading = {});
