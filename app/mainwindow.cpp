@@ -809,8 +809,12 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
+    // The music its entries name is read in a thread of its own, as a drop reads it.
+    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
     });
 }
 
