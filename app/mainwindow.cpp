@@ -724,8 +724,9 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
-    runStep(SleeveStep::PlaylistImport,
-            [this, &path] { importPlayerPlaylist(m_sleeve, path, m_scannerSettings.tagTitles()); });
+    bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+    });
 }
 
 // A refused sheet says why, file and line, and changes nothing.

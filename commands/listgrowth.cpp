@@ -3,6 +3,7 @@
 #include "commands/sleevecommands.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
+#include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
 #include "documents/slotorder.h"
 #include "sheet/layout.h"
@@ -147,6 +148,13 @@ NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQue
 {
     return bringNames(sleeve, NamePlacement::FromFirstSlot, grow,
                       [&](const std::function<void(int)> &makeRoom) { return importCueSheet(sleeve, path, makeRoom); });
+}
+
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles, const GrowQuestion &grow)
+{
+    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
+        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom);
+    });
 }
 
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow)

@@ -62,4 +62,5 @@ struct NamesBrought {
 };
 NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow);
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow);
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles, const GrowQuestion &grow);
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow);
