@@ -24,10 +24,9 @@
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 

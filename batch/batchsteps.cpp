@@ -1,7 +1,6 @@
 #include "batch/batchsteps.h"
 
 #include "sheet/conversion.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/listnames.h"
 
 #include <cstdio>
