@@ -792,7 +792,9 @@ void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 

@@ -156,6 +156,7 @@ private slots:
     void batchGrowAndWarnings_data();
     void batchGrowAndWarnings();
     void windowAsksToGrow();
+    void cutoutNamesInTheStatusBar();
 
     void batchImportAndDrop();
     void batchFailures_data();
@@ -847,6 +848,29 @@ void TestImport::windowAsksToGrow()
     QVERIFY(askGrow->isChecked());
     QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     QVERIFY(RegistryStore().askToGrow());
+}
+
+void TestImport::cutoutNamesInTheStatusBar()
+{
+    // The preview names what the shown cut-out will cut away; hidden, it cuts nothing.
+    Sleeve sleeve;
+    MainWindow window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    sleeve.sheet().SetCellText(54, 5, QStringLiteral("Под вырезом"));
+    sleeve.sheet().SetCellText(52, 5, QStringLiteral("Над вырезом"));
+    auto preview = [&] {
+        ModalAnswers answers;
+        answers.then([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        window.findChild<QAction *>(QStringLiteral("PrintPreview"))->trigger();
+        QVERIFY(answers.allGiven());
+    };
+    preview();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Вырез отрежет: «Под вырезом»."));
+    QTest::mouseClick(window.findChild<QCheckBox *>(QStringLiteral("wyr2")), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(sleeve.cutoutHidden());
+    preview();
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 
 void TestImport::batchImportAndDrop()
