@@ -4,7 +4,10 @@
 
 #include "app/aboutwindow.h"
 #include "app/clearlistdialog.h"
+#include "app/collectionwindow.h"
 #include "app/commandrunner.h"
+#include "app/offthread.h"
+#include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
@@ -164,9 +167,9 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     // The sleeve as the window starts with it: laid out for its start count,
     // unmodified, protected.
-    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     m_sleeve.setDocumentModified(0);
     m_sleeve.setPreviousRowCount(m_sleeve.layout().rows.start);
     m_sleeve.sheet().SetEnableProtection(true);
@@ -184,6 +187,7 @@ MainWindow::~MainWindow()
     // Both windows that keep their place are written in one save, then the
     // other windows go, in the reverse order of their creation.
     savePlacement();
+    m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
     m_about.reset();
@@ -194,6 +198,13 @@ AboutWindow *MainWindow::aboutWindow()
     if (!m_about)
         m_about = std::make_unique<AboutWindow>(*this);
     return m_about.get();
+}
+
+CollectionWindow *MainWindow::collectionWindow()
+{
+    if (!m_collection)
+        m_collection = std::make_unique<CollectionWindow>(*this);
+    return m_collection.get();
 }
 
 ScannerWindow *MainWindow::scanner() const
@@ -319,6 +330,7 @@ void MainWindow::connectCommands()
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
 
@@ -735,7 +747,16 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    if (bringNames(SleeveStep::CueImport, [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow); }))
+    // The audio files it names are read in a thread of their own.
+    auto lengthOf = [this](const QString &audio) {
+        qint64 length = -1;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
+        });
+        return length;
+    };
+    if (bringNames(SleeveStep::CueImport,
+                   [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow, lengthOf); }))
         m_music.set({path});
 }
 
@@ -829,6 +850,11 @@ void MainWindow::showSettings()
         SecondaryWindow::showOver(m_settings.get(), *this);
 }
 
+void MainWindow::showCollection()
+{
+    SecondaryWindow::showOver(collectionWindow(), *this);
+}
+
 void MainWindow::showHelp()
 {
     // Nothing is said when the page is missing.
@@ -863,15 +889,28 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     if (dropOnPicture(event, paths))
         return;
+    const bool tagTitles = m_scannerSettings.tagTitles();
+    // Tags are read in a thread of their own.
+    auto listNames = [this, tagTitles](const QStringList &dropped, int most) {
+        QStringList names = listedNames(dropped, most, false);
+        if (tagTitles) {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                names = listedNames(dropped, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
+        }
+        return names;
+    };
     if (bringNames(SleeveStep::Drop, [&](const GrowQuestion &grow) {
-            return dropFilesGrowing(m_sleeve, paths, m_scannerSettings.tagTitles(), grow);
+            return dropFilesGrowing(m_sleeve, paths, tagTitles, grow, listNames);
         }))
         m_music.set(paths);
 }
 
 bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
 {
-    if (paths.size() != 1 || !m_sheetView->pictureSelected() || QImageReader::imageFormat(paths[0]).isEmpty())
+    // Only a regular file is looked into: a FIFO would hold the window.
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
+        || QImageReader::imageFormat(paths[0]).isEmpty())
         return false;
     const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
     if (!m_sheetView->pictureViewportRect().contains(at))

@@ -11,6 +11,7 @@
 
 class AboutWindow;
 class ClearListDialog;
+class CollectionWindow;
 class ListEditorWindow;
 class ScannerWindow;
 class SettingsWindow;
@@ -42,9 +43,11 @@ public:
     bool confirm(const QString &text, const QString &caption);
 
     // The other windows, created once and hidden, after the main window is shown;
-    // the about window, which changes nothing, only when it is first wanted.
+    // the about window and the collection window, which change nothing of the
+    // sleeve, only when they are first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
     ScannerWindow *scanner() const;
@@ -74,6 +77,7 @@ public slots:
     void showListGrid();
     void hideCutout();
     void showSettings();
+    void showCollection();
     void showHelp();
     void showAbout();
     void undo();
@@ -154,4 +158,5 @@ private:
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
+    std::unique_ptr<CollectionWindow> m_collection;
 };

@@ -1,6 +1,8 @@
 // The step that makes a sleeve for every album of a collection: collection.
 #include "batch/batchsteps.h"
 #include "collection/collectionrun.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/sleeveerror.h"
 
 #include <QCoreApplication>
@@ -14,8 +16,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(Batch)
 };
 
-const QStringList Layouts{QStringLiteral("envelope")};
-
 // DIR OUT, then "--layout NAME" when given.
 QString readCollection(const QStringList &tokens, int &pos, QStringList &args)
 {
@@ -24,8 +24,11 @@ QString readCollection(const QStringList &tokens, int &pos, QStringList &args)
         return problem;
     if (pos < tokens.size() && tokens[pos] == QLatin1String("--layout")) {
         ++pos;
+        QStringList names;
+        for (const Layout *layout : Layouts::all())
+            names.append(layout->name);
         QStringList layout;
-        problem = BatchArgs::words(Layouts)(tokens, pos, layout);
+        problem = BatchArgs::words(names)(tokens, pos, layout);
         if (!problem.isEmpty())
             return problem;
         args += layout;
@@ -59,7 +62,10 @@ void runCollection(BatchContext &c, const QStringList &args)
     CollectionRun run;
     run.onAlbum = [&c](const CollectionRun::AlbumResult &r) { progressLine(c, albumLine(r)); };
     run.onWarning = [&c](const QString &text) { c.warn(text); };
-    const CollectionRun::Summary summary = run.run({args[0], args[1]});
+    CollectionRun::Options options{args[0], args[1]};
+    if (args.size() > 2)
+        options.layout = args[2];
+    const CollectionRun::Summary summary = run.run(options);
     if (!summary.error.isEmpty())
         throw SleeveError(Text::tr("Конверты для коллекции не сделаны: %1.").arg(summary.error));
     progressLine(c, Text::tr("альбомов: %1, конвертов сделано: %2, не сделано: %3")

@@ -8,9 +8,9 @@
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
+#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "sheet/rowcountchange.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -53,7 +53,7 @@ struct Listing {
 
 // One folder's entries by the bytes of their names. Links to folders are no
 // folders here; links to files are files.
-bool listFolder(const QString &path, Listing &listing, int &error)
+bool listFolder(const QString &path, const QCollator &collator, Listing &listing, int &error)
 {
     const QByteArray encoded = QFile::encodeName(path);
     DIR *dir = ::opendir(encoded.constData());
@@ -75,11 +75,6 @@ bool listFolder(const QString &path, Listing &listing, int &error)
             listing.files.append(name);
     }
     ::closedir(dir);
-    // A fixed order whatever the user's locale (the C locale knows no numbers
-    // in names): CD2 before CD10, letter case aside.
-    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto byName = [&collator](const QString &a, const QString &b) {
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -89,12 +84,12 @@ bool listFolder(const QString &path, Listing &listing, int &error)
     return true;
 }
 
-void findIn(const QString &folder, int depth, QVector<Album> &albums,
+void findIn(const QString &folder, int depth, const QCollator &collator, QVector<Album> &albums,
             const std::function<void(const QString &)> &warn)
 {
     Listing listing;
     int error = 0;
-    if (!listFolder(folder, listing, error)) {
+    if (!listFolder(folder, collator, listing, error)) {
         if (warn)
             warn(Text::tr("папка «%1» не прочитана: %2").arg(QDir::toNativeSeparators(folder), FileError::reason(error)));
         return;
@@ -122,7 +117,7 @@ void findIn(const QString &folder, int depth, QVector<Album> &albums,
     if (depth >= MaxDepth)
         return;
     for (const QString &name : qAsConst(listing.folders))
-        findIn(folder + QLatin1Char('/') + name, depth + 1, albums, warn);
+        findIn(folder + QLatin1Char('/') + name, depth + 1, collator, albums, warn);
 }
 
 QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
@@ -141,19 +136,26 @@ QVector<Album> Album::find(const QString &root, const std::function<void(const Q
     QString folder = QFileInfo(root).absoluteFilePath();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    findIn(folder, 0, albums, warn);
+    // A fixed order whatever the user's locale (the C locale knows no numbers
+    // in names): CD2 before CD10, letter case aside.
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    findIn(folder, 0, collator, albums, warn);
     return albums;
 }
 
-AlbumContent AlbumContent::read(const Album &album)
+AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::atomic_bool *cancel)
 {
+    GuardedTagFile::Limits limits;
+    limits.cancel = cancel;
     AlbumContent content;
     // Each audio file's tags are read once: for its slot and for the headings.
     QVector<AudioTags> tags;
     tags.reserve(album.audio.size());
     for (const QString &path : album.audio) {
         AudioTags t;
-        t.read(path);
+        t.read(QFile::encodeName(path), limits);
         tags.append(t);
     }
     QString performer, title;
@@ -174,10 +176,10 @@ AlbumContent AlbumContent::read(const Album &album)
             const CueSheet cue = CueSheet::parse(file.data, QFileInfo(album.file).fileName());
             performer = cue.performer;
             title = cue.title;
-            content.names = cueSlotTexts(cue, QFileInfo(album.file).absolutePath(), SlotOrder::count(SleeveMap::MaxRowCount));
+            content.names = cueSlotTexts(cue, QFileInfo(album.file).absolutePath(), maxNames);
         } else {
             const QVector<PlaylistTrack> tracks =
-                parsePlaylist(file.data, album.file, SlotOrder::count(SleeveMap::MaxRowCount));
+                parsePlaylist(file.data, album.file, maxNames);
             for (const PlaylistTrack &track : tracks)
                 content.names.append(TrackText::slot(track.title, track.length));
         }
@@ -195,17 +197,18 @@ AlbumContent AlbumContent::read(const Album &album)
     return content;
 }
 
-int rowCountHolding(int names)
+int rowCountHolding(const Layout &layout, int names)
 {
-    int n = SleeveMap::StartRowCount;
-    while (n < SleeveMap::MaxRowCount && SlotOrder::count(n) < names)
+    int n = layout.rows.start;
+    while (n < layout.rows.max && layout.slotCount(n) < names)
         ++n;
     return n;
 }
 
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
 {
-    const int n = rowCountHolding(int(content.names.size()));
+    const Layout &layout = sleeve.layout();
+    const int n = rowCountHolding(layout, int(content.names.size()));
     if (n != sleeve.previousRowCount()) {
         sleeve.setRowsText(QString::number(n));
         ChangeRowCount(sleeve);
@@ -213,12 +216,12 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
-    SlotOrder::checkOnSheet(sheet, n);
-    sheet.SetCellText(SleeveMap::HeaderRow, SleeveMap::Header1Col, content.header1);
-    sheet.SetCellText(SleeveMap::HeaderRow, SleeveMap::Header2Col, content.header2);
-    const int placed = std::min<int>(int(content.names.size()), SlotOrder::count(n));
+    SlotOrder::checkOnSheet(sheet, n, layout);
+    sheet.SetCellText(layout.header1.row, layout.header1.col, content.header1);
+    sheet.SetCellText(layout.header2.row, layout.header2.col, content.header2);
+    const int placed = std::min<int>(int(content.names.size()), layout.slotCount(n));
     for (int i = 0; i < placed; ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        const CellPlace slot = layout.slotAt(n, i);
         sheet.SetCellText(slot.row, slot.col, content.names[i]);
     }
     return placed;

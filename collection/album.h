@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class Sleeve;
+struct Layout;
 
 // One album of a collection: a folder that holds a CUE sheet, else a playlist,
 // else audio files directly. Its subfolders (CD1, CD2) are albums of their own.
@@ -29,16 +31,17 @@ struct AlbumContent {
     QString header2; // album, else the CUE sheet's TITLE, else the folder's name
     QStringList names;
 
-    // Reads the album: its CUE sheet or playlist, the tags of its audio files.
-    // Throws SleeveError when the sheet or the playlist is refused.
-    static AlbumContent read(const Album &album);
+    // Reads the album: its CUE sheet or playlist, the tags of its audio
+    // files; at most `maxNames` names. Throws SleeveError when the sheet or
+    // the playlist is refused. A stop (`cancel`) gives up the tag reading at once.
+    static AlbumContent read(const Album &album, int maxNames, const std::atomic_bool *cancel = nullptr);
 };
 
 // The album on a sleeve fresh from `reset()`: the row count grows to hold its
-// names (up to the most a sleeve holds; the rest are left out), then the
+// names (up to the most its layout holds; the rest are left out), then the
 // headings and the list are filled. Returns how many names were placed.
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 
-// The row count that holds `names` entries: the sleeve's start count, or more
-// when it is too short, up to the largest the sleeve takes.
-int rowCountHolding(int names);
+// The row count that holds `names` entries: the layout's start count, or more
+// when it is too short, up to the largest the layout takes.
+int rowCountHolding(const Layout &layout, int names);

@@ -1,6 +1,8 @@
 #include "collection/collectionrun.h"
 
 #include "collection/album.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
@@ -119,7 +121,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         result.folder = album.folder;
         AlbumContent content;
         try {
-            content = AlbumContent::read(album);
+            content = AlbumContent::read(album, sleeve.layout().slotCount(sleeve.layout().rows.max), &s.stop);
         } catch (const SleeveError &e) {
             result.error = e.message();
         } catch (const std::exception &e) {
@@ -181,6 +183,10 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             onAlbum(result);
     };
 
+    if (!Layouts::byName(options.layout)) {
+        summary.error = Text::tr("вида конверта «%1» нет").arg(options.layout);
+        return summary;
+    }
     const QFileInfo root(options.root);
     if (!root.isDir()) {
         summary.error = Text::tr("папка «%1» не найдена").arg(QDir::toNativeSeparators(options.root));

@@ -15,6 +15,7 @@ public:
     struct Options {
         QString root;
         QString target;
+        QString layout = QStringLiteral("envelope"); // a name of Layouts
         int threads = 0; // 0: one a core
     };
 

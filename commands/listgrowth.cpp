@@ -144,10 +144,12 @@ NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const Gr
                       [&](const std::function<void(int)> &makeRoom) { return importPlaylist(sleeve, path, makeRoom); });
 }
 
-NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow)
+NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
+                              const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
-    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow,
-                      [&](const std::function<void(int)> &makeRoom) { return importCueSheet(sleeve, path, makeRoom); });
+    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
+        return importCueSheet(sleeve, path, makeRoom, lengthOf);
+    });
 }
 
 NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles, const GrowQuestion &grow)
@@ -157,10 +159,11 @@ NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bo
     });
 }
 
-NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow)
+NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow,
+                              const NameLister &listNames)
 {
     return bringNames(sleeve, NamePlacement::AfterLastFilled, grow, [&](const std::function<void(int)> &makeRoom) {
-        dropFiles(sleeve, paths, tagTitles, makeRoom);
+        dropFiles(sleeve, paths, tagTitles, makeRoom, listNames);
         return true;
     });
 }

@@ -3,7 +3,7 @@
 #include "documents/coverart.h"
 #include "files/fileaccess.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/pictureplace.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -57,7 +57,7 @@ SheetPicture readMusicCover(const MusicSource &music)
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)
 {
-    const PicturePlace place = picturePlace(sleeve.sheet());
+    const PicturePlace place = picturePlace(sleeve);
     picture.place = place.name;
     picture.placeRect = place.rect;
     picture.rect = place.rect;

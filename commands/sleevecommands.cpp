@@ -112,4 +112,11 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     return templatePath.isEmpty() || contents.has_value();
 }
 
+void newLayoutSleeve(Sleeve &sleeve, const Layout &layout)
+{
+    SheetChangeBatch batch(sleeve.sheet());
+    sleeve.startLayout(layout);
+    ChangeRowCount(sleeve);
+}
+
 } // namespace SleeveCommands

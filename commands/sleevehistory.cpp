@@ -42,6 +42,12 @@ QString sleeveStepName(SleeveStep step)
         return Text::tr("перемещение картинки");
     case SleeveStep::PictureRemove:
         return Text::tr("удаление картинки");
+    case SleeveStep::NewLayout:
+        return Text::tr("новый конверт");
+    case SleeveStep::SpineDirection:
+        return Text::tr("направление текста на корешке");
+    case SleeveStep::Hole:
+        return Text::tr("размер отверстия");
     }
     return {};
 }

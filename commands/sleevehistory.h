@@ -22,6 +22,9 @@ enum class SleeveStep {
     PictureMode,    // "Вписать" and "Заполнить"
     PictureMove,    // moved or resized with the mouse or the keys
     PictureRemove,  // removed
+    NewLayout,      // "Создать": a new sleeve of a layout
+    SpineDirection, // the spine's reading direction
+    Hole,           // the disc label's centre hole
 };
 
 // What "Отменить" and "Повторить" say after the colon.

@@ -239,6 +239,16 @@ int measuredFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &
     return std::max(fitting, SmallestFitSize);
 }
 
+// The turn of a cell's text, in degrees clockwise: a spine reads up or down.
+int textTurn(const CellAlignment &a)
+{
+    switch (a.orientation) {
+    case TextOrientation::Up: return -90;
+    case TextOrientation::Down: return 90;
+    default: return 0;
+    }
+}
+
 int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
 {
     const FitKey key{c.text,
@@ -313,18 +323,26 @@ private:
 };
 
 // One cell's text, clipped to the cell; `listSize` is the size the list gives
-// it, 0 when it is sized on its own.
+// it, 0 when it is sized on its own. Turned text is laid out in the cell as it
+// stands when turned back: its lines run along the cell's height.
 void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit, int listSize)
 {
     if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
         return;
-    const QRectF textRect = textRectIn(cellRect, d);
+    const int turn = textTurn(c.align);
+    const QSizeF along = turn ? cellRect.size().transposed() : cellRect.size();
+    const QRectF textRect = textRectIn(QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along), d);
     const int flags = textFlags(c.align);
     const int size = listSize > 0                    ? listSize
                    : fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
                                                  : ownSize(c);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
+    if (turn) {
+        p.translate(cellRect.center());
+        p.rotate(turn);
+        p.translate(-along.width() / 2, -along.height() / 2);
+    }
     p.setFont(cellFont(c.font, size, d));
     p.setPen(toQColor(c.font.color));
     p.drawText(textRect, flags, c.text);
@@ -347,6 +365,9 @@ void drawObject(QPainter &p, const LinePainter &lines, const DrawingObject &o, c
         p.drawPath(path);
         break;
     }
+    case ObjectShape::Ellipse:
+        p.drawEllipse(box);
+        break;
     case ObjectShape::ArcUpperRight: {
         // Quarter of the ellipse centred on the box's lower-left corner.
         QPainterPath path(box.topLeft());

@@ -1,6 +1,7 @@
 #include "sheet/sleevejson.h"
 
 #include "sheet/sheetgeometry.h"
+#include "sheet/layout.h"
 #include "sheet/sleeve.h"
 
 #include <QJsonArray>
@@ -53,6 +54,13 @@ QJsonValue pictureJson(const std::optional<SheetPicture> &picture)
                        {"sha256", pictureDigest(picture->bytes)}};
 }
 
+QString objectKind(const DrawingObject &d)
+{
+    if (d.shape == ObjectShape::Ellipse)
+        return QStringLiteral("ellipse");
+    return d.isArc() ? QStringLiteral("arc") : QStringLiteral("line");
+}
+
 } // namespace
 
 QJsonObject sleeveToJson(const Sleeve &sleeve)
@@ -84,11 +92,15 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
         widths.append(sheet.ColWidth(c));
     o["colWidths"] = widths;
 
+    o["layout"] = sleeve.layout().name;
+    o["spine"] = sleeve.spineReadsUp() ? "up" : "down";
+    o["hole"] = sleeve.holeMillimetres();
+
     QJsonArray objects;
     for (int id : sheet.objectIds()) {
         const DrawingObject *d = sheet.object(id);
         objects.append(QJsonObject{{"id", id},
-                                   {"kind", d->isArc() ? "arc" : "line"},
+                                   {"kind", objectKind(*d)},
                                    {"x1", double(d->x1)},
                                    {"y1", double(d->y1)},
                                    {"x2", double(d->x2)},

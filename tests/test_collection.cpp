@@ -5,10 +5,18 @@
 #include "collection/collectionrun.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
+#include "app/collectionwindow.h"
 #include "audiofixtures.h"
 #include "testsupport.h"
 
+#include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -57,6 +65,7 @@ private slots:
     void stopBeforeAnyAlbum();
     void usage_data();
     void usage();
+    void windowMakesAndStops();
 
 private:
     QTemporaryDir m_dir;
@@ -116,25 +125,25 @@ void TestCollection::albumsFound()
                                    "Mp3 Copy", "Rock/Flac Album", "Wav"}));
     QVERIFY(warnings.isEmpty());
 
-    const AlbumContent flac = AlbumContent::read(albums[9]);
+    const AlbumContent flac = AlbumContent::read(albums[9], 420);
     QCOMPARE(flac.header1, QString("Сборная"));
     QCOMPARE(flac.header2, QString("Лучшее"));
     QCOMPARE(flac.names, (QStringList{"Певица - Первая - 0:01", "Певец - Вторая - 0:01"}));
-    const AlbumContent cue = AlbumContent::read(albums[3]);
+    const AlbumContent cue = AlbumContent::read(albums[3], 420);
     QCOMPARE(cue.header1, QString("Группа"));
     QCOMPARE(cue.header2, QString("Альбом"));
     QCOMPARE(cue.names, (QStringList{"Группа - Начало - 1:00", "Группа - Конец - 0:30"}));
-    const AlbumContent list = AlbumContent::read(albums[4]);
+    const AlbumContent list = AlbumContent::read(albums[4], 420);
     QCOMPARE(list.header1, QString());
     QCOMPARE(list.header2, QString("List"));
     QCOMPARE(list.names, (QStringList{"Song one - 1:01", "Song two - 4:05"}));
-    const AlbumContent wav = AlbumContent::read(albums[10]);
+    const AlbumContent wav = AlbumContent::read(albums[10], 420);
     QCOMPARE(wav.header1, QString("Wave"));
     QCOMPARE(wav.names, (QStringList{"Wave - Swell - 0:01", "y.wav"}));
-    QVERIFY_THROWS_EXCEPTION(SleeveError, AlbumContent::read(albums[2]));
+    QVERIFY_THROWS_EXCEPTION(SleeveError, AlbumContent::read(albums[2], 420));
 
     Sleeve sleeve;
-    const AlbumContent longAlbum = AlbumContent::read(albums[6]);
+    const AlbumContent longAlbum = AlbumContent::read(albums[6], 420);
     QCOMPARE(fillAlbumSleeve(sleeve, longAlbum), 300);
     QCOMPARE(sleeve.rowsText(), QString("74"));
     QCOMPARE(sleeve.previousRowCount(), 74);
@@ -244,6 +253,66 @@ void TestCollection::usage()
 {
     QFETCH(QStringList, args);
     QCOMPARE(runBatch(args).exitCode, 2);
+}
+
+void TestCollection::windowMakesAndStops()
+{
+    ProgramWindows program;
+    // "Сервис" → "Конверты для коллекции..."
+    auto *service = findControl<QMenu>(&program.main, "N2");
+    auto *item = findControl<QAction>(&program.main, "Collection");
+    QVERIFY(service->actions().contains(item));
+    QCOMPARE(item->text(), QString("Конверты для коллекции..."));
+    item->trigger();
+    CollectionWindow *window = program.main.collectionWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(!program.main.isEnabled());
+
+    auto *folder = findControl<QLineEdit>(window, "folder");
+    auto *target = findControl<QLineEdit>(window, "target");
+    auto *start = findControl<QPushButton>(window, "start");
+    auto *stop = findControl<QPushButton>(window, "stop");
+    auto *made = findControl<QListWidget>(window, "made");
+    auto *progress = findControl<QProgressBar>(window, "progress");
+    QSignalSpy finished(window, &CollectionWindow::finished);
+
+    // To the end: the same albums as the batch tool makes.
+    const QString out = m_dir.filePath("window");
+    QTest::keyClicks(folder, m_root);
+    QTest::keyClicks(target, out);
+    QVERIFY(!stop->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(stop->isEnabled());
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(made->count(), 12);
+    QCOMPARE(made->item(11)->text(), QString("Готово: альбомов 11, конвертов сделано 10, не сделано 1."));
+    QVERIFY(QFileInfo::exists(out + "/Band - Same_Name (2).pdf"));
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 10);
+    QCOMPARE(progress->value(), progress->maximum());
+    QVERIFY(start->isEnabled());
+
+    // Stopped at once: of many albums none goes into the one PDF.
+    const QString many = m_dir.filePath("many");
+    for (int i = 0; i < 400; ++i) {
+        QDir().mkpath(many + QString("/%1").arg(i));
+        QVERIFY(QFile::copy(m_root + "/Long/t001.wav", many + QString("/%1/t.wav").arg(i)));
+    }
+    const QString pdf = m_dir.filePath("window.pdf");
+    folder->clear();
+    target->clear();
+    QTest::keyClicks(folder, many);
+    QTest::keyClicks(target, pdf);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QVERIFY2(made->item(made->count() - 1)->text().startsWith("Остановлено: конвертов сделано "),
+             qPrintable(made->item(made->count() - 1)->text()));
+    QVERIFY(progress->value() < 400);
+    QVERIFY(!QFileInfo::exists(pdf));
+
+    QTest::mouseClick(findControl<QPushButton>(window, "close"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(program.main.isEnabled());
 }
 
 QTEST_MAIN(TestCollection)

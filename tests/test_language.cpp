@@ -328,7 +328,7 @@ void LanguageTest::everyWindowInOneLanguage()
     });
     QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "format-dialog", "print-preview",
                                    "question-box", "error-box", "list-editor", "clear-dialog", "scanner",
-                                   "folder-dialog", "settings", "about"}));
+                                   "folder-dialog", "settings", "about", "collection"}));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

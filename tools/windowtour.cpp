@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/clearlistdialog.h"
+#include "app/collectionwindow.h"
 #include "app/listeditorwindow.h"
 #include "app/mainwindow.h"
 #include "app/scannerwindow.h"
@@ -101,5 +102,8 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     window.showAbout();
     visitShown(QStringLiteral("about"), window.aboutWindow(), visit);
     window.aboutWindow()->closeWindow();
+    window.showCollection();
+    visitShown(QStringLiteral("collection"), window.collectionWindow(), visit);
+    window.collectionWindow()->close();
     settle();
 }

@@ -130,6 +130,77 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>папка «%1» не создана</source>
         <translation>folder “%1” could not be created</translation>
     </message>
+    <message>
+        <source>вида конверта «%1» нет</source>
+        <translation>there is no sleeve layout “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWindow</name>
+    <message>
+        <source>Конверты для коллекции</source>
+        <translation>Sleeves for a collection</translation>
+    </message>
+    <message>
+        <source>Папка с музыкой:</source>
+        <translation>Music folder:</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Вид конверта:</source>
+        <translation>Sleeve layout:</translation>
+    </message>
+    <message>
+        <source>Куда записать:</source>
+        <translation>Write to:</translation>
+    </message>
+    <message>
+        <source>папка (PDF на альбом) или файл .pdf (страница на альбом)</source>
+        <translation>a folder (a PDF per album) or a .pdf file (a page per album)</translation>
+    </message>
+    <message>
+        <source>Сделать</source>
+        <translation>Make</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Укажите папку с музыкой и куда записать конверты.</source>
+        <translation>Choose the music folder and where to write the sleeves.</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: не сделан: %3</source>
+        <translation>%1 “%2”: not made: %3</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: названий %3, %4</source>
+        <translation>%1 “%2”: %3 names, %4</translation>
+    </message>
+    <message>
+        <source>Предупреждение: %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message>
+        <source>Конверты для коллекции не сделаны: %1.</source>
+        <translation>The collection&apos;s sleeves were not made: %1.</translation>
+    </message>
+    <message>
+        <source>Остановлено: конвертов сделано %1 из %2.</source>
+        <translation>Stopped: %1 of %2 sleeves made.</translation>
+    </message>
+    <message>
+        <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
+        <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
+    </message>
 </context>
 <context>
     <name>CoverArt</name>
@@ -225,6 +296,34 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>места «%1» для картинки нет</source>
         <translation>there is no picture place “%1”</translation>
+    </message>
+    <message>
+        <source>документ кончается раньше своих записей</source>
+        <translation>the document ends before its records</translation>
+    </message>
+    <message>
+        <source>строка не вида «ключ=значение»</source>
+        <translation>the line is not of the form “key=value”</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1»</source>
+        <translation>unknown key “%1”</translation>
+    </message>
+    <message>
+        <source>ключ «%1» повторён</source>
+        <translation>the key “%1” is repeated</translation>
+    </message>
+    <message>
+        <source>вид «%1» неизвестен</source>
+        <translation>the layout “%1” is unknown</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
+    </message>
+    <message>
+        <source>«%1» не годится для ключа «%2», нужно одно из: %3</source>
+        <translation>“%1” is no value for the key “%2”, which takes one of: %3</translation>
     </message>
 </context>
 <context>
@@ -842,18 +941,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Saved: %1</translation>
     </message>
     <message>
-        <source>Подогнать число строк под список</source>
-        <translation>Fit the row count to the list</translation>
-    </message>
-    <message>
-        <source>Увеличить</source>
-        <translation>Increase</translation>
-    </message>
-    <message>
-        <source>Оставить как есть</source>
-        <translation>Leave as it is</translation>
-    </message>
-    <message>
         <source>Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)</source>
         <translation>Player playlist (*.m3u *.m3u8 *.pls *.xspf)</translation>
     </message>
@@ -890,8 +977,35 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>All files (*)</translation>
     </message>
     <message>
+        <source>Конверты для коллекции...</source>
+        <translation>Sleeves for a collection...</translation>
+    </message>
+    <message>
+        <source>Подогнать число строк под список</source>
+        <translation>Fit the row count to the list</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Leave as it is</translation>
+    </message>
+    <message>
         <source>Больше не спрашивать</source>
         <translation>Do not ask again</translation>
+    </message>
+</context>
+<context>
+    <name>OffThread</name>
+    <message>
+        <source>Чтение музыкальных файлов…</source>
+        <translation>Reading music files…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
@@ -916,14 +1030,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>The picture in “%1” was not read, error in line %2: %3.</translation>
     </message>
     <message>
-        <source>нет начала картинки</source>
-        <translation>the picture&apos;s first line is missing</translation>
-    </message>
-    <message>
-        <source>ожидалось «%1=»</source>
-        <translation>“%1=” was expected</translation>
-    </message>
-    <message>
         <source>место картинки не названо</source>
         <translation>the picture&apos;s place is not named</translation>
     </message>
@@ -940,20 +1046,16 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>the picture&apos;s size is not from 1 byte to 16 MiB</translation>
     </message>
     <message>
-        <source>ожидалась строка «data»</source>
-        <translation>the line “data” was expected</translation>
-    </message>
-    <message>
-        <source>картинка оборвана, нет строки «[/picture]»</source>
-        <translation>the picture is cut short, the line “[/picture]” is missing</translation>
-    </message>
-    <message>
         <source>данные картинки не в base64</source>
         <translation>the picture&apos;s data is not base64</translation>
     </message>
     <message>
         <source>данные картинки повреждены: не сходятся размер или SHA-256</source>
         <translation>the picture&apos;s data is damaged: its size or SHA-256 does not match</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
     </message>
 </context>
 <context>
@@ -1396,6 +1498,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>удаление картинки</source>
         <translation>removing the picture</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>направление текста на корешке</source>
+        <translation>spine text direction</translation>
+    </message>
+    <message>
+        <source>размер отверстия</source>
+        <translation>hole size</translation>
     </message>
 </context>
 <context>
