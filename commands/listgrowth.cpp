@@ -144,18 +144,19 @@ NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const Gr
                       [&](const std::function<void(int)> &makeRoom) { return importPlaylist(sleeve, path, makeRoom); });
 }
 
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
+                                         const GrowQuestion &grow)
+{
+    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
+        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom);
+    });
+}
+
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
                               const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
         return importCueSheet(sleeve, path, makeRoom, lengthOf);
-    });
-}
-
-NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles, const GrowQuestion &grow)
-{
-    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
-        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom);
     });
 }
 

@@ -55,7 +55,7 @@ bool fitRowCountToList(Sleeve &sleeve);
 QString growQuestionText(const ListGrowth &growth);
 QString leftOutMessage(int leftOut, int names);
 
-// The commands that bring names from outside, each with its question.
+// The three commands that bring names from outside, each with its question.
 // What fails changes nothing: a row count grown for it is taken back.
 struct NamesBrought {
     bool opened = true; // false: the file could not be opened, nothing changed
@@ -63,7 +63,8 @@ struct NamesBrought {
     int leftOut = 0;
 };
 NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow);
-NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles, const GrowQuestion &grow);
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
+                                         const GrowQuestion &grow);
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
                               const std::function<qint64(const QString &audioPath)> &lengthOf = {});
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow,

@@ -292,8 +292,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
-                          const std::function<void(int names)> &makeRoom)
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)

@@ -50,8 +50,8 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
 // from the first on, as "Playlist (*.m3u)" fills them; a CUE sheet is
 // imported as "CUE (*.cue)" imports it. Everything is checked first: a
 // refused playlist throws SleeveError and changes nothing. Returns false,
-// changing nothing, when the file cannot be opened. `makeRoom`, when given,
-// is told the number of entries once the playlist is accepted, before any
-// slot changes: it may lay the sleeve out for more rows.
+// changing nothing, when the file cannot be opened.
+// `makeRoom`, when given, is told the number of entries once the playlist is
+// accepted, before any slot changes: it may lay the sleeve out for more rows.
 bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
                           const std::function<void(int names)> &makeRoom = {});
