@@ -32,11 +32,10 @@
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -900,7 +899,9 @@ void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
