@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
@@ -17,6 +18,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
@@ -24,14 +26,16 @@
 #include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/paper.h"
+#include "printing/printjob.h"
+#include "printing/printsystem.h"
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -194,6 +198,7 @@ MainWindow::~MainWindow()
     m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
+    m_calibration.reset();
     m_about.reset();
 }
 
@@ -261,9 +266,6 @@ void MainWindow::setUpToolbar()
                 break;
             }
     }
-
-    for (QCheckBox *box : {ui->wyr2, ui->setca})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
 
     QFont letter(QStringLiteral("Times New Roman"));
     letter.setPixelSize(21);
@@ -358,7 +360,9 @@ void MainWindow::connectCommands()
     connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    new WindowShortcutsFirst(this, {ui->Undo, ui->Redo});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -804,8 +808,12 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
+    // The music its entries name is read in a thread of its own, as a drop reads it.
+    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
     });
 }
 
@@ -841,39 +849,48 @@ void MainWindow::printWithDialog()
 
 void MainWindow::PrintSheet(bool withDialog)
 {
-    if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
-        return;
-    }
-    // Errors while printing are dropped: a printer that fails says so itself.
-    try {
+    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
+    runCommand(this, [&] {
+        const RegistryStore store;
+        const PaperChoice choice = storedPaperChoice(store);
+        QString printer;
+        int job = 0;
         if (!withDialog) {
-            SheetPrinter::printOn(m_sleeve.sheet());
+            printer = PrintJob::resolvePrinter(QString());
+            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            SheetPrinter::applySettings(printer);
-            QPrintDialog dialog(&printer, this);
+            if (PrintSystem::printers().isEmpty())
+                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+            const QString offered = PrintSystem::defaultPrinter();
+            QPrinter qprinter(QPrinter::HighResolution);
+            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
+            QPrintDialog dialog(&qprinter, this);
             if (dialog.exec() != QDialog::Accepted)
                 return;
-            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+            // The dialog's paper wins for this print.
+            printer = qprinter.printerName();
+            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
+                                        qprinter.copyCount());
         }
-        showPrinted(tr("Конверт отправлен на печать."));
-    } catch (...) {
-    }
+        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+    });
 }
 
 void MainWindow::printPreview()
 {
+    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
+    SheetPage page;
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    SheetPrinter::applySettings(printer);
+    if (!SheetPrinter::anyPrinter())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        try {
-            SheetPrinter::printOn(m_sleeve.sheet(), *target);
-        } catch (...) {
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
     showPrinted(QString());
     preview.exec();
 }
@@ -882,7 +899,9 @@ void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
@@ -907,7 +926,10 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    // A printer's correction never reaches a file.
+    if (runCommand(this, [&] {
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+        }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -924,8 +946,22 @@ void MainWindow::showCollection()
 
 void MainWindow::showHelp()
 {
-    // Nothing is said when the page is missing.
-    HelpPage::open();
+    // Unlike the shell's silence, the user learns why and where the page is.
+    const QString problem = HelpPage::open();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), problem);
+}
+
+CalibrationWindow *MainWindow::calibrationWindow()
+{
+    if (!m_calibration)
+        m_calibration = std::make_unique<CalibrationWindow>(*this);
+    return m_calibration.get();
+}
+
+void MainWindow::showCalibration()
+{
+    SecondaryWindow::showOver(calibrationWindow(), *this);
 }
 
 void MainWindow::showAbout()

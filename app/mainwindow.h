@@ -10,6 +10,7 @@
 #include <memory>
 
 class AboutWindow;
+class CalibrationWindow;
 class ClearListDialog;
 class CollectionWindow;
 class ListEditorWindow;
@@ -49,6 +50,8 @@ public:
     // sleeve, only when they are first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    // "Калибровка принтера", made when first wanted.
+    CalibrationWindow *calibrationWindow();
     CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
@@ -87,6 +90,7 @@ public slots:
     void showCollection();
     void showHelp();
     void showAbout();
+    void showCalibration();
     void undo();
     void redo();
     // The menu "Картинка" and the picture's own menu on the sheet.
@@ -166,6 +170,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
     std::unique_ptr<CollectionWindow> m_collection;

@@ -11,6 +11,7 @@
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/layout.h"
+#include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
 #include "app/sheetview.h"
@@ -76,22 +77,14 @@ QByteArray turnedJpeg(const QSize &stored)
     return jpeg.insert(2, app1);
 }
 
-// What a page shows, in millimetres from its top-left corner: the box of the
-// pixels near `color`, and the top-left corner of the box of the black lines.
-struct PageBoxes {
-    QRectF coloured;
-    QPointF linesTopLeft;
-};
-
-PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &workDir)
+// The box of the page's pixels near `color`, in millimetres from the page's top-left.
+QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &workDir)
 {
-    PageBoxes boxes;
     const QString base = QDir(workDir).filePath(QStringLiteral("page"));
     if (QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", pdf, base}) != 0)
-        return boxes;
+        return {};
     const QImage page(base + QStringLiteral(".png"));
     int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    int lineLeft = page.width(), lineTop = page.height();
     for (int y = 0; y < page.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
@@ -102,17 +95,13 @@ PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &wo
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-            } else if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
-                lineLeft = std::min(lineLeft, x);
-                lineTop = std::min(lineTop, y);
             }
         }
     }
+    if (right < 0)
+        return {};
     const double mm = 25.4 / 300;
-    if (right >= 0)
-        boxes.coloured = QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
-    boxes.linesTopLeft = QPointF(lineLeft * mm, lineTop * mm);
-    return boxes;
+    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
 }
 
 // Writes `front` as the front cover (after `other` as the back cover) into
@@ -196,23 +185,12 @@ void TestPicture::printedWhereItBelongs()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), *pictureModeFromName(mode));
     const QString pdf = m_dir.filePath("measured.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
-    const PageBoxes page = measurePage(pdf, green, m_dir.path());
-    const QRectF printed = page.coloured;
+    // Where the print area lies on the page, true size (the sleeve's own place is measured in test_batch).
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    exportSheetPdf(sleeve.sheet(), pdf, page);
+    const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
     QVERIFY(!printed.isEmpty());
-
-    // Where the print area lies on the page, from the sleeve's own lines: the
-    // outline's top-left corner is that of its drawing objects' boxes, and a
-    // line reaches half its width (1/192 inch) beyond its place.
-    const Sheet &sheet = sleeve.sheet();
-    const SheetGeometry g(sheet);
-    QRectF outline;
-    for (int id : sheet.objectIds())
-        outline = outline.isNull() ? g.objectBox(*sheet.object(id)) : outline.united(g.objectBox(*sheet.object(id)));
-    const QPointF outlineInArea = outline.topLeft() - g.rangeRect(sheet.PrintArea()).topLeft();
-    const double halfLine = 25.4 / 192;
-    const QPointF areaMm = page.linesTopLeft + QPointF(halfLine, halfLine)
-        - QPointF(Twips::toMillimetres(outlineInArea.x()), Twips::toMillimetres(outlineInArea.y()));
+    const QPointF areaMm = page.originMm;
 
     const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
     // At true size: millimetres on paper are the sheet's.
@@ -250,7 +228,7 @@ void TestPicture::printedWithoutLoss()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const QString pdf = m_dir.filePath("noise.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
+    exportSheetPdf(sleeve.sheet(), pdf, sleevePage(sleeve, QPageSize(QPageSize::A4)));
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
