@@ -5,6 +5,7 @@
 #include "app/clearlistdialog.h"
 #include "app/commandrunner.h"
 #include "app/scannerwindow.h"
+#include "app/formstyle.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "commands/sleevehistory.h"
@@ -38,10 +39,10 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
-    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
-    ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/down.svg")));
-    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));
-    ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/icons/all-down.svg")));
+    ui->BitBtn2->setIcon(FormStyle::icon(QStringLiteral("up")));
+    ui->BitBtn3->setIcon(FormStyle::icon(QStringLiteral("down")));
+    ui->BitBtn1->setIcon(FormStyle::icon(QStringLiteral("all-up")));
+    ui->BitBtn4->setIcon(FormStyle::icon(QStringLiteral("all-down")));
 
     connect(ui->Button1, &QPushButton::clicked, this, &ListEditorWindow::accept);
     connect(ui->cancel, &QPushButton::clicked, this, &ListEditorWindow::cancel);

@@ -59,7 +59,7 @@ constexpr int MinimumHeight = 450;
 
 QIcon icon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return FormStyle::icon(name);
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
@@ -146,10 +146,11 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument),
       m_scannerSettings(IniFile::defaultPath())
 {
+    // The font first: the controls are made with it, not given it one by one.
+    FormStyle::useFormFont(this);
     ui->setupUi(this);
     setWindowIcon(icon(QStringLiteral("tarnisol")));
     setMinimumSize(MinimumWidth, MinimumHeight);
-    FormStyle::useFormFont(this);
 
     m_sheetView = new SheetView(m_sleeve.sheet(), ui->central);
     m_sheetView->setObjectName(QStringLiteral("F1Book1"));
