@@ -79,10 +79,17 @@ ListEditorWindow::~ListEditorWindow()
     m_scanner.reset();
 }
 
+namespace {
+
+const WindowPlacement DefaultPlacement{QPoint(10, 10), QSize(100, 100)};
+// The form's minimum size, which a stored size never undercuts.
+constexpr QSize MinimumSize(630, 450);
+
+} // namespace
+
 void ListEditorWindow::restorePlacement()
 {
-    const WindowPlacement stored =
-        readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), {QPoint(10, 10), QSize(100, 100)});
+    const WindowPlacement stored = readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), DefaultPlacement);
     WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(minimumSize())});
     setAcceptDrops(true);
 }
@@ -90,6 +97,12 @@ void ListEditorWindow::restorePlacement()
 void ListEditorWindow::writePlacementTo(IniFile &ini) const
 {
     writePlacement(ini, QStringLiteral("F2"), WindowPlace::current(this));
+}
+
+void ListEditorWindow::writeStoredPlacement(IniFile &ini)
+{
+    const WindowPlacement stored = readPlacement(ini, QStringLiteral("F2"), DefaultPlacement);
+    writePlacement(ini, QStringLiteral("F2"), {stored.framePosition, stored.size.expandedTo(MinimumSize)});
 }
 
 void ListEditorWindow::openFromSleeve()

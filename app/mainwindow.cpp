@@ -200,14 +200,31 @@ CollectionWindow *MainWindow::collectionWindow()
     return m_collection.get();
 }
 
-ScannerWindow *MainWindow::scanner() const
+SettingsWindow *MainWindow::settingsWindow()
 {
-    return m_listEditor ? m_listEditor->scanner() : nullptr;
+    if (!m_storedSettings)
+        m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
+    if (!m_settings)
+        m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet(), *m_storedSettings);
+    return m_settings.get();
 }
 
-ClearListDialog *MainWindow::clearDialog() const
+ListEditorWindow *MainWindow::listEditor()
 {
-    return m_listEditor ? m_listEditor->clearDialog() : nullptr;
+    if (!m_listEditor)
+        m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, IniFile::defaultPath(),
+                                                          m_scannerSettings, *this);
+    return m_listEditor.get();
+}
+
+ScannerWindow *MainWindow::scanner()
+{
+    return listEditor()->scanner();
+}
+
+ClearListDialog *MainWindow::clearDialog()
+{
+    return listEditor()->clearDialog();
 }
 
 // What the form cannot say: pictures, the separators between the groups of
@@ -391,9 +408,7 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 
 void MainWindow::createSecondaryWindows()
 {
-    const QString settingsPath = IniFile::defaultPath();
-    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
+    m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
 }
 
 void MainWindow::restorePlacement()
@@ -456,8 +471,11 @@ void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
     writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
+    // An editor never opened keeps the place it was given at start.
     if (m_listEditor)
         m_listEditor->writePlacementTo(ini);
+    else if (m_storedSettings)
+        ListEditorWindow::writeStoredPlacement(ini);
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
@@ -722,8 +740,7 @@ void MainWindow::exportPdf()
 
 void MainWindow::showSettings()
 {
-    if (m_settings)
-        SecondaryWindow::showOver(m_settings.get(), *this);
+    SecondaryWindow::showOver(settingsWindow(), *this);
 }
 
 void MainWindow::showCollection()
@@ -745,8 +762,7 @@ void MainWindow::showAbout()
 
 void MainWindow::editList()
 {
-    if (m_listEditor)
-        runCommand(this, [this] { m_listEditor->openFromSleeve(); });
+    runCommand(this, [this] { listEditor()->openFromSleeve(); });
 }
 
 // --- files dropped from the file manager, anywhere on the window ---
