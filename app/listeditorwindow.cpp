@@ -1,4 +1,5 @@
 #include "app/listeditorwindow.h"
+#include "app/offthread.h"
 #include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
 
@@ -61,8 +62,10 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
 
 ScannerWindow *ListEditorWindow::scanner()
 {
-    if (!m_scanner)
+    if (!m_scanner) {
         m_scanner = std::make_unique<ScannerWindow>(m_model, m_scannerSettings, *this);
+        connect(m_scanner.get(), &ScannerWindow::scanned, this, &ListEditorWindow::musicScanned);
+    }
     return m_scanner.get();
 }
 
@@ -290,9 +293,13 @@ void ListEditorWindow::dropEvent(QDropEvent *event)
         return;
     // The window keeps its focus during a drag, and with it an open cell editor.
     finishCellEdit();
-    QStringList names;
-    for (const QString &path : paths)
-        names.append(listedName(path, m_scannerSettings.tagTitles()));
+    QStringList names = listedNames(paths, int(paths.size()), false);
+    if (m_scannerSettings.tagTitles()) {
+        // In a thread of its own: no music file can hold the window.
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            names = listedNames(paths, int(paths.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+        });
+    }
     m_model.appendNames(names);
     event->acceptProposedAction();
 }

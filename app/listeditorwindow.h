@@ -46,6 +46,10 @@ public:
     // Throws SleeveError when `rows` holds no row count the sheet is laid out for.
     void openFromSleeve();
 
+signals:
+    // The scanner began to walk `folder`.
+    void musicScanned(const QString &folder);
+
 public slots:
     void accept(); // "ОК"
     void cancel();

@@ -6,6 +6,8 @@
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
+#include "app/offthread.h"
+#include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
@@ -15,9 +17,11 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
 #include "documents/cuesheet.h"
+#include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "printing/sheetprinter.h"
@@ -40,6 +44,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -161,6 +166,7 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     // The sleeve as the window starts with it: laid out for its start count,
     // unmodified, protected.
     m_sleeve.setDocumentModified(0);
@@ -211,9 +217,12 @@ SettingsWindow *MainWindow::settingsWindow()
 
 ListEditorWindow *MainWindow::listEditor()
 {
-    if (!m_listEditor)
+    if (!m_listEditor) {
         m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, IniFile::defaultPath(),
                                                           m_scannerSettings, *this);
+        connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
+                [this](const QString &folder) { m_music.set({folder}); });
+    }
     return m_listEditor.get();
 }
 
@@ -250,7 +259,8 @@ void MainWindow::setUpToolbar()
     for (const auto &[button, name] : buttons)
         button->setIcon(picture(name));
     const std::pair<QAction *, const char *> items[] = {
-        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->ImportCue, "playlist"},
+        {ui->N9, "new"},     {ui->N10, "open"},        {ui->N5, "save"},        {ui->Playlistm3u1, "playlist"}, {ui->PlayerPlaylist, "playlist"},
+        {ui->ImportCue, "playlist"},
         {ui->ExportPdf, "pdf"}, {ui->PrintPreview, "preview"}, {ui->N8, "print"}, {ui->N14, "edit"},
         {ui->N15, "exit"},
     };
@@ -303,11 +313,21 @@ void MainWindow::connectCommands()
     connect(ui->setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
     connect(m_sheetView, &SheetView::listEditRequested, this, &MainWindow::editList);
+    connect(m_sheetView, &SheetView::pictureRectChosen, this, &MainWindow::movePicture);
+    connect(m_sheetView, &SheetView::pictureRemoveRequested, this, &MainWindow::removePicture);
+    connect(m_sheetView, &SheetView::pictureMenuRequested, this,
+            [this](const QPoint &at) { ui->PictureMenu->exec(at); });
+    connect(ui->PictureFromFile, &QAction::triggered, this, &MainWindow::choosePicture);
+    connect(ui->PictureFromMusic, &QAction::triggered, this, &MainWindow::pictureFromMusic);
+    connect(ui->PictureFit, &QAction::triggered, this, &MainWindow::fitPicture);
+    connect(ui->PictureFill, &QAction::triggered, this, &MainWindow::fillPicture);
+    connect(ui->PictureRemove, &QAction::triggered, this, &MainWindow::removePicture);
 
     connect(ui->N9, &QAction::triggered, this, &MainWindow::clearSleeve);
     connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
     connect(ui->N5, &QAction::triggered, this, &MainWindow::saveDocument);
     connect(ui->Playlistm3u1, &QAction::triggered, this, &MainWindow::importPlaylistWithDialog);
+    connect(ui->PlayerPlaylist, &QAction::triggered, this, &MainWindow::importPlayerPlaylistWithDialog);
     connect(ui->ImportCue, &QAction::triggered, this, &MainWindow::importCueWithDialog);
     // The old version's export, kept in the menu but never shown.
     connect(ui->Tarnisolv2xtnl1, &QAction::triggered, this, [this] {
@@ -655,6 +675,17 @@ void MainWindow::importPlaylistWithDialog()
     });
 }
 
+// Any playlist a player writes, read by its content; a refused one says why,
+// file and line, and changes nothing.
+void MainWindow::importPlayerPlaylistWithDialog()
+{
+    const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
+    if (path.isEmpty())
+        return;
+    runStep(SleeveStep::PlaylistImport,
+            [this, &path] { importPlayerPlaylist(m_sleeve, path, m_scannerSettings.tagTitles()); });
+}
+
 // A refused sheet says why, file and line, and changes nothing.
 void MainWindow::importCueWithDialog()
 {
@@ -662,7 +693,16 @@ void MainWindow::importCueWithDialog()
     if (path.isEmpty())
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
-    runStep(SleeveStep::CueImport, [this, &path] { importCueSheet(m_sleeve, path); });
+    // The audio files it names are read in a thread of their own.
+    auto lengthOf = [this](const QString &audio) {
+        qint64 length = -1;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
+        });
+        return length;
+    };
+    if (runStep(SleeveStep::CueImport, [this, &path, &lengthOf] { importCueSheet(m_sleeve, path, lengthOf); }))
+        m_music.set({path});
 }
 
 void MainWindow::printWithoutDialog()
@@ -779,5 +819,102 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    runStep(SleeveStep::Drop, [this, &paths] { dropFiles(m_sleeve, paths, m_scannerSettings.tagTitles()); });
+    if (dropOnPicture(event, paths))
+        return;
+    const bool dropped = runStep(SleeveStep::Drop, [this, &paths] {
+        const bool tagTitles = m_scannerSettings.tagTitles();
+        QStringList names = listedNames(paths, freeSlotsForDrop(m_sleeve), false);
+        if (tagTitles) {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                names = listedNames(paths, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
+        }
+        dropNames(m_sleeve, names);
+    });
+    if (dropped)
+        m_music.set(paths);
+}
+
+bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
+{
+    // Only a regular file is looked into: a FIFO would hold the window.
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
+        || QImageReader::imageFormat(paths[0]).isEmpty())
+        return false;
+    const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
+    if (!m_sheetView->pictureViewportRect().contains(at))
+        return false;
+    runPictureStep(SleeveStep::Picture, [this, &paths] {
+        PictureCommands::replacePicture(m_sleeve, PictureCommands::readPictureFile(paths[0]));
+    });
+    return true;
+}
+
+// --- the picture ---
+
+void MainWindow::showPictureState()
+{
+    const std::optional<SheetPicture> &picture = m_sleeve.sheet().picture();
+    for (QAction *action : {ui->PictureFit, ui->PictureFill, ui->PictureRemove})
+        action->setEnabled(picture.has_value());
+    ui->PictureFit->setChecked(picture && picture->mode == PictureMode::Fit);
+    ui->PictureFill->setChecked(picture && picture->mode == PictureMode::Fill);
+}
+
+void MainWindow::runPictureStep(SleeveStep step, const std::function<void()> &command)
+{
+    if (!runStep(step, command))
+        return;
+    const QString warning = PictureCommands::lowResolutionWarning(m_sleeve);
+    if (!warning.isEmpty())
+        statusBar()->showMessage(warning, 15000);
+    else
+        statusBar()->clearMessage();
+}
+
+void MainWindow::choosePicture()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
+        + tr("Все файлы (*)");
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    if (path.isEmpty())
+        return;
+    // A picture there keeps its place and its way of filling it.
+    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
+    runPictureStep(SleeveStep::Picture, [this, &path, mode] {
+        PictureCommands::placePicture(m_sleeve, PictureCommands::readPictureFile(path), mode);
+    });
+}
+
+void MainWindow::pictureFromMusic()
+{
+    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
+    runPictureStep(SleeveStep::Picture, [this, mode] {
+        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+    });
+}
+
+void MainWindow::fitPicture()
+{
+    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fit); });
+    showPictureState();
+}
+
+void MainWindow::fillPicture()
+{
+    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fill); });
+    showPictureState();
+}
+
+void MainWindow::removePicture()
+{
+    runStep(SleeveStep::PictureRemove, [this] { PictureCommands::removePicture(m_sleeve); });
+}
+
+void MainWindow::movePicture(const QRectF &rect)
+{
+    runPictureStep(SleeveStep::PictureMove, [this, &rect] { PictureCommands::setPictureRect(m_sleeve, rect); });
 }

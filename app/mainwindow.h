@@ -2,6 +2,7 @@
 
 #include "commands/sleevehistory.h"
 #include "app/settingswindow.h"
+#include "documents/coverart.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
@@ -59,6 +60,7 @@ public slots:
     void openDocument();
     void saveDocument();
     void importPlaylistWithDialog();
+    void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
     void exportPdf();
     void printWithoutDialog();
@@ -80,6 +82,13 @@ public slots:
     void showAbout();
     void undo();
     void redo();
+    // The menu "Картинка" and the picture's own menu on the sheet.
+    void choosePicture();
+    void pictureFromMusic();
+    void fitPicture();
+    void fillPicture();
+    void removePicture();
+    void movePicture(const QRectF &rect);
     // An entry of "Последние документы".
     void openRecentDocument(const QString &path);
 
@@ -106,6 +115,11 @@ private:
     void showHistory();
     void showDocumentTitle();
     void showRecentDocuments();
+    void showPictureState();
+    // A picture command as one step; then the warning when it prints coarsely.
+    void runPictureStep(SleeveStep step, const std::function<void()> &command);
+    // An image file dropped on the selected picture takes its place.
+    bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
     // The close question, asked only when there is something to lose.
@@ -129,6 +143,8 @@ private:
     std::optional<SettingsWindow::Stored> m_storedSettings;
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
+    // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.
+    MusicSource m_music;
 
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.

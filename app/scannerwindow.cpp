@@ -32,6 +32,8 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, 
     ui->UpDown1->setRange(0, 99);
     ui->UpDown1->setPosition(1);
     ui->tags->setChecked(m_settings.tagTitles());
+    // The items stand in the order of TagText::Encoding.
+    ui->tagEncoding->setCurrentIndex(int(m_settings.tagEncoding()));
 
     connect(ui->go, &QPushButton::clicked, this, &ScannerWindow::startScan);
     connect(ui->Button1, &QPushButton::clicked, this, &ScannerWindow::browseFolder);
@@ -40,6 +42,8 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, 
     connect(ui->Button3, &QPushButton::clicked, this, &ScannerWindow::transfer);
     connect(ui->close2, &QPushButton::clicked, this, &ScannerWindow::closeOrStop);
     connect(ui->tags, &QCheckBox::toggled, this, [this](bool on) { m_settings.setTagTitles(on); });
+    connect(ui->tagEncoding, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { m_settings.setTagEncoding(TagText::Encoding(index)); });
 }
 
 ScannerWindow::~ScannerWindow() = default;
@@ -63,7 +67,8 @@ void ScannerWindow::startScan()
 {
     if (m_scanning)
         return;
-    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text(), ui->tags->isChecked()};
+    const ScanParameters parameters{ui->mask->text(), ui->path2->text(), ui->ur->text(), ui->tags->isChecked(),
+                                    TagText::Encoding(ui->tagEncoding->currentIndex())};
     if (parameters == m_scanner.lastScan())
         return;
     runCommand(this, [&] { scan(parameters); });
@@ -77,6 +82,7 @@ void ScannerWindow::startScan()
 // the window stays live, and the lines keep the order the walk found them in.
 void ScannerWindow::scan(const ScanParameters &parameters)
 {
+    emit scanned(parameters.path);
     const int counted = scanCounterValue(ui->kol->text());
     if (!m_scanner.prepare(parameters))
         return;

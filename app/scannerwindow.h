@@ -26,6 +26,10 @@ public:
     // How often a running scan shows its list and counter, in milliseconds.
     void setRepaintInterval(int milliseconds) { m_repaintInterval = milliseconds; }
 
+signals:
+    // A scan of `folder` began: its music gives "Обложка из музыки".
+    void scanned(const QString &folder);
+
 public slots:
     void startScan();      // "Начать ..."
     void browseFolder(); // "Обзор"

@@ -3,6 +3,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetpainter.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int Margin = 4; // grey border around the sheet, in pixels
+constexpr int Margin = 4;       // grey border around the sheet, in pixels
+constexpr int HandleSize = 7;   // the picture's corner handles, in pixels
+constexpr double KeyStep = Twips::PerMillimetre;
 }
 
 SheetView::SheetView(Sheet &sheet, QWidget *parent) : QAbstractScrollArea(parent), m_sheet(sheet)
@@ -101,6 +104,89 @@ void SheetView::paintEvent(QPaintEvent *event)
     o.exposed = event->rect();
     o.onePixelLines = true;
     paintSheet(painter, m_sheet, g, o);
+    if (pictureSelected())
+        paintPictureFrame(painter);
+}
+
+QPointF SheetView::printAreaOffset() const
+{
+    const QPointF scroll(Margin - horizontalScrollBar()->value(), Margin - verticalScrollBar()->value());
+    return geometry().rangeRect(m_sheet.PrintArea()).topLeft() * scale() + scroll;
+}
+
+QRectF SheetView::toViewport(const QRectF &r) const
+{
+    return QRectF(r.topLeft() * scale() + printAreaOffset(), r.size() * scale());
+}
+
+QRectF SheetView::pictureViewportRect() const
+{
+    return m_sheet.picture() ? toViewport(m_sheet.picture()->rect) : QRectF();
+}
+
+bool SheetView::pictureSelected() const
+{
+    return m_pictureSelected && m_sheet.picture().has_value();
+}
+
+void SheetView::setPictureSelected(bool selected)
+{
+    if (selected == m_pictureSelected)
+        return;
+    m_pictureSelected = selected;
+    viewport()->update();
+}
+
+namespace {
+
+QVector<QRectF> cornerHandles(const QRectF &r)
+{
+    QVector<QRectF> handles;
+    for (const QPointF &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        handles.append(QRectF(corner - QPointF(HandleSize / 2.0, HandleSize / 2.0), QSizeF(HandleSize, HandleSize)));
+    return handles;
+}
+
+} // namespace
+
+void SheetView::paintPictureFrame(QPainter &painter)
+{
+    const QRectF r = pictureViewportRect();
+    painter.save();
+    QPen pen(QColor(0x22, 0x44, 0x99));
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r);
+    painter.setPen(QColor(0x22, 0x44, 0x99));
+    painter.setBrush(Qt::white);
+    for (const QRectF &handle : cornerHandles(r))
+        painter.drawRect(handle);
+    painter.restore();
+}
+
+bool SheetView::startPictureDrag(const QPoint &pos)
+{
+    if (!m_sheet.picture())
+        return false;
+    const QRectF r = pictureViewportRect();
+    m_pictureDrag = PictureDrag::None;
+    if (pictureSelected()) {
+        const QVector<QRectF> handles = cornerHandles(r);
+        const PictureDrag corners[] = {PictureDrag::TopLeft, PictureDrag::TopRight, PictureDrag::BottomLeft,
+                                       PictureDrag::BottomRight};
+        for (int i = 0; i < 4 && m_pictureDrag == PictureDrag::None; ++i)
+            if (handles[i].contains(pos))
+                m_pictureDrag = corners[i];
+    }
+    if (m_pictureDrag == PictureDrag::None && r.contains(pos))
+        m_pictureDrag = PictureDrag::Move;
+    if (m_pictureDrag == PictureDrag::None)
+        return false;
+    setPictureSelected(true);
+    m_dragStart = pos;
+    m_rectBeforeDrag = m_sheet.picture()->rect;
+    return true;
 }
 
 bool SheetView::cellAt(const QPoint &pos, int &row, int &col) const
@@ -133,9 +219,17 @@ void SheetView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     int row, col;
     if (event->button() == Qt::RightButton) {
+        if (m_sheet.picture() && pictureViewportRect().contains(event->position())) {
+            setPictureSelected(true);
+            emit pictureMenuRequested(event->globalPosition().toPoint());
+            return;
+        }
         emit listEditRequested();
         return;
     }
+    if (event->button() == Qt::LeftButton && startPictureDrag(event->pos()))
+        return;
+    setPictureSelected(false);
     if (event->button() != Qt::LeftButton || !cellAt(event->pos(), row, col))
         return;
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -150,6 +244,24 @@ void SheetView::mousePressEvent(QMouseEvent *event)
 
 void SheetView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_pictureDrag != PictureDrag::None && m_sheet.picture()) {
+        // The sheet shows the picture where it is dragged; the release hands
+        // the end of it to the command, which makes it one step.
+        const QPointF d = QPointF(event->pos() - m_dragStart) / scale();
+        QRectF r = m_rectBeforeDrag;
+        switch (m_pictureDrag) {
+        case PictureDrag::Move: r.translate(d); break;
+        case PictureDrag::TopLeft: r.setTopLeft(r.topLeft() + d); break;
+        case PictureDrag::TopRight: r.setTopRight(r.topRight() + d); break;
+        case PictureDrag::BottomLeft: r.setBottomLeft(r.bottomLeft() + d); break;
+        case PictureDrag::BottomRight: r.setBottomRight(r.bottomRight() + d); break;
+        case PictureDrag::None: break;
+        }
+        SheetPicture moved = *m_sheet.picture();
+        moved.rect = r.normalized();
+        m_sheet.setPicture(std::move(moved));
+        return;
+    }
     int row, col;
     if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
         m_dragging = false;
@@ -157,6 +269,63 @@ void SheetView::mouseMoveEvent(QMouseEvent *event)
     }
     if (cellAt(event->pos(), row, col) && (row != m_sheet.SelEndRow() || col != m_sheet.SelEndCol()))
         extendSelection(row, col);
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pictureDrag == PictureDrag::None || event->button() != Qt::LeftButton)
+        return;
+    m_pictureDrag = PictureDrag::None;
+    if (!m_sheet.picture())
+        return;
+    const QRectF chosen = m_sheet.picture()->rect;
+    if (chosen == m_rectBeforeDrag)
+        return;
+    SheetPicture before = *m_sheet.picture();
+    before.rect = m_rectBeforeDrag;
+    m_sheet.setPicture(std::move(before));
+    emit pictureRectChosen(chosen);
+}
+
+void SheetView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click has had its answer as the button went down.
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return;
+    const QPointF at = pictureSelected() ? pictureViewportRect().center()
+                                         : QPointF(cellViewportRect(m_sheet.ActiveRow(), m_sheet.ActiveCol()).center());
+    emit pictureMenuRequested(viewport()->mapToGlobal(at.toPoint()));
+}
+
+bool SheetView::pictureKey(QKeyEvent *event)
+{
+    if (!pictureSelected())
+        return false;
+    QRectF r = m_sheet.picture()->rect;
+    const bool resize = event->modifiers() & Qt::ShiftModifier;
+    const auto step = [&](double dx, double dy) {
+        if (resize)
+            r.setSize(r.size() + QSizeF(dx, dy));
+        else
+            r.translate(dx, dy);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left: step(-KeyStep, 0); break;
+    case Qt::Key_Right: step(KeyStep, 0); break;
+    case Qt::Key_Up: step(0, -KeyStep); break;
+    case Qt::Key_Down: step(0, KeyStep); break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        emit pictureRemoveRequested();
+        return true;
+    case Qt::Key_Escape:
+        setPictureSelected(false);
+        return true;
+    default:
+        return false;
+    }
+    emit pictureRectChosen(r);
+    return true;
 }
 
 void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -181,6 +350,8 @@ void SheetView::ensureVisible(int row, int col)
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
+    if (pictureKey(event))
+        return;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     int row = extend ? std::clamp(m_sheet.SelEndRow(), 1, m_sheet.MaxRow()) : m_sheet.ActiveRow();
     int col = extend ? std::clamp(m_sheet.SelEndCol(), 1, m_sheet.MaxCol()) : m_sheet.ActiveCol();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "documents/coverart.h"
 #include "sheet/sleeve.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@ struct BatchContext {
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end
     bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
+    MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
 };

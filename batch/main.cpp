@@ -2,6 +2,8 @@
 #include "settings/interfacelanguage.h"
 #include "files/sleeveerror.h"
 #include "files/fileaccess.h"
+#include "lists/scannersettings.h"
+#include "settings/inifile.h"
 
 #include <QGuiApplication>
 
@@ -32,9 +34,13 @@ const char *helpText =
     "  rows TEXT                 type TEXT as the row count and press Enter\n"
     "  up | down                 one click on an arrow beside the row count\n"
     "  new                       the toolbar's New, answered OK\n"
+    "  layout envelope|jewel|dvd|label\n"
+    "                            a new sleeve of that disc case, as File > Create\n"
     "  clear                     the menu's New: every text emptied\n"
     "  setca on|off              show or hide the list's grid lines\n"
     "  wyr2 on|off               hide or show the cut-out\n"
+    "  spine up|down             spine text read from bottom to top, or top to bottom\n"
+    "  hole 41|18                the disc label's centre hole in mm\n"
     "  select C1 R1 C2 R2        select a rectangle (each number taken modulo 256)\n"
     "  align left|center|right   align the selected cells\n"
     "  font NAME SIZE [bold] [italic] [underline] [strike]\n"
@@ -42,13 +48,20 @@ const char *helpText =
     "                            and wrap stay as each cell has them\n"
     "  m3u FILE                  import a playlist\n"
     "  cue FILE                  import a CUE sheet\n"
+    "  playlist FILE             import any playlist a player writes (m3u, m3u8, PLS, XSPF)\n"
     "  tags on|off               list dropped and scanned audio files by their tags\n"
+    "  tag-encoding auto|cp1251|latin1\n"
+    "                            how 8-bit tags are read (as the scanner keeps it unless given)\n"
     "  drop COUNT PATH...        drop files or folders on the main window\n"
     "  edit FILE                 replace headers and entries from a UTF-8 text file\n"
     "  scan DIR MASK LEVEL MODE  scan a folder into the list (MODE: replace, append,\n"
     "                            replace-both, append-both)\n"
     "  fit on|off                shrink text too large for its cell to fit (on unless\n"
     "                            the step says off)\n"
+    "  picture FILE [fit|fill]   put the image FILE on the sleeve's picture place, whole\n"
+    "                            (fit, the default) or covering it (fill)\n"
+    "  picture cover | none      the cover of the music of the last scan, drop or CUE\n"
+    "                            sheet; or no picture\n"
     "  undo | redo               take the last change back, or make it again\n"
     "  collection DIR OUT [--layout NAME]\n"
     "                            a sleeve for every album under DIR (a folder with a CUE\n"
@@ -121,6 +134,8 @@ int main(int argc, char **argv)
         plan.append(planned);
     }
 
+    // 8-bit tags are read as the scanner's window keeps them until a step says otherwise.
+    TagText::setEncoding(ScannerSettings(IniFile::defaultPath()).tagEncoding());
     BatchContext context;
     int status = 0;
     for (int i = 0; i < plan.size(); ++i) {

@@ -1,10 +1,12 @@
-// Steps of the main window's commands: new, clear, rows, up, down, setca, wyr2,
-// align, font, fit, undo, redo, print.
+// Steps of the main window's commands: new, layout, clear, rows, up, down,
+// setca, wyr2, spine, hole, align, font, fit, undo, redo, print.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
 #include "printing/sheetprinter.h"
 #include "commands/sleevecommands.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 
 namespace {
 
@@ -17,6 +19,30 @@ void runNew(BatchContext &c, const QStringList &)
 {
     SleeveCommands::newSleeve(c.sleeve, RegistryStore().templatePath());
     c.history.startFresh();
+}
+
+void runLayout(BatchContext &c, const QStringList &args)
+{
+    const Layout *layout = Layouts::byName(args[0]);
+    c.history.record(SleeveStep::NewLayout, [&] { SleeveCommands::newLayoutSleeve(c.sleeve, *layout); });
+}
+
+void runSpine(BatchContext &c, const QStringList &args)
+{
+    c.history.record(SleeveStep::SpineDirection, [&] { c.sleeve.setSpineReadsUp(args[0] == QLatin1String("up")); });
+}
+
+void runHole(BatchContext &c, const QStringList &args)
+{
+    c.history.record(SleeveStep::Hole, [&] { c.sleeve.setHoleMillimetres(StrToInt(args[0])); });
+}
+
+QStringList layoutNames()
+{
+    QStringList names;
+    for (const Layout *layout : Layouts::all())
+        names.append(layout->name);
+    return names;
 }
 
 void runRows(BatchContext &c, const QStringList &args)
@@ -114,6 +140,11 @@ void runPrint(BatchContext &c, const QStringList &args)
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};
 
 BatchStepRegistrar newStep({QStringLiteral("new"), BatchArgs::fixed(0), runNew});
+BatchStepRegistrar layoutStep({QStringLiteral("layout"), BatchArgs::words(layoutNames()), runLayout});
+BatchStepRegistrar spineStep({QStringLiteral("spine"), BatchArgs::words({QStringLiteral("up"), QStringLiteral("down")}),
+                              runSpine});
+BatchStepRegistrar holeStep({QStringLiteral("hole"), BatchArgs::words({QStringLiteral("41"), QStringLiteral("18")}),
+                             runHole});
 BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
 BatchStepRegistrar upStep({QStringLiteral("up"), BatchArgs::fixed(0), runUp});
 BatchStepRegistrar downStep({QStringLiteral("down"), BatchArgs::fixed(0), runDown});

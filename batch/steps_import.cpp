@@ -1,10 +1,13 @@
 // Steps that bring names into the list from outside: a playlist, a CUE sheet,
-// a drop, and the switch that gives dropped and scanned files their tags' titles.
+// a drop, and the switches that give dropped and scanned files their tags'
+// titles and decide how 8-bit tags are read.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
+#include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
+#include "documents/tagtext.h"
 #include "files/sleeveerror.h"
 
 #include <QCoreApplication>
@@ -31,6 +34,24 @@ void runCue(BatchContext &c, const QStringList &args)
     c.history.record(SleeveStep::CueImport, [&] { opened = importCueSheet(c.sleeve, args[0]); });
     if (!opened)
         throw SleeveError(Text::tr("Не удалось открыть CUE-файл «%1».").arg(args[0]));
+    c.music.set(args);
+}
+
+void runPlayerPlaylist(BatchContext &c, const QStringList &args)
+{
+    bool opened = false;
+    c.history.record(SleeveStep::PlaylistImport,
+                     [&] { opened = importPlayerPlaylist(c.sleeve, args[0], c.tagTitles); });
+    if (!opened)
+        throw SleeveError(Text::tr("Не удалось открыть плейлист «%1».").arg(args[0]));
+}
+
+// For this run only: the stored choice stays as the window left it.
+void runTagEncoding(BatchContext &, const QStringList &args)
+{
+    TagText::Encoding encoding = TagText::Encoding::Auto;
+    TagText::fromName(args[0], encoding);
+    TagText::setEncoding(encoding);
 }
 
 void runTags(BatchContext &c, const QStringList &args)
@@ -58,10 +79,17 @@ void runDrop(BatchContext &c, const QStringList &args)
 {
     // A full list simply takes nothing.
     c.history.record(SleeveStep::Drop, [&] { dropFiles(c.sleeve, args, c.tagTitles); });
+    c.music.set(args);
 }
 
 BatchStepRegistrar m3uStep({QStringLiteral("m3u"), BatchArgs::fixed(1), runM3u});
 BatchStepRegistrar cueStep({QStringLiteral("cue"), BatchArgs::fixed(1), runCue});
+BatchStepRegistrar playlistStep({QStringLiteral("playlist"), BatchArgs::fixed(1), runPlayerPlaylist});
+BatchStepRegistrar tagEncodingStep({QStringLiteral("tag-encoding"),
+                                    BatchArgs::words({TagText::name(TagText::Encoding::Auto),
+                                                      TagText::name(TagText::Encoding::Cp1251),
+                                                      TagText::name(TagText::Encoding::Latin1)}),
+                                    runTagEncoding});
 BatchStepRegistrar tagsStep({QStringLiteral("tags"), BatchArgs::words({QStringLiteral("on"), QStringLiteral("off")}),
                              runTags});
 BatchStepRegistrar dropStep({QStringLiteral("drop"), readDrop, runDrop});

@@ -97,6 +97,7 @@ void runScan(BatchContext &c, const QStringList &args)
     options.bothColumns = args[3].endsWith(QLatin1String("-both"));
     transferScanLines(editor, lines, int(lines.size()), options);
     c.history.recordSince(SleeveStep::ListEdit, opening, [&] { editor.writeToSleeve(c.sleeve); });
+    c.music.set({args[0]});
 }
 
 BatchStepRegistrar editStep({QStringLiteral("edit"), BatchArgs::fixed(1), runEdit});

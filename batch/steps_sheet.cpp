@@ -1,5 +1,6 @@
 // Steps on the sheet itself: select, render, dump.
 #include "batch/batchsteps.h"
+#include "documents/tagtext.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
@@ -56,6 +57,7 @@ void runDump(BatchContext &c, const QStringList &args)
 {
     QJsonObject state = sleeveToJson(c.sleeve);
     state[QStringLiteral("tags")] = c.tagTitles;
+    state[QStringLiteral("tagEncoding")] = TagText::name(TagText::encoding());
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);

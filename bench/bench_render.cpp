@@ -1,8 +1,10 @@
 // Drawing the sleeve: the longest sleeve (104 rows) with long names in its list,
 // rendered to a PDF and to a 300 dpi picture, as "Экспорт" and `render` do, and
-// painted whole as the window does.
+// painted whole as the window does; then the same with a 3000 x 3000 photograph
+// covering the back face (what the picture's downsampling and lossless PDF cost).
 //   bench_render [RUNS]
 #include "benchutil.h"
+#include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/slotorder.h"
 #include "sheet/sheetexport.h"
@@ -10,6 +12,7 @@
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -70,5 +73,23 @@ int main(int argc, char **argv)
         report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
         report(("screen, not fitted, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
     }
+
+    // A photograph: noise does not compress, as a real cover barely does.
+    QImage photo(3000, 3000, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QString jpeg = dir.filePath(QStringLiteral("cover.jpg"));
+    photo.save(jpeg, "JPG", 90);
+    Sleeve sleeve;
+    fillSleeve(sleeve, 104);
+    PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(jpeg), PictureMode::Fill);
+    exportSheetPdf(sleeve.sheet(), pdf);
+    report("PDF with a 3000 x 3000 cover", timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+    report("PNG 300 dpi with a 3000 x 3000 cover", timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
+    report("screen at 100 % with the cover (kept copy)", timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
+    report("reading and checking the 3000 x 3000 JPEG",
+           timeRuns(runs, [&] { PictureCommands::readPictureFile(jpeg); }));
     return 0;
 }

@@ -103,12 +103,20 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     // Laid out for the count that `rows` now shows before the texts go.
     ChangeRowCount(sleeve);
     clearTexts(sleeve);
+    sheet.setPicture(std::nullopt);
     selectRange(sheet, layout.listArea(layout.rows.start));
     applySlotStyle(sheet);
     selectCell(sheet, layout.header1);
     if (contents)
         applyDocument(sleeve, *contents);
     return templatePath.isEmpty() || contents.has_value();
+}
+
+void newLayoutSleeve(Sleeve &sleeve, const Layout &layout)
+{
+    SheetChangeBatch batch(sleeve.sheet());
+    sleeve.startLayout(layout);
+    ChangeRowCount(sleeve);
 }
 
 } // namespace SleeveCommands

@@ -42,6 +42,10 @@ bool stepUpDown(Sleeve &sleeve, int delta);
 // the template document when one is set. Returns false when the template could not be opened.
 bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 
+// "Файл" → "Создать", once the user has confirmed: a new sleeve of `layout`,
+// its built-in sheet laid out for its start count, every switch as it starts.
+void newLayoutSleeve(Sleeve &sleeve, const Layout &layout);
+
 QString rowCountRangeMessage(const Layout &layout, const QString &typed);
 
 } // namespace SleeveCommands

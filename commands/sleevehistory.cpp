@@ -34,6 +34,20 @@ QString sleeveStepName(SleeveStep step)
         return Text::tr("отображение выреза");
     case SleeveStep::ClearTexts:
         return Text::tr("очистка текстов");
+    case SleeveStep::Picture:
+        return Text::tr("картинка");
+    case SleeveStep::PictureMode:
+        return Text::tr("вид картинки");
+    case SleeveStep::PictureMove:
+        return Text::tr("перемещение картинки");
+    case SleeveStep::PictureRemove:
+        return Text::tr("удаление картинки");
+    case SleeveStep::NewLayout:
+        return Text::tr("новый конверт");
+    case SleeveStep::SpineDirection:
+        return Text::tr("направление текста на корешке");
+    case SleeveStep::Hole:
+        return Text::tr("размер отверстия");
     }
     return {};
 }

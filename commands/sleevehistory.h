@@ -9,7 +9,7 @@
 // The changes a user can take back, each one step of the history.
 enum class SleeveStep {
     ListEdit,       // the list editor's "ОК", also after a scan
-    PlaylistImport, // "Playlist (*.m3u)"
+    PlaylistImport, // "Playlist (*.m3u)" and "Плейлист плеера"
     CueImport,      // a CUE sheet
     Drop,           // files dropped on the window
     Format,         // the format dialog
@@ -18,6 +18,13 @@ enum class SleeveStep {
     ListGrid,       // "Отображать сетку"
     Cutout,         // "НЕотображать вырез"
     ClearTexts,     // the menu's "Новый"
+    Picture,        // a picture from a file, a drop or the music
+    PictureMode,    // "Вписать" and "Заполнить"
+    PictureMove,    // moved or resized with the mouse or the keys
+    PictureRemove,  // removed
+    NewLayout,      // "Создать": a new sleeve of a layout
+    SpineDirection, // the spine's reading direction
+    Hole,           // the disc label's centre hole
 };
 
 // What "Отменить" and "Повторить" say after the colon.

@@ -166,7 +166,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false), TextLines::Breaks::Any));
+    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false, true), TextLines::Breaks::Any));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const
@@ -185,7 +185,8 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
     return end < startMs ? -1 : int((end - startMs) / 1000);
 }
 
-QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int maxTexts)
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int maxTexts,
+                         const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     // Each audio file is opened once, and only for the tracks that get a slot.
     QHash<int, qint64> lengths;
@@ -194,7 +195,8 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int max
         if (!lengths.contains(fileIndex)) {
             // Sheets made on Windows name subfolders with a backslash.
             const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(folder.filePath(name)));
+            const QString audio = folder.filePath(name);
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : lengthOf ? lengthOf(audio) : audioLengthMs(audio));
         }
         return lengths.value(fileIndex);
     };
@@ -212,7 +214,7 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int max
     return texts;
 }
 
-bool importCueSheet(Sleeve &sleeve, const QString &path)
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -227,7 +229,7 @@ bool importCueSheet(Sleeve &sleeve, const QString &path)
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    const QStringList texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()));
+    const QStringList texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), lengthOf);
     for (int i = 0; i < texts.size(); ++i) {
         const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
         sheet.SetCellText(slot.row, slot.col, texts[i]);

@@ -29,7 +29,8 @@ struct CueSheet {
     QStringList files; // the names of the FILE lines, in order
     QVector<CueTrack> tracks;
 
-    // Decodes (as a ".m3u" playlist is decoded) and checks the whole sheet.
+    // Decodes (UTF-8 or UTF-16 as a ".m3u" playlist is, else whichever of
+    // 1251, KOI8-R and CP866 reads as Russian) and checks the whole sheet.
     // Throws SleeveError naming `fileName` and the line: a TRACK without a
     // number from 1 to 99, an INDEX that is not a number and mm:ss:ff, an
     // INDEX before the first TRACK, times that go backwards within one FILE,
@@ -48,7 +49,8 @@ struct CueSheet {
 // The slot texts of the first `maxTexts` audio tracks, each as "PERFORMER -
 // TITLE - 4:05"; the last track of each FILE takes its length from that audio
 // file when it lies in `folder`, the folder of the sheet.
-QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxTexts);
+QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxTexts,
+                         const std::function<qint64(const QString &audioPath)> &lengthOf = {});
 
 // "CUE (*.cue)": the audio tracks fill the slots from the first on, as a
 // playlist does, each as "PERFORMER - TITLE - 4:05"; the disc's PERFORMER and
@@ -56,4 +58,7 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxText
 // FILE takes its length from that audio file when it lies beside the sheet.
 // Everything is checked first: a refused sheet throws SleeveError and changes
 // nothing. Returns false, changing nothing, when the file cannot be opened.
-bool importCueSheet(Sleeve &sleeve, const QString &path);
+// `lengthOf` reads an audio file's length in milliseconds (audioLengthMs by
+// default; the window reads in a thread of its own).
+bool importCueSheet(Sleeve &sleeve, const QString &path,
+                    const std::function<qint64(const QString &audioPath)> &lengthOf = {});

@@ -1,5 +1,7 @@
 #include "documents/documentfile.h"
 
+#include "documents/picturetext.h"
+#include "sheet/pictureplace.h"
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVector>
@@ -122,55 +125,169 @@ TextLines documentLines(QByteArray data)
     return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
 }
 
-DocumentContents readContents(const QString &path, TextLines lines)
+// The first line of the second form. Earlier versions read "#" and a row
+// count there, so they refuse it as a count that is no integer.
+const QString SecondFormLine = QStringLiteral("#Tarnisol 2");
+// Longer values (a picture's bytes) go on continuation lines of this length,
+// each after one space.
+constexpr int FoldedLineLength = 76;
+
+class DocumentReader
 {
+public:
+    DocumentReader(const QString &path, TextLines lines) : m_path(path), m_lines(std::move(lines)) {}
+
+    DocumentContents read()
+    {
+        const QString first = TextLines(m_lines).next();
+        if (first == SecondFormLine) {
+            nextLine();
+            readKeys();
+        } else if (first.startsWith(QLatin1Char('#'))) {
+            nextLine();
+            m_doc.rowsText = first.mid(1);
+            readRowCount(1);
+        } else {
+            // An old document: no row count line, always 25 rows.
+            m_doc.rowCount = m_doc.layout->rows.start;
+            m_doc.rowsText = QString::number(m_doc.rowCount);
+        }
+        m_doc.header1 = nextRecord();
+        m_doc.header2 = nextRecord();
+        const int perColumn = m_doc.layout->slotsPerColumn(m_doc.rowCount);
+        for (int i = 0; i < m_doc.layout->listColumns.size(); ++i) {
+            QVector<CellRecordValue> &column = m_doc.columns[i];
+            column.reserve(perColumn);
+            for (int k = 1; k <= perColumn; ++k)
+                column.append(nextRecord());
+        }
+        m_doc.flags = nextLine().left(3);
+        return m_doc;
+    }
+
+private:
     // Reading past the end of the data gives empty lines.
-    auto nextLine = [&] { return lines.next(); };
-    auto nextRecord = [&] {
+    QString nextLine() { return m_lines.next(); }
+
+    CellRecordValue nextRecord()
+    {
         const QString line = nextLine();
         try {
             return CellRecord::parse(line);
         } catch (const SleeveError &e) {
-            throw documentError(path, lines.number(), e.message());
+            throw documentError(m_path, m_lines.number(), e.message());
         }
-    };
+    }
 
-    DocumentContents doc;
-    const Layout::RowRange &range = doc.layout->rows;
-    const QString first = TextLines(lines).next();
-    if (first.startsWith(QLatin1Char('#'))) {
-        nextLine();
-        doc.rowsText = first.mid(1);
-        if (!tryStrToInt(doc.rowsText, doc.rowCount))
-            throw documentError(path, 1, conversionErrorText(doc.rowsText));
-        if (doc.rowCount < range.documentMin || doc.rowCount > range.max)
-            throw documentError(path, 1,
+    void readRowCount(int lineNumber)
+    {
+        const Layout::RowRange &range = m_doc.layout->rows;
+        if (!tryStrToInt(m_doc.rowsText, m_doc.rowCount))
+            throw documentError(m_path, lineNumber, conversionErrorText(m_doc.rowsText));
+        if (m_doc.rowCount < range.documentMin || m_doc.rowCount > range.max)
+            throw documentError(m_path, lineNumber,
                                 Text::tr("число строк %1 вне допустимых пределов от %2 до %3")
-                                    .arg(doc.rowCount)
+                                    .arg(m_doc.rowCount)
                                     .arg(range.documentMin)
                                     .arg(range.max));
-    } else {
-        // An old document: no row count line, always 25 rows.
-        doc.rowCount = range.start;
-        doc.rowsText = QString::number(range.start);
     }
-    doc.header1 = nextRecord();
-    doc.header2 = nextRecord();
-    const int perColumn = doc.layout->slotsPerColumn(doc.rowCount);
-    for (QVector<CellRecordValue> &column : doc.columns) {
-        column.reserve(perColumn);
-        for (int k = 1; k <= perColumn; ++k)
-            column.append(nextRecord());
+
+    // The keys of the second form, up to the empty line, all known and each once.
+    void readKeys()
+    {
+        QStringList order;
+        for (;;) {
+            if (m_lines.atEnd())
+                throw documentError(m_path, m_lines.number(), Text::tr("документ кончается раньше своих записей"));
+            const QString line = nextLine();
+            if (line.isEmpty())
+                break;
+            if (line.startsWith(QLatin1Char(' ')) && !order.isEmpty()) {
+                m_values[order.last()] += line.mid(1);
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            const QString key = line.left(equals);
+            if (equals <= 0)
+                throw documentError(m_path, m_lines.number(), Text::tr("строка не вида «ключ=значение»"));
+            if (!KnownKeys.contains(key))
+                throw documentError(m_path, m_lines.number(), Text::tr("неизвестный ключ «%1»").arg(key));
+            if (m_values.contains(key))
+                throw documentError(m_path, m_lines.number(), Text::tr("ключ «%1» повторён").arg(key));
+            m_values.insert(key, line.mid(equals + 1));
+            m_keyLines.insert(key, m_lines.number());
+            order.append(key);
+        }
+        // The layout first: the row count's range is its own.
+        const QString layout = requiredValue(QStringLiteral("layout"));
+        m_doc.layout = Layouts::byName(layout);
+        if (!m_doc.layout)
+            throw keyError(QStringLiteral("layout"), Text::tr("вид «%1» неизвестен").arg(layout));
+        m_doc.rowsText = requiredValue(QStringLiteral("rows"));
+        readRowCount(m_keyLines.value(QStringLiteral("rows")));
+        m_doc.spineReadsUp = choice(QStringLiteral("spine"), {QStringLiteral("up"), QStringLiteral("down")}) == 0;
+        m_doc.hole = choice(QStringLiteral("hole"), {QString::number(Sleeve::LargeHole),
+                                                     QString::number(Sleeve::SmallHole)}) == 0
+            ? Sleeve::LargeHole
+            : Sleeve::SmallHole;
+        readPicture();
     }
-    doc.flags = nextLine().left(3);
-    return doc;
-}
+
+    void readPicture()
+    {
+        const QStringList &names = PictureText::keyNames();
+        const bool any = std::any_of(names.begin(), names.end(), [this](const QString &k) { return m_values.contains(k); });
+        if (!any)
+            return;
+        m_doc.picture = PictureText::parse(
+            m_values, [this](const QString &key) { return m_keyLines.value(key, m_lines.number()); }, m_path);
+        if (m_doc.picture->place != m_doc.layout->name)
+            throw keyError(QStringLiteral("picture-place"),
+                           Text::tr("места «%1» для картинки нет").arg(m_doc.picture->place));
+    }
+
+    SleeveError keyError(const QString &key, const QString &reason) const
+    {
+        return documentError(m_path, m_keyLines.value(key), reason);
+    }
+
+    QString requiredValue(const QString &key) const
+    {
+        if (!m_values.contains(key))
+            throw documentError(m_path, m_lines.number(), Text::tr("нет ключа «%1»").arg(key));
+        return m_values.value(key);
+    }
+
+    // Which of the words a key holds; an absent key holds the first.
+    int choice(const QString &key, const QStringList &words) const
+    {
+        if (!m_values.contains(key))
+            return 0;
+        const int index = int(words.indexOf(m_values.value(key)));
+        if (index < 0)
+            throw keyError(key, Text::tr("«%1» не годится для ключа «%2», нужно одно из: %3")
+                                    .arg(m_values.value(key), key, words.join(QStringLiteral(", "))));
+        return index;
+    }
+
+    static inline const QStringList KnownKeys = QStringList{QStringLiteral("layout"), QStringLiteral("rows"),
+                                                            QStringLiteral("spine"), QStringLiteral("hole")}
+        + PictureText::keyNames();
+
+    const QString &m_path;
+    TextLines m_lines;
+    DocumentContents m_doc;
+    QHash<QString, QString> m_values;
+    QHash<QString, int> m_keyLines;
+};
 
 } // namespace
 
 void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 {
     SheetChangeBatch batch(sleeve.sheet());
+    if (doc.layout != &sleeve.layout())
+        sleeve.startLayout(*doc.layout);
     sleeve.setRowsText(doc.rowsText);
     sleeve.setUpDownPosition(doc.rowCount);
     ChangeRowCount(sleeve);
@@ -186,6 +303,8 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             CellRecord::applyValue(sheet, doc.columns[i][k], slot.row, slot.col);
         }
     }
+    sleeve.setSpineReadsUp(doc.spineReadsUp);
+    sleeve.setHoleMillimetres(doc.hole);
 
     if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
         const QChar grid = doc.flags[0];
@@ -196,6 +315,12 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
             sleeve.setCutoutHidden(cutout == QLatin1Char('1'));
         }
     }
+
+    // The document is the whole sleeve: without a picture it has none.
+    std::optional<SheetPicture> picture = doc.picture;
+    if (picture)
+        picture->placeRect = picturePlace(sleeve).rect;
+    sheet.setPicture(std::move(picture));
 }
 
 namespace {
@@ -217,14 +342,44 @@ int documentRowCount(const Sleeve &sleeve)
     return n;
 }
 
+// The old form carries the envelope with its switches as they start.
+bool needsSecondForm(const Sleeve &sleeve)
+{
+    return &sleeve.layout() != &Layouts::envelope() || !sleeve.spineReadsUp()
+        || sleeve.holeMillimetres() != Sleeve::LargeHole || sleeve.sheet().picture().has_value();
+}
+
+void appendKey(QStringList &lines, const QString &key, const QString &value)
+{
+    if (value.size() <= FoldedLineLength) {
+        lines.append(key + QLatin1Char('=') + value);
+        return;
+    }
+    lines.append(key + QLatin1Char('='));
+    for (qsizetype at = 0; at < value.size(); at += FoldedLineLength)
+        lines.append(QLatin1Char(' ') + value.mid(at, FoldedLineLength));
+}
+
 QStringList documentRecords(Sleeve &sleeve, int n)
 {
     Sheet &sheet = sleeve.sheet();
     const Layout &layout = sleeve.layout();
     SheetChangeBatch batch(sheet);
     QStringList lines;
-    lines.reserve(layout.slotCount(n) + 5);
-    lines.append(QStringLiteral("#%1").arg(n));
+    lines.reserve(layout.slotCount(n) + 10);
+    if (needsSecondForm(sleeve)) {
+        lines.append(SecondFormLine);
+        appendKey(lines, QStringLiteral("layout"), layout.name);
+        appendKey(lines, QStringLiteral("rows"), QString::number(n));
+        appendKey(lines, QStringLiteral("spine"), sleeve.spineReadsUp() ? QStringLiteral("up") : QStringLiteral("down"));
+        appendKey(lines, QStringLiteral("hole"), QString::number(sleeve.holeMillimetres()));
+        if (sheet.picture())
+            for (const auto &[key, value] : PictureText::keys(*sheet.picture()))
+                appendKey(lines, key, value);
+        lines.append(QString());
+    } else {
+        lines.append(QStringLiteral("#%1").arg(n));
+    }
     lines.append(slotRecord(sheet, layout.header1));
     lines.append(slotRecord(sheet, layout.header2));
     for (int i = 0; i < layout.listColumns.size(); ++i)
@@ -253,7 +408,7 @@ void checkSaveTarget(const QString &path)
 
 DocumentContents parseDocument(const QByteArray &bytes, const QString &path)
 {
-    return readContents(path, documentLines(bytes));
+    return DocumentReader(path, documentLines(bytes)).read();
 }
 
 std::optional<DocumentContents> readDocument(const QString &path)

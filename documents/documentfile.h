@@ -2,6 +2,8 @@
 
 #include "sheet/cellrecord.h"
 #include "sheet/layouts.h"
+#include "sheet/sheetpicture.h"
+#include "sheet/sleeve.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +18,11 @@ class Sleeve;
 // A ".tnl" document: "#" and the row count, the two header records, 2N+2 slot
 // records of column 3 and of column 5, the flags line "setca_wyr2" and an empty
 // line; code page 1251, CRLF. Old documents lack the row count line (N is 25).
+// A sleeve that form cannot carry (another case than the envelope, a switch
+// away from its default) is written in the second form: the line
+// "#Tarnisol 2", "key=value" lines naming the layout, the row count and the
+// switches, an empty line, then the records as above for the layout's list
+// columns. doc/document-format.md tells both forms.
 
 // The questions a save asks. The window answers them with dialogs, the batch
 // tool answers them itself.
@@ -36,10 +43,15 @@ struct DocumentContents {
     const Layout *layout = &Layouts::envelope();
     QString rowsText;
     int rowCount = 0;
+    bool spineReadsUp = true;
+    int hole = Sleeve::LargeHole;
     CellRecordValue header1;
     CellRecordValue header2;
     QVector<CellRecordValue> columns[2]; // the list columns, every slot of each
     QString flags;                       // the first three characters of the flags line
+    // After the last line, when the sleeve has one; its place's outline
+    // follows from the layout when the document is applied.
+    std::optional<SheetPicture> picture;
 };
 
 // Reads the document at `path`, whatever its extension, into the sleeve: row

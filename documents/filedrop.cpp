@@ -25,33 +25,63 @@ QString droppedName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString listedName(const QString &path, bool tagTitles)
+QString listedName(const QString &path, bool tagTitles, const GuardedTagFile::Limits &limits)
 {
-    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path)) : droppedName(path);
+    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path), limits) : droppedName(path);
+}
+
+QStringList listedNames(const QStringList &paths, int most, bool tagTitles, const GuardedTagFile::Limits &limits)
+{
+    QStringList names;
+    for (const QString &path : paths.mid(0, std::max(most, 0)))
+        names.append(listedName(path, tagTitles, limits));
+    return names;
+}
+
+namespace {
+
+// The first free slot of a drop: the one after the last filled one. A
+// single space counts as filled: only an empty text is a free slot.
+int firstDropSlot(const Sleeve &sleeve, int n)
+{
+    int next = SlotOrder::count(n, sleeve.layout());
+    while (next > 0) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1, sleeve.layout());
+        if (!sleeve.sheet().CellText(slot.row, slot.col).isEmpty())
+            break;
+        --next;
+    }
+    return next;
+}
+
+} // namespace
+
+int freeSlotsForDrop(const Sleeve &sleeve)
+{
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    return SlotOrder::count(n, sleeve.layout()) - firstDropSlot(sleeve, n);
 }
 
 int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
+{
+    return dropNames(sleeve, listedNames(paths, freeSlotsForDrop(sleeve), tagTitles));
+}
+
+int dropNames(Sleeve &sleeve, const QStringList &names)
 {
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
     const int slotCount = SlotOrder::count(n, sleeve.layout());
-
-    // A single space counts as filled: only an empty text is a free slot.
-    int next = slotCount;
-    while (next > 0) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, next - 1, sleeve.layout());
-        if (!sheet.CellText(slot.row, slot.col).isEmpty())
-            break;
-        --next;
-    }
+    int next = firstDropSlot(sleeve, n);
     int added = 0;
-    for (const QString &path : paths) {
+    for (const QString &name : names) {
         if (next >= slotCount)
             break;
         const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, listedName(path, tagTitles));
+        sheet.SetCellText(slot.row, slot.col, name);
         ++added;
     }
     return added;

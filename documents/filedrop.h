@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,17 @@ QString droppedName(const QString &path);
 // The name a dropped or scanned file takes in the list: its name, or with
 // `tagTitles` ("Названия из тегов") the title its audio tags give
 // ("Artist - Title - 4:05") when it has any.
-QString listedName(const QString &path, bool tagTitles);
+QString listedName(const QString &path, bool tagTitles, const GuardedTagFile::Limits &limits = {});
+// The listed names of the first `most` paths, in their order.
+QStringList listedNames(const QStringList &paths, int most, bool tagTitles, const GuardedTagFile::Limits &limits = {});
 
 // Files and folders dropped on the main window: their names (listedName) go,
 // in the order given, into the slots after the last filled one (empty slots
 // before it stay empty). Names beyond the last slot are left out; a full list
 // takes none. Returns how many names went in.
 int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false);
+// The same with the names already listed (listedNames, read by the window
+// in a thread of its own).
+int dropNames(Sleeve &sleeve, const QStringList &names);
+// How many names a drop on the sleeve takes now.
+int freeSlotsForDrop(const Sleeve &sleeve);

@@ -1,5 +1,7 @@
 #include "documents/guardedtagfile.h"
 
+#include "documents/tagtext.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,8 @@ public:
 void silenceTagLib()
 {
     static SilentTagLib silent;
-    static const bool installed = (TagLib::setDebugListener(&silent), true);
+    // 8-bit fields go through our own decoding (the scanner's "Кодировка 8-битных тегов").
+    static const bool installed = (TagLib::setDebugListener(&silent), TagText::installTagLibHandlers(), true);
     Q_UNUSED(installed);
 }
 
@@ -104,7 +107,9 @@ public:
             m_givenUp = true;
         if (m_givenUp || m_position >= m_source.size())
             return TagLib::ByteVector();
-        const qint64 wanted = std::min<qint64>(qint64(length), m_source.size() - m_position);
+        // TagLib may ask for a length it computed below zero, which comes as
+        // an unsigned one near 2^64: no more than the file holds is read.
+        const qint64 wanted = qint64(std::min<quint64>(length, quint64(m_source.size() - m_position)));
         if (m_spent + wanted > m_limits.budget) {
             m_givenUp = true;
             return TagLib::ByteVector();

@@ -67,15 +67,7 @@ bool readLength(const QString &text, int &seconds)
 // passed over, the title after that comma.
 PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fileName)
 {
-    // The title follows the first comma that stands outside the attributes' quotes.
-    int comma = -1;
-    bool quoted = false;
-    for (int i = EntryMark.size(); i < line.size() && comma < 0; ++i) {
-        if (line.at(i) == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line.at(i) == QLatin1Char(',') && !quoted)
-            comma = i;
-    }
+    const int comma = entryTitleComma(line);
     if (comma < 0)
         throw SleeveError(Text::tr("Плейлист «%1», строка %2: после длительности трека нет запятой.")
                               .arg(fileName)
@@ -111,6 +103,18 @@ QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString
 }
 
 } // namespace
+
+int entryTitleComma(const QString &line)
+{
+    bool quoted = false;
+    for (int i = int(EntryMark.size()); i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line.at(i) == QLatin1Char(',') && !quoted)
+            return i;
+    }
+    return -1;
+}
 
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
 {

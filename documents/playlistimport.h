@@ -43,3 +43,8 @@ bool importPlaylist(Sleeve &sleeve, const QString &path);
 // the errors above; applying them fills the slots from the first on.
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks);
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks);
+
+// Where the title of an "#EXTINF:" line starts: the first comma after the
+// eight characters of the mark that stands outside the quotes of attributes
+// ("#EXTINF:-1 group-title="a,b",Title"); -1 when there is none.
+int entryTitleComma(const QString &line);

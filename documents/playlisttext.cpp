@@ -1,5 +1,7 @@
 #include "documents/playlisttext.h"
 
+#include "documents/russiancodepage.h"
+
 #include <QStringDecoder>
 
 namespace PlaylistText {
@@ -29,7 +31,7 @@ bool isUtf8BeyondAscii(const QByteArray &bytes)
 
 } // namespace
 
-QString decode(const QByteArray &bytes, bool utf8ByName)
+QString decode(const QByteArray &bytes, bool utf8ByName, bool detectRussian)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
         return decodeWith(QStringDecoder::Utf8, bytes, 3);
@@ -39,6 +41,8 @@ QString decode(const QByteArray &bytes, bool utf8ByName)
         return decodeWith(QStringDecoder::Utf16BE, bytes, 2);
     if (utf8ByName || isUtf8BeyondAscii(bytes))
         return decodeWith(QStringDecoder::Utf8, bytes, 0);
+    if (detectRussian)
+        return RussianCodePage::decodeDetected(bytes);
     QStringDecoder cp1251("windows-1251", QStringConverter::Flag::ConvertInitialBom);
     return cp1251(bytes);
 }

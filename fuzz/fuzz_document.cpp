@@ -7,7 +7,7 @@
 #include "documents/documentfile.h"
 #include "fuzzsupport.h"
 #include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/layout.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const SleeveError &) {
         return 0;
     }
-    static std::map<int, std::unique_ptr<Sleeve>> sleeves;
-    std::unique_ptr<Sleeve> &reused = sleeves[doc.rowCount];
+    static std::map<std::pair<QString, int>, std::unique_ptr<Sleeve>> sleeves;
+    std::unique_ptr<Sleeve> &reused = sleeves[{doc.layout->name, doc.rowCount}];
     if (!reused) {
         reused = std::make_unique<Sleeve>();
         applyDocument(*reused, doc);
@@ -32,17 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     applyDocument(sleeve, doc);
     const Sheet &sheet = sleeve.sheet();
     const int n = doc.rowCount;
+    const Layout &layout = sleeve.layout();
+    FUZZ_REQUIRE(&layout == doc.layout);
     FUZZ_REQUIRE(sleeve.rowCount() == n && sleeve.previousRowCount() == n);
-    FUZZ_REQUIRE(sheet.MaxRow() == 2 * n + 9);
+    FUZZ_REQUIRE(sheet.MaxRow() >= layout.lastSlotRow(n));
     FUZZ_REQUIRE(sheet.EnableProtection());
-    using namespace SleeveMap;
+    FUZZ_REQUIRE(sleeve.spineReadsUp() == doc.spineReadsUp && sleeve.holeMillimetres() == doc.hole);
     if (doc.header1.hasText)
-        FUZZ_REQUIRE(sheet.CellText(HeaderRow, Header1Col) == doc.header1.text);
-    for (int i = 0; i < 2; ++i) {
-        const int k = 1 + int(size % size_t(slotsPerColumn(n)));
-        const CellRecordValue &slot = doc.columns[i][k - 1];
+        FUZZ_REQUIRE(sheet.CellText(layout.header1.row, layout.header1.col) == doc.header1.text);
+    for (int i = 0; i < layout.listColumns.size(); ++i) {
+        const int k = int(size % size_t(layout.slotsPerColumn(n)));
+        const CellRecordValue &slot = doc.columns[i][k];
+        const CellPlace place = layout.slot(i, k);
         if (slot.hasText && slot.changesCell)
-            FUZZ_REQUIRE(sheet.CellText(slotRow(k), slotColumn(i + 1)) == slot.text);
+            FUZZ_REQUIRE(sheet.CellText(place.row, place.col) == slot.text);
     }
     return 0;
 }

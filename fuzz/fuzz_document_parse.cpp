@@ -1,8 +1,9 @@
-// The document reader's first half, bytes to checked contents: any bytes give
-// a whole document or a message naming the file and the line, never a crash.
+// The document reader's first half, bytes to checked contents, in both forms:
+// any bytes give a whole document of a known layout or a message naming the
+// file and the line, never a crash.
 #include "documents/documentfile.h"
 #include "fuzzsupport.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/layout.h"
 #include "sheet/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -15,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(e.message().contains(path));
         return 0;
     }
-    FUZZ_REQUIRE(doc.rowCount >= SleeveMap::MinRowCount && doc.rowCount <= SleeveMap::MaxRowCount);
-    for (const auto &column : doc.columns)
-        FUZZ_REQUIRE(column.size() == SleeveMap::slotsPerColumn(doc.rowCount));
+    const Layout &layout = *doc.layout;
+    FUZZ_REQUIRE(doc.rowCount >= layout.rows.documentMin && doc.rowCount <= layout.rows.max);
+    for (int i = 0; i < 2; ++i)
+        FUZZ_REQUIRE(doc.columns[i].size() == (i < layout.listColumns.size() ? layout.slotsPerColumn(doc.rowCount) : 0));
+    FUZZ_REQUIRE(doc.hole == Sleeve::LargeHole || doc.hole == Sleeve::SmallHole);
     FUZZ_REQUIRE(doc.flags.size() <= 3);
     return 0;
 }

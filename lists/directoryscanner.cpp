@@ -4,8 +4,10 @@
 #include "documents/audiotags.h"
 #include "lists/scanmask.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QVector>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -26,17 +28,17 @@ struct FolderEntry {
     bool isLink = false;
 };
 
-// Visits every entry of a folder but "." and "..", in the order the file
-// system lists them, until `visit` returns false. Nothing is visited when the
-// folder cannot be opened.
-template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
+// Every entry of a folder but "." and "..", in the order the file system
+// lists them; none when the folder cannot be opened.
+QVector<FolderEntry> readFolder(const QByteArray &path)
 {
+    QVector<FolderEntry> entries;
 #ifdef Q_OS_UNIX
     // The entry types come with the listing itself: no call per file, so a
     // large tree lists as fast as the file system can.
     DIR *dir = ::opendir(path.constData());
     if (!dir)
-        return;
+        return entries;
     while (const dirent *entry = ::readdir(dir)) {
         const char *raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
@@ -56,8 +58,7 @@ template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
             if (e.isLink)
                 e.isFolder = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
         }
-        if (!visit(e))
-            break;
+        entries.append(std::move(e));
     }
     ::closedir(dir);
 #else
@@ -70,10 +71,57 @@ template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
         e.nameBytes = QFile::encodeName(e.name);
         e.isFolder = info.isDir();
         e.isLink = info.isSymLink() || info.isJunction();
-        if (!visit(e))
-            break;
+        entries.append(std::move(e));
     }
 #endif
+    return entries;
+}
+
+// One order for every folder, on every system and in every interface
+// language: by name, small and capital letters alike, numbers by their value
+// ("track 2" before "track 10"), letters as Unicode's root collation sorts
+// them (digits, Latin, Cyrillic). The English collation of ICU is the root
+// one unchanged; the C locale would compare code points instead. Names equal
+// but for case keep their bytes' order, so the order never depends on the
+// listing.
+void sortByName(QVector<FolderEntry> &entries)
+{
+    // A collator is costly to open and not to be shared between threads.
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::English)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(true);
+        return c;
+    }();
+    struct Keyed {
+        QCollatorSortKey key;
+        const FolderEntry *entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (const FolderEntry &entry : entries)
+        keyed.push_back({collator.sortKey(entry.name), &entry});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.entry->nameBytes < b.entry->nameBytes;
+    });
+    QVector<FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed &k : keyed)
+        sorted.append(*k.entry);
+    entries = std::move(sorted);
+}
+
+// Visits every entry of a folder but "." and "..", by name (sortByName),
+// until `visit` returns false. Nothing is visited when the folder cannot be
+// opened.
+template <typename Visit> void listFolder(const QByteArray &path, Visit visit)
+{
+    QVector<FolderEntry> entries = readFolder(path);
+    sortByName(entries);
+    for (const FolderEntry &entry : entries)
+        if (!visit(entry))
+            break;
 }
 
 } // namespace

@@ -1,21 +1,26 @@
 #pragma once
 
+#include "documents/tagtext.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <functional>
 
 // What a scan was started with, as the scanner's fields hold it: the mask,
-// the path, the level caption and "Названия из тегов" (a scan with titles
-// from the tags lists other lines than one without).
+// the path, the level caption, "Названия из тегов" and "Кодировка 8-битных
+// тегов" (a scan with titles from the tags lists other lines than one
+// without, and one tag encoding other lines than another).
 struct ScanParameters {
     QString mask;
     QString path;
     QString level;
     bool tagTitles = false;
+    TagText::Encoding tagEncoding = TagText::Encoding::Auto;
     bool operator==(const ScanParameters &other) const
     {
-        return mask == other.mask && path == other.path && level == other.level && tagTitles == other.tagTitles;
+        return mask == other.mask && path == other.path && level == other.level && tagTitles == other.tagTitles
+            && (!tagTitles || tagEncoding == other.tagEncoding);
     }
 };
 
@@ -51,7 +56,8 @@ public:
     // above `level`; a link to a folder is listed as a folder but never
     // entered, so a link loop cannot run away. Files are listed once for each
     // mask rule that takes them. "." and ".." are skipped, every other entry
-    // is listed whatever its attributes, in the order the file system lists them.
+    // is listed whatever its attributes, by name: case-insensitive, numbers
+    // by their value, letters in Unicode's root order, in every language.
     // With titles from the tags a file the mask takes is listed by its tags
     // (documents/audiotags.h, taggedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);

@@ -5,11 +5,17 @@
 namespace {
 const QString Section = QStringLiteral("Scanner");
 const QString TagsKey = QStringLiteral("Tags");
+const QString TagEncodingKey = QStringLiteral("TagEncoding");
 }
 
 ScannerSettings::ScannerSettings(QString iniPath) : m_iniPath(std::move(iniPath))
 {
-    m_tagTitles = IniFile(m_iniPath).readInteger(Section, TagsKey, 0) != 0;
+    const IniFile ini(m_iniPath);
+    m_tagTitles = ini.readInteger(Section, TagsKey, 0) != 0;
+    const int encoding = ini.readInteger(Section, TagEncodingKey, 0);
+    if (encoding == int(TagText::Encoding::Cp1251) || encoding == int(TagText::Encoding::Latin1))
+        m_tagEncoding = TagText::Encoding(encoding);
+    TagText::setEncoding(m_tagEncoding);
 }
 
 void ScannerSettings::setTagTitles(bool on)
@@ -17,7 +23,21 @@ void ScannerSettings::setTagTitles(bool on)
     if (on == m_tagTitles)
         return;
     m_tagTitles = on;
+    save(TagsKey, on ? 1 : 0);
+}
+
+void ScannerSettings::setTagEncoding(TagText::Encoding encoding)
+{
+    TagText::setEncoding(encoding);
+    if (encoding == m_tagEncoding)
+        return;
+    m_tagEncoding = encoding;
+    save(TagEncodingKey, int(encoding));
+}
+
+void ScannerSettings::save(const QString &key, int value)
+{
     IniFile ini(m_iniPath);
-    ini.setInteger(Section, TagsKey, on ? 1 : 0);
+    ini.setInteger(Section, key, value);
     ini.save();
 }

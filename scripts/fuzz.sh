@@ -9,7 +9,8 @@
 # folder it names.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+# The encoders write the tag reader's seeds.
+install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev flac vorbis-tools lame opus-tools
 FUZZ_DIR="${TARNISOL_FUZZ_BUILD_DIR:-$TOP/build-fuzz}"
 if [ "${CI:-}" = "true" ]; then
     SECONDS_EACH="${FUZZ_SECONDS:-60}"
@@ -32,6 +33,43 @@ fi
 cmake --build "$FUZZ_DIR" --parallel "$(nproc)" --target "${targets[@]}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarnisol-fuzz.XXXXXX")"
+
+# Small valid files with tags, of the kinds fuzz_tags reads, into $1: each
+# begins with the byte that tells the target the kind (its index in the
+# target's list of names; + 128 for the full budget).
+write_tag_seeds() {
+    local out="$1" tmp
+    tmp="$(mktemp -d)"
+    mkdir -p "$out"
+    # A tenth of a second of 8 kHz mono silence.
+    perl -e 'my $d = "\0" x 1600; print "RIFF", pack("V", 36 + length $d), "WAVEfmt ",
+        pack("VvvVVvv", 16, 1, 1, 8000, 16000, 2, 16), "data", pack("V", length $d), $d' >"$tmp/s.wav"
+    lame --quiet --tt Title --ta Artist "$tmp/s.wav" "$tmp/s.mp3"
+    oggenc -Q -t Title -a Artist -o "$tmp/s.ogg" "$tmp/s.wav"
+    flac -s -f --lax -T TITLE=Title -T ARTIST=Artist -o "$tmp/s.flac" "$tmp/s.wav"
+    opusenc --quiet --title Title --artist Artist "$tmp/s.wav" "$tmp/s.opus"
+    # A WAV with an INFO list, an M4A of tags alone.
+    perl -e 'my $d = "\0" x 160; my $i = "INFO" . "INAM" . pack("V", 6) . "Title\0";
+        my $l = "LIST" . pack("V", length $i) . $i;
+        print "RIFF", pack("V", 36 + 8 + length($d) + length $l), "WAVEfmt ",
+        pack("VvvVVvv", 16, 1, 1, 8000, 16000, 2, 16), "data", pack("V", length $d), $d, $l' >"$tmp/t.wav"
+    perl -e 'sub atom { my ($n, $c) = @_; pack("N", 8 + length $c) . $n . $c }
+        my $data = atom("data", pack("NN", 1, 0) . "Title");
+        my $meta = atom("meta", pack("N", 0) . atom("hdlr", pack("NN", 0, 0) . "mdirappl" . "\0" x 9)
+            . atom("ilst", atom("\xa9nam", $data)));
+        print atom("ftyp", "M4A " . pack("N", 0) . "M4A mp42isom"),
+            atom("moov", atom("mvhd", pack("NNNNN", 0, 0, 0, 1000, 100) . "\0" x 80) . atom("udta", $meta))' \
+        >"$tmp/s.m4a"
+    local kind index
+    for kind in mp3:0 ogg:1 flac:3 opus:4 m4a:6 wav:8; do
+        index="${kind#*:}"
+        kind="${kind%:*}"
+        { printf "\\$(printf %o "$((index + 128))")"; cat "$tmp/s.$kind"; } >"$out/full.$kind"
+        { printf "\\$(printf %o "$index")"; cat "$tmp/s.$kind"; } >"$out/small.$kind"
+    done
+    { printf '\210'; cat "$tmp/t.wav"; } >"$out/info.wav"
+    rm -rf "$tmp"
+}
 export ASAN_OPTIONS="malloc_context_size=2:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 SHARED_CORPUS="${TARNISOL_CORPUS:-$TOP/../shared/corpus}"
@@ -41,6 +79,7 @@ for target in "${targets[@]}"; do
     reader="${name%_parse}"
     mkdir -p "$work/$name/corpus" "$work/$name/findings"
     cp "$TOP/fuzz/corpus/$reader/"* "$work/$name/corpus/" 2>/dev/null || true
+    [ "$reader" = tags ] && write_tag_seeds "$work/$name/corpus"
     dict=()
     [ -f "$TOP/fuzz/$reader.dict" ] && dict=("-dict=$TOP/fuzz/$reader.dict")
     # Read in place, after the seeds: libFuzzer writes only into the first folder.

@@ -39,6 +39,14 @@ struct CellFont {
     bool operator!=(const CellFont &o) const { return !(*this == o); }
 };
 
+// Orientation of a cell's text: none, or turned to read from bottom to top
+// (up) or from top to bottom (down), as on the spine of a case.
+namespace TextOrientation {
+constexpr qint16 None = 0;
+constexpr qint16 Up = 2;
+constexpr qint16 Down = 3;
+}
+
 // Horizontal: 1 general, 2 left, 3 centre, 4 right. Vertical: 1 top, 2 centre, 3 bottom.
 struct CellAlignment {
     qint16 horizontal = 2;
@@ -109,13 +117,14 @@ struct Cell {
     bool operator!=(const Cell &o) const { return !(*this == o); }
 };
 
-// Drawing objects: straight lines and quarter ellipses inside a box given in
-// fractional columns (x) and rows (y).
+// Drawing objects: straight lines, quarter ellipses and whole ellipses inside a
+// box given in fractional columns (x) and rows (y).
 enum class ObjectShape {
     LineFalling,   // from the box's upper-left to its lower-right corner (also horizontal lines)
     LineRising,    // from the box's lower-left to its upper-right corner
     ArcUpperLeft,  // from lower-left up to upper-right, bulging toward the upper left
     ArcUpperRight, // from upper-left down to lower-right, bulging toward the upper right
+    Ellipse,       // the whole ellipse the box holds: a disc's edge, its hole
 };
 
 struct DrawingObject {

@@ -32,3 +32,10 @@ void selectRange(Sheet &sheet, const CellRange &range)
 {
     SelectRange(sheet, quint8(range.col1), quint8(range.row1), quint8(range.col2), quint8(range.row2));
 }
+
+QString spineText(const QString &header1, const QString &header2)
+{
+    if (header1.isEmpty() || header2.isEmpty())
+        return header1 + header2;
+    return header1 + QStringLiteral(" — ") + header2;
+}

@@ -41,6 +41,9 @@ struct CellPlace {
 //   dotted), 0 when the list has none.
 // - foldObjects, cutObjects, cutoutObjects: the drawing objects' roles; the
 //   cut-out switch hides and shows cutoutObjects.
+// - spineCells: cells that carry the headings as one line ("header 1 — header
+//   2"), turned as the sleeve's spine switch says; applyHole(sheet, mm) sets
+//   the disc label's centre hole (nullptr: the case has none).
 // - orientation: the paper's; picturePlace: where a picture goes, in twips from
 //   the sheet's top-left corner.
 struct Layout {
@@ -76,6 +79,9 @@ struct Layout {
     QVector<int> cutObjects;
     QVector<int> cutoutObjects;
 
+    QVector<CellPlace> spineCells;
+    void (*applyHole)(Sheet &sheet, int millimetres) = nullptr;
+
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QRectF picturePlace;
 
@@ -87,6 +93,9 @@ struct Layout {
     // The list columns and what lies between them, over every slot row.
     CellRange listArea(int n) const;
 };
+
+// What a spine says: both headings joined by a dash, or the one that is there.
+QString spineText(const QString &header1, const QString &header2);
 
 // SelectRange for a cell or a rectangle of a layout.
 void selectCell(Sheet &sheet, const CellPlace &cell);

@@ -508,14 +508,20 @@ void Sheet::endChanges()
 bool Sheet::Content::holdsSameAs(const Content &o) const
 {
     return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
-        && printArea == o.printArea && objects == o.objects && cells == o.cells;
+        && printArea == o.printArea && objects == o.objects && picture == o.picture && cells == o.cells;
 }
 
 Sheet::Content Sheet::content() const
 {
     return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
-                   m_objects,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
+                   m_objects,     m_picture,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
                    m_selEndCol,   m_selEndRow,   m_protection,  m_printArea};
+}
+
+void Sheet::setPicture(std::optional<SheetPicture> picture)
+{
+    m_picture = std::move(picture);
+    notifyChanged();
 }
 
 void Sheet::setContent(const Content &c)
@@ -526,6 +532,7 @@ void Sheet::setContent(const Content &c)
     m_rowHeights = c.rowHeights;
     m_colWidths = c.colWidths;
     m_objects = c.objects;
+    m_picture = c.picture;
     m_activeRow = c.activeRow;
     m_activeCol = c.activeCol;
     m_selStartCol = c.selStartCol;

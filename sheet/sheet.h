@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/celltypes.h"
+#include "sheet/sheetpicture.h"
 
 #include <QObject>
 #include <QVector>
@@ -94,6 +95,10 @@ public:
     void SetObjectPosition(int id, float x1, float y1, float x2, float y2);
     void ObjectVisible(int id, bool visible);
 
+    // The picture of the sleeve's picture place, when it has one.
+    const std::optional<SheetPicture> &picture() const { return m_picture; }
+    void setPicture(std::optional<SheetPicture> picture);
+
     void PrintAreaFromSelection();
     CellRange PrintArea() const { return m_printArea; }
     void setPrintArea(const CellRange &area) { m_printArea = area; notifyChanged(); }
@@ -118,6 +123,7 @@ public:
         QVector<Cell> cells;
         QVector<int> rowHeights, colWidths;
         QVector<DrawingObject> objects;
+        std::optional<SheetPicture> picture;
         int activeRow = 1, activeCol = 1;
         int selStartCol = 1, selStartRow = 1, selEndCol = 1, selEndRow = 1;
         bool protection = false;
@@ -158,6 +164,7 @@ private:
     QVector<int> m_rowHeights;
     QVector<int> m_colWidths;
     QVector<DrawingObject> m_objects;
+    std::optional<SheetPicture> m_picture;
     int m_activeRow = 1, m_activeCol = 1;
     int m_selStartCol = 1, m_selStartRow = 1, m_selEndCol = 1, m_selEndRow = 1;
     bool m_protection = false;

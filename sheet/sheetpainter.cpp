@@ -167,18 +167,36 @@ int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d
     return std::max(fitting, SmallestFitSize);
 }
 
-// One cell's text, clipped to the cell.
+// The turn of a cell's text, in degrees clockwise: a spine reads up or down.
+int textTurn(const CellAlignment &a)
+{
+    switch (a.orientation) {
+    case TextOrientation::Up: return -90;
+    case TextOrientation::Down: return 90;
+    default: return 0;
+    }
+}
+
+// One cell's text, clipped to the cell. Turned text is laid out in the cell
+// as it stands when turned back: its lines run along the cell's height.
 void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit)
 {
     if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
         return;
+    const int turn = textTurn(c.align);
+    const QSizeF along = turn ? cellRect.size().transposed() : cellRect.size();
     const double pad = TextPaddingTwips * d.scale;
-    const QRectF textRect = cellRect.adjusted(pad, 0, -pad, 0);
+    const QRectF textRect = QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along).adjusted(pad, 0, -pad, 0);
     const int flags = textFlags(c.align);
     const int size = fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
                                                  : std::max<int>(c.font.size, SmallestSize);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
+    if (turn) {
+        p.translate(cellRect.center());
+        p.rotate(turn);
+        p.translate(-along.width() / 2, -along.height() / 2);
+    }
     p.setFont(cellFont(c.font, size, d));
     p.setPen(toQColor(c.font.color));
     p.drawText(textRect, flags, c.text);
@@ -201,6 +219,9 @@ void drawObject(QPainter &p, const LinePainter &lines, const DrawingObject &o, c
         p.drawPath(path);
         break;
     }
+    case ObjectShape::Ellipse:
+        p.drawEllipse(box);
+        break;
     case ObjectShape::ArcUpperRight: {
         // Quarter of the ellipse centred on the box's lower-left corner.
         QPainterPath path(box.topLeft());
@@ -234,6 +255,56 @@ bool meetsExposed(const QRectF &deviceBox, const SheetPaintOptions &o, double li
 {
     const double reach = lineWidth + 2.0;
     return o.exposed.isEmpty() || deviceBox.adjusted(-reach, -reach, reach, reach).intersects(o.exposed);
+}
+
+// The picture as the device gets it: no finer than 300 dpi at its printed
+// size, nor finer than the device shows it, so a PDF carries what a printer
+// can use and the screen scales a small copy. The last copy is kept: the
+// screen asks for the same one at every repaint.
+QImage imageForDevice(const SheetPicture &picture, double devicePixelsPerInch)
+{
+    const QRect source = picture.sourceRect().toAlignedRect() & picture.image.rect();
+    const QSizeF inches = picture.drawnRect().size() / Twips::PerInch;
+    const double dpi = std::min(PictureLimits::PrintDpi, devicePixelsPerInch);
+    const QSize wanted(std::max(1, int(std::ceil(inches.width() * dpi))),
+                       std::max(1, int(std::ceil(inches.height() * dpi))));
+    if (source.width() <= wanted.width() && source.height() <= wanted.height())
+        return source == picture.image.rect() ? picture.image : picture.image.copy(source);
+    thread_local struct {
+        qint64 key = 0;
+        QRect source;
+        QSize size;
+        QImage image;
+    } last;
+    if (last.key != picture.image.cacheKey() || last.source != source || last.size != wanted) {
+        last.image = picture.image.copy(source).scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        last.key = picture.image.cacheKey();
+        last.source = source;
+        last.size = wanted;
+    }
+    return last.image;
+}
+
+// Behind the text, inside its own rectangle and its place's outline.
+void drawPicture(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const Mapper &m,
+                 const SheetPaintOptions &o)
+{
+    const std::optional<SheetPicture> &picture = sheet.picture();
+    if (!picture || picture->image.isNull())
+        return;
+    const QPointF printTopLeft = g.rangeRect(sheet.PrintArea()).topLeft();
+    const QRectF drawn = m.map(picture->drawnRect().translated(printTopLeft));
+    if (drawn.isEmpty() || !meetsExposed(drawn, o, 0))
+        return;
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.save();
+    p.setClipRect(m.map(picture->placeRect.translated(printTopLeft)), Qt::IntersectClip);
+    p.setClipRect(m.map(picture->rect.translated(printTopLeft)), Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Without it the PDF writer stores the picture as a JPEG of its own.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.drawImage(drawn, imageForDevice(*picture, o.scale * Twips::PerInch * ratio));
+    p.restore();
 }
 
 void drawGrid(QPainter &p, const LinePainter &lines, const SheetGeometry &g, const Mapper &m, const CellRange &r)
@@ -293,6 +364,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.setRenderHint(QPainter::Antialiasing, false);
     if (sheet.showGridLines())
         drawGrid(p, lines, g, m, r);
+    drawPicture(p, sheet, g, m, o);
 
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int row = r.row1; row <= r.row2; ++row)

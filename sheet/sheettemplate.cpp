@@ -51,6 +51,7 @@ void loadBuiltInTemplate(Sheet &sheet)
     sheet.SetMaxCol(Cols);
     sheet.SetMaxRow(Rows);
     sheet.clearObjects();
+    sheet.setPicture(std::nullopt);
 
     sheet.SetRowHeight(1, 1, 255, false);
     sheet.SetRowHeight(2, 2, 1008, false);

@@ -9,21 +9,32 @@
 
 Sleeve::Sleeve(QObject *parent) : QObject(parent), m_layout(&Layouts::envelope())
 {
+    connect(&m_sheet, &Sheet::changed, this, &Sleeve::showHeadingsOnSpines);
     reset();
 }
 
 void Sleeve::reset()
 {
+    startLayout(*m_layout);
+    setDocumentModified(0);
+}
+
+void Sleeve::startLayout(const Layout &layout)
+{
     SheetChangeBatch batch(m_sheet);
+    m_layout = &layout;
     m_layout->loadSheet(m_sheet);
+    m_spineReadsUp = true;
+    m_hole = LargeHole;
     m_rowsText = QString::number(m_layout->rows.start);
     m_upDown = m_layout->rows.start;
     m_listGridShown = false;
     m_cutoutHidden = false;
     m_previousRowCount = m_layout->rows.start;
     m_sheet.SetEnableProtection(true);
+    if (m_layout->applyHole)
+        m_layout->applyHole(m_sheet, m_hole);
     selectCell(m_sheet, m_layout->header1);
-    setDocumentModified(0);
     emit controlsChanged();
 }
 
@@ -77,6 +88,26 @@ void Sleeve::setCutoutHidden(bool checked)
     applyCutout();
 }
 
+void Sleeve::setSpineReadsUp(bool up)
+{
+    if (up == m_spineReadsUp)
+        return;
+    m_spineReadsUp = up;
+    emit controlsChanged();
+    applySpineDirection();
+}
+
+void Sleeve::setHoleMillimetres(int millimetres)
+{
+    millimetres = millimetres == SmallHole ? SmallHole : LargeHole;
+    if (millimetres == m_hole)
+        return;
+    m_hole = millimetres;
+    emit controlsChanged();
+    if (m_layout->applyHole)
+        m_layout->applyHole(m_sheet, m_hole);
+}
+
 void Sleeve::setDocumentModified(quint8 modified)
 {
     modified = modified ? 1 : 0;
@@ -90,12 +121,14 @@ bool Sleeve::Snapshot::holdsSameAs(const Snapshot &o) const
 {
     return layout == o.layout && rowsText == o.rowsText && upDown == o.upDown && listGridShown == o.listGridShown
         && cutoutHidden == o.cutoutHidden && previousRowCount == o.previousRowCount
+        && spineReadsUp == o.spineReadsUp && hole == o.hole
         && sheet.holdsSameAs(o.sheet);
 }
 
 Sleeve::Snapshot Sleeve::snapshot() const
 {
-    return Snapshot{m_layout, m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount};
+    return Snapshot{m_layout, m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount,
+                    m_spineReadsUp, m_hole};
 }
 
 void Sleeve::restore(const Snapshot &s)
@@ -107,6 +140,8 @@ void Sleeve::restore(const Snapshot &s)
     m_listGridShown = s.listGridShown;
     m_cutoutHidden = s.cutoutHidden;
     m_previousRowCount = s.previousRowCount;
+    m_spineReadsUp = s.spineReadsUp;
+    m_hole = s.hole;
     emit controlsChanged();
 }
 
@@ -135,4 +170,32 @@ void Sleeve::applyCutout()
 {
     for (int id : m_layout->cutoutObjects)
         m_sheet.ObjectVisible(id, !m_cutoutHidden);
+}
+
+void Sleeve::applySpineDirection()
+{
+    SheetChangeBatch batch(m_sheet);
+    const qint16 orientation = m_spineReadsUp ? TextOrientation::Up : TextOrientation::Down;
+    for (const CellPlace &spine : m_layout->spineCells) {
+        const CellAlignment a = m_sheet.cell(spine.row, spine.col).align;
+        selectCell(m_sheet, spine);
+        m_sheet.SetCellAlignment(a.horizontal, a.wrap, a.vertical, orientation);
+    }
+    selectCell(m_sheet, m_layout->header1);
+}
+
+void Sleeve::showHeadingsOnSpines()
+{
+    if (m_layout->spineCells.isEmpty())
+        return;
+    const CellPlace h1 = m_layout->header1;
+    const CellPlace h2 = m_layout->header2;
+    if (!m_sheet.isValidCell(h1.row, h1.col) || !m_sheet.isValidCell(h2.row, h2.col))
+        return;
+    const QString text = spineText(m_sheet.CellText(h1.row, h1.col), m_sheet.CellText(h2.row, h2.col));
+    // Written into the cells directly: this runs while the change is being
+    // told, before the views repaint, and must not tell it again.
+    for (const CellPlace &spine : m_layout->spineCells)
+        if (m_sheet.isValidCell(spine.row, spine.col))
+            m_sheet.cellRef(spine.row, spine.col).text = text;
 }

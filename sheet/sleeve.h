@@ -43,6 +43,17 @@ public:
     bool cutoutHidden() const { return m_cutoutHidden; }
     void setCutoutHidden(bool checked);
 
+    // The case's own switches, kept in its document: spine text read from
+    // bottom to top (up, the default) or from top to bottom; the disc label's
+    // centre hole, 41 mm or the small 18 mm. A layout without spines or hole
+    // keeps them and shows nothing of them.
+    static constexpr int LargeHole = 41;
+    static constexpr int SmallHole = 18;
+    bool spineReadsUp() const { return m_spineReadsUp; }
+    void setSpineReadsUp(bool up);
+    int holeMillimetres() const { return m_hole; }
+    void setHoleMillimetres(int millimetres);
+
     quint8 documentModified() const { return m_documentModified; }
     void setDocumentModified(quint8 modified);
 
@@ -51,6 +62,9 @@ public:
 
     // Back to the layout's built-in sheet and the start state of every control.
     void reset();
+    // A new sleeve of `layout`: its built-in sheet and the start state of every
+    // control and switch. DocumentModified stays as it is.
+    void startLayout(const Layout &layout);
 
     // The whole sleeve as one value: the sheet and what the controls show.
     // DocumentModified is no part of it: it tells how the sleeve stands to
@@ -63,6 +77,8 @@ public:
         bool listGridShown = false;
         bool cutoutHidden = false;
         int previousRowCount = 25;
+        bool spineReadsUp = true;
+        int hole = LargeHole;
 
         // The same sleeve, wherever the selection stands.
         bool holdsSameAs(const Snapshot &o) const;
@@ -80,6 +96,9 @@ signals:
 private:
     void applyListGrid();
     void applyCutout();
+    void applySpineDirection();
+    // The spines carry the headings: kept in step with them after every change.
+    void showHeadingsOnSpines();
 
     const Layout *m_layout;
     Sheet m_sheet;
@@ -89,4 +108,6 @@ private:
     bool m_cutoutHidden = false;
     quint8 m_documentModified = 0;
     int m_previousRowCount = 25;
+    bool m_spineReadsUp = true;
+    int m_hole = LargeHole;
 };

@@ -1,8 +1,12 @@
 #include "sheet/sleevejson.h"
 
+#include "sheet/sheetgeometry.h"
+#include "sheet/layout.h"
 #include "sheet/sleeve.h"
 
 #include <QJsonArray>
+
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,32 @@ QJsonObject borderJson(const CellBorder &b)
 QJsonObject rangeJson(const CellRange &r)
 {
     return QJsonObject{{"row1", r.row1}, {"col1", r.col1}, {"row2", r.row2}, {"col2", r.col2}};
+}
+
+double millimetres(double twips)
+{
+    return std::round(Twips::toMillimetres(twips) * 1000.0) / 1000.0;
+}
+
+QJsonValue pictureJson(const std::optional<SheetPicture> &picture)
+{
+    if (!picture)
+        return QJsonValue::Null;
+    return QJsonObject{{"place", picture->place},
+                       {"x", millimetres(picture->rect.x())},
+                       {"y", millimetres(picture->rect.y())},
+                       {"width", millimetres(picture->rect.width())},
+                       {"height", millimetres(picture->rect.height())},
+                       {"mode", pictureModeName(picture->mode)},
+                       {"pixels", QJsonArray{picture->image.width(), picture->image.height()}},
+                       {"sha256", pictureDigest(picture->bytes)}};
+}
+
+QString objectKind(const DrawingObject &d)
+{
+    if (d.shape == ObjectShape::Ellipse)
+        return QStringLiteral("ellipse");
+    return d.isArc() ? QStringLiteral("arc") : QStringLiteral("line");
 }
 
 } // namespace
@@ -62,11 +92,15 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
         widths.append(sheet.ColWidth(c));
     o["colWidths"] = widths;
 
+    o["layout"] = sleeve.layout().name;
+    o["spine"] = sleeve.spineReadsUp() ? "up" : "down";
+    o["hole"] = sleeve.holeMillimetres();
+
     QJsonArray objects;
     for (int id : sheet.objectIds()) {
         const DrawingObject *d = sheet.object(id);
         objects.append(QJsonObject{{"id", id},
-                                   {"kind", d->isArc() ? "arc" : "line"},
+                                   {"kind", objectKind(*d)},
                                    {"x1", double(d->x1)},
                                    {"y1", double(d->y1)},
                                    {"x2", double(d->x2)},
@@ -74,6 +108,7 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
                                    {"visible", d->visible}});
     }
     o["objects"] = objects;
+    o["picture"] = pictureJson(sheet.picture());
 
     QJsonArray cells;
     for (int r = 1; r <= sheet.MaxRow(); ++r) {

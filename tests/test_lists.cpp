@@ -588,7 +588,10 @@ void ListsTest::controls_data()
     row("clear dialog", "CancelBtn", {207, 45, 75, 25}, "Отмена");
     // The right column makes room for "Названия из тегов" under "Дописывать":
     // the three switches closer together, everything below 16 pixels lower.
-    row("scanner", "filelist", {4, 4, 313, 541}, "");
+    // "Кодировка 8-битных тегов" takes a line under the result list.
+    row("scanner", "filelist", {4, 4, 313, 513}, "");
+    row("scanner", "TagEncodingLabel", {4, 524, 153, 21}, "Кодировка 8-битных тегов");
+    row("scanner", "tagEncoding", {160, 524, 157, 22}, "");
     row("scanner", "Label4", {56, 552, 105, 21}, "Общее количество:");
     row("scanner", "kol", {160, 552, 157, 21}, "0");
     row("scanner", "Label3", {320, 4, 141, 25}, "Уровень сканирования директорий");

@@ -32,6 +32,7 @@
 #include <QWindow>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -158,6 +159,7 @@ private slots:
 
     void scannerSwitchInTheWindow();
     void dropsInTheWindowsFollowTheSwitch();
+    void slowDropIsStopped();
     void cueThroughTheMenu();
 
     void batchSteps();
@@ -658,6 +660,45 @@ void TestTags::dropsInTheWindowsFollowTheSwitch()
     main.scanner()->close();
     dropOn(editor, {m_tree + "/02.ogg"});
     QCOMPARE(editor->model().entryAt(4), QStringLiteral("02.ogg"));
+}
+
+void TestTags::slowDropIsStopped()
+{
+    // A zero-filled MP3 of 2 GiB (sparse) holds TagLib for seconds: the tags
+    // are read in a thread of their own, a progress window comes up, and its
+    // "Остановить" stops the reading: every name goes in, by its file name.
+    IniFile ini(IniFile::defaultPath());
+    ini.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 1);
+    QVERIFY(ini.save());
+    const QString slow = m_dir.filePath(QStringLiteral("slow-drop/zero.mp3"));
+    QDir().mkpath(QFileInfo(slow).path());
+    QFile file(slow);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30));
+    file.close();
+    Sleeve sleeve;
+    MainWindow main(sleeve);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.createSecondaryWindows();
+    QElapsedTimer sinceStop;
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *progress) {
+            QCOMPARE(progress->objectName(), QStringLiteral("musicProgress"));
+            auto *stop = progress->findChild<QPushButton *>();
+            QVERIFY(stop);
+            QCOMPARE(stop->text(), QStringLiteral("Остановить"));
+            sinceStop.start();
+            QTest::mouseClick(stop, Qt::LeftButton);
+        });
+        dropOn(main.sheetView(), {slow, m_tree + "/01.flac"});
+        QVERIFY(answers.allGiven());
+    }
+    qInfo("the drop ended %lld ms after the stop", sinceStop.elapsed());
+    QCOMPARE(filledSlots(sleeve), (QStringList{"zero.mp3", "01.flac"}));
+    IniFile after(IniFile::defaultPath());
+    after.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 0);
+    QVERIFY(after.save());
 }
 
 void TestTags::cueThroughTheMenu()

@@ -203,6 +203,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>CoverArt</name>
+    <message>
+        <source>Музыки ещё нет: обложка берётся из первого музыкального файла последнего сканирования, перетаскивания или CUE-файла.</source>
+        <translation>There is no music yet: the cover is taken from the first music file of the last scan, drop or CUE sheet.</translation>
+    </message>
+    <message>
+        <source>В «%1» нет обложки, и в его папке нет cover.jpg, folder.jpg или front.jpg.</source>
+        <translation>“%1” carries no cover, and its folder holds no cover.jpg, folder.jpg or front.jpg.</translation>
+    </message>
+</context>
+<context>
     <name>CueSheet</name>
     <message>
         <source>CUE-файл «%1», строка %2: %3</source>
@@ -281,6 +292,38 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Файл «%1» не открыт: %2.</source>
         <translation>The file “%1” was not opened: %2.</translation>
+    </message>
+    <message>
+        <source>места «%1» для картинки нет</source>
+        <translation>there is no picture place “%1”</translation>
+    </message>
+    <message>
+        <source>документ кончается раньше своих записей</source>
+        <translation>the document ends before its records</translation>
+    </message>
+    <message>
+        <source>строка не вида «ключ=значение»</source>
+        <translation>the line is not of the form “key=value”</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1»</source>
+        <translation>unknown key “%1”</translation>
+    </message>
+    <message>
+        <source>ключ «%1» повторён</source>
+        <translation>the key “%1” is repeated</translation>
+    </message>
+    <message>
+        <source>вид «%1» неизвестен</source>
+        <translation>the layout “%1” is unknown</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
+    </message>
+    <message>
+        <source>«%1» не годится для ключа «%2», нужно одно из: %3</source>
+        <translation>“%1” is no value for the key “%2”, which takes one of: %3</translation>
     </message>
 </context>
 <context>
@@ -883,8 +926,132 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Saved: %1</translation>
     </message>
     <message>
+        <source>Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)</source>
+        <translation>Player playlist (*.m3u *.m3u8 *.pls *.xspf)</translation>
+    </message>
+    <message>
+        <source>Картинка</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Картинка...</source>
+        <translation>Picture...</translation>
+    </message>
+    <message>
+        <source>Обложка из музыки</source>
+        <translation>Cover from the music</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Удалить картинку</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message>
+        <source>Картинки (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
         <source>Конверты для коллекции...</source>
         <translation>Sleeves for a collection...</translation>
+    </message>
+</context>
+<context>
+    <name>OffThread</name>
+    <message>
+        <source>Чтение музыкальных файлов…</source>
+        <translation>Reading music files…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PictureCommands</name>
+    <message>
+        <source>На конверте нет картинки.</source>
+        <translation>The sleeve has no picture.</translation>
+    </message>
+    <message>
+        <source>нет такого файла или нет прав на чтение</source>
+        <translation>no such file, or no permission to read it</translation>
+    </message>
+    <message>
+        <source>Картинка печатается с разрешением %1 dpi, меньше 150: на бумаге она будет нечёткой.</source>
+        <translation>The picture prints at %1 dpi, less than 150: it will look blurred on paper.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureText</name>
+    <message>
+        <source>Картинка в «%1» не прочитана, ошибка в строке %2: %3.</source>
+        <translation>The picture in “%1” was not read, error in line %2: %3.</translation>
+    </message>
+    <message>
+        <source>место картинки не названо</source>
+        <translation>the picture&apos;s place is not named</translation>
+    </message>
+    <message>
+        <source>вид картинки не «fit» и не «fill»</source>
+        <translation>the picture&apos;s mode is neither “fit” nor “fill”</translation>
+    </message>
+    <message>
+        <source>прямоугольник картинки не из четырёх чисел с шириной и высотой больше нуля</source>
+        <translation>the picture&apos;s rectangle is not four numbers with a width and height above zero</translation>
+    </message>
+    <message>
+        <source>размер картинки не от 1 байта до 16 МиБ</source>
+        <translation>the picture&apos;s size is not from 1 byte to 16 MiB</translation>
+    </message>
+    <message>
+        <source>данные картинки не в base64</source>
+        <translation>the picture&apos;s data is not base64</translation>
+    </message>
+    <message>
+        <source>данные картинки повреждены: не сходятся размер или SHA-256</source>
+        <translation>the picture&apos;s data is damaged: its size or SHA-256 does not match</translation>
+    </message>
+    <message>
+        <source>нет ключа «%1»</source>
+        <translation>the key “%1” is missing</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPlaylist</name>
+    <message>
+        <source>Плейлист «%1», строка %2: %3</source>
+        <translation>Playlist “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>это XML, но не плейлист XSPF (корневой элемент «%1»).</source>
+        <translation>this is XML but no XSPF playlist (root element “%1”).</translation>
+    </message>
+    <message>
+        <source>XML-файл повреждён (%1).</source>
+        <translation>the XML file is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>в строке есть управляющие символы: это не текст плейлиста.</source>
+        <translation>the line holds control characters: this is no playlist text.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1»: в нём нет ни одной записи.</source>
+        <translation>Playlist “%1”: it holds no entry at all.</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1» не открыт: %2.</source>
+        <translation>The playlist “%1” was not opened: %2.</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1180,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Названия из тегов</source>
         <translation>Titles from tags</translation>
+    </message>
+    <message>
+        <source>Кодировка 8-битных тегов</source>
+        <translation>Encoding of 8-bit tags</translation>
+    </message>
+    <message>
+        <source>Определять</source>
+        <translation>Detect</translation>
     </message>
 </context>
 <context>
@@ -1168,6 +1343,37 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>SheetPicture</name>
+    <message>
+        <source>Картинка «%1» не взята: %2.</source>
+        <translation>The picture “%1” was not taken: %2.</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>она больше 16 МиБ</source>
+        <translation>it is larger than 16 MiB</translation>
+    </message>
+    <message>
+        <source>это не картинка, или картинка такого вида не читается</source>
+        <translation>it is no picture, or a picture of a kind that cannot be read</translation>
+    </message>
+    <message>
+        <source>в ней %1 × %2 точек, больше 50 мегапикселей</source>
+        <translation>it has %1 × %2 pixels, more than 50 megapixels</translation>
+    </message>
+    <message>
+        <source>файл обрезан</source>
+        <translation>the file is cut short</translation>
+    </message>
+    <message>
+        <source>она не читается (%1)</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+</context>
+<context>
     <name>SheetPrinter</name>
     <message>
         <source>Не удалось начать печать на принтере «%1».</source>
@@ -1237,6 +1443,34 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>очистка текстов</source>
         <translation>clearing the texts</translation>
+    </message>
+    <message>
+        <source>картинка</source>
+        <translation>picture</translation>
+    </message>
+    <message>
+        <source>вид картинки</source>
+        <translation>picture mode</translation>
+    </message>
+    <message>
+        <source>перемещение картинки</source>
+        <translation>moving the picture</translation>
+    </message>
+    <message>
+        <source>удаление картинки</source>
+        <translation>removing the picture</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>направление текста на корешке</source>
+        <translation>spine text direction</translation>
+    </message>
+    <message>
+        <source>размер отверстия</source>
+        <translation>hole size</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,316 @@
+#include "documents/playerplaylist.h"
+
+#include "documents/audiotags.h"
+#include "documents/cuesheet.h"
+#include "documents/playlisttext.h"
+#include "documents/slotorder.h"
+#include "documents/textlines.h"
+#include "documents/tracktext.h"
+#include "files/fileaccess.h"
+#include "files/sleeveerror.h"
+#include "sheet/sleeve.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PlayerPlaylist)
+};
+
+[[noreturn]] void refuse(const QString &fileName, qint64 line, const QString &what)
+{
+    throw SleeveError(Text::tr("Плейлист «%1», строка %2: %3").arg(fileName).arg(line).arg(what));
+}
+
+// A length as players write it: whole seconds, perhaps with a fraction; a
+// negative or unreadable one is none.
+int lengthFrom(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(-?[0-9]{1,9})(\\.[0-9]*)?"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return -1;
+    const int seconds = match.captured(1).toInt();
+    return seconds < 0 || match.captured(1).startsWith(QLatin1Char('-')) ? -1 : seconds;
+}
+
+// "#EXTINF:245 tvg-id="x" group-title="a,b",Title": the length, attributes
+// up to the first comma outside quotes, the title after it.
+PlayerPlaylistEntry readInfo(const QString &line)
+{
+    const int start = int(QStringLiteral("#EXTINF:").size());
+    const int comma = entryTitleComma(line);
+    PlayerPlaylistEntry entry;
+    entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start));
+    if (comma >= 0)
+        entry.title = line.mid(comma + 1).trimmed();
+    return entry;
+}
+
+QVector<PlayerPlaylistEntry> readM3u(const QString &text)
+{
+    QVector<PlayerPlaylistEntry> entries;
+    PlayerPlaylistEntry info;
+    bool pending = false;
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
+        if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+            // An "#EXTINF:" without its path still names a track.
+            if (pending && !info.title.isEmpty())
+                entries.append(info);
+            info = readInfo(line);
+            pending = true;
+        } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            PlayerPlaylistEntry entry = pending ? info : PlayerPlaylistEntry();
+            entry.location = line;
+            entries.append(entry);
+            pending = false;
+        }
+    }
+    if (pending && !info.title.isEmpty())
+        entries.append(info);
+    return entries;
+}
+
+QVector<PlayerPlaylistEntry> readPls(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QMap<int, PlayerPlaylistEntry> numbered;
+    bool inPlaylist = false;
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
+        if (line.startsWith(QLatin1Char('['))) {
+            inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!inPlaylist || equals < 0)
+            continue;
+        const QRegularExpressionMatch match = key.match(line.left(equals).trimmed());
+        if (!match.hasMatch())
+            continue;
+        PlayerPlaylistEntry &entry = numbered[match.captured(2).toInt()];
+        const QString value = line.mid(equals + 1).trimmed();
+        const QChar kind = match.captured(1).at(0).toLower();
+        if (kind == QLatin1Char('f'))
+            entry.location = value;
+        else if (kind == QLatin1Char('t'))
+            entry.title = value;
+        else
+            entry.length = lengthFrom(value);
+    }
+    QVector<PlayerPlaylistEntry> entries;
+    for (const PlayerPlaylistEntry &entry : std::as_const(numbered))
+        if (!entry.location.isEmpty() || !entry.title.isEmpty())
+            entries.append(entry);
+    return entries;
+}
+
+// An XSPF location is a URI: a local file's becomes its path, a relative one
+// its percent-decoded text; other URLs stay as they are.
+QString xspfLocation(const QString &uri)
+{
+    const QUrl url(uri);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (!url.scheme().isEmpty() && uri.contains(QLatin1String("://")))
+        return uri;
+    return QUrl::fromPercentEncoding(uri.toUtf8());
+}
+
+PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
+{
+    PlayerPlaylistEntry entry;
+    QString creator, title;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        if (name == QLatin1String("location") && entry.location.isEmpty())
+            // A URI holds no blanks of its own (they are written %20).
+            entry.location = xspfLocation(xml.readElementText().simplified());
+        else if (name == QLatin1String("title"))
+            title = xml.readElementText().simplified();
+        else if (name == QLatin1String("creator"))
+            creator = xml.readElementText().simplified();
+        else if (name == QLatin1String("duration"))
+            entry.length = [](const QString &ms) {
+                bool ok = false;
+                const qint64 value = ms.toLongLong(&ok);
+                return ok && value >= 0 && value / 1000 <= std::numeric_limits<int>::max() ? int(value / 1000) : -1;
+            }(xml.readElementText().trimmed());
+        else
+            xml.skipCurrentElement();
+    }
+    if (!title.isEmpty())
+        entry.title = creator.isEmpty() ? title : creator + QStringLiteral(" - ") + title;
+    return entry;
+}
+
+// XML names its own encoding, so it is read from its bytes.
+QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fileName)
+{
+    QVector<PlayerPlaylistEntry> entries;
+    QXmlStreamReader xml(bytes);
+    if (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("playlist"))
+            refuse(fileName, xml.lineNumber(),
+                   Text::tr("это XML, но не плейлист XSPF (корневой элемент «%1»).").arg(xml.name()));
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("trackList")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("track"))
+                    entries.append(readXspfTrack(xml));
+                else
+                    xml.skipCurrentElement();
+            }
+        }
+    }
+    if (xml.hasError())
+        refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(xml.errorString()));
+    return entries;
+}
+
+bool isCueSheet(const QString &text)
+{
+    static const QRegularExpression command(
+        QStringLiteral("^(REM|FILE|TRACK|INDEX|TITLE|PERFORMER|SONGWRITER|FLAGS|PREGAP|POSTGAP|ISRC|CATALOG|"
+                       "CDTEXTFILE)(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fileOrTrack(QStringLiteral("^(FILE|TRACK)\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    int commands = 0, others = 0;
+    bool fileOrTrackSeen = false;
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QStringView line = lines.nextView().trimmed();
+        if (line.isEmpty())
+            continue;
+        if (command.match(line).hasMatch()) {
+            ++commands;
+            fileOrTrackSeen = fileOrTrackSeen || fileOrTrack.match(line).hasMatch();
+        } else {
+            ++others;
+        }
+    }
+    return fileOrTrackSeen && commands > others;
+}
+
+// A URL has a scheme of two letters or more before "://"; "C:\Music" is a path.
+bool isUrl(const QString &location)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    return scheme.match(location).hasMatch();
+}
+
+QString withoutExtension(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName)
+{
+    PlayerPlaylist playlist;
+    const QString text = PlaylistText::decode(bytes, false, true);
+    if (text.trimmed().startsWith(QLatin1Char('<'))) {
+        playlist.kind = Kind::Xspf;
+        playlist.entries = readXspf(bytes, fileName);
+    } else {
+        if (isCueSheet(text)) {
+            playlist.kind = Kind::CueSheet;
+            return playlist;
+        }
+        QString first;
+        for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+            const QStringView line = lines.nextView();
+            const auto control = std::find_if(line.begin(), line.end(),
+                                              [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+            if (control != line.end())
+                refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
+            if (first.isEmpty())
+                first = line.trimmed().toString();
+        }
+        if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
+            playlist.kind = Kind::Pls;
+            playlist.entries = readPls(text);
+        } else {
+            playlist.entries = readM3u(text);
+        }
+    }
+    if (playlist.entries.isEmpty())
+        throw SleeveError(Text::tr("Плейлист «%1»: в нём нет ни одной записи.").arg(fileName));
+    return playlist;
+}
+
+PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles)
+{
+    QString localPath, name;
+    if (isUrl(entry.location)) {
+        const QUrl url(entry.location);
+        if (url.isLocalFile()) {
+            localPath = url.toLocalFile();
+        } else {
+            // Kodi adds "|user-agent=..." to a stream's address.
+            const QUrl address(entry.location.section(QLatin1Char('|'), 0, 0));
+            const QString path = address.path(QUrl::FullyDecoded);
+            name = withoutExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+            if (name.isEmpty())
+                name = address.host();
+        }
+    } else {
+        // Playlists made on Windows name folders with a backslash.
+        localPath = QString(entry.location).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    AudioTags tags;
+    bool tagged = false;
+    if (!localPath.isEmpty()) {
+        name = withoutExtension(localPath.mid(localPath.lastIndexOf(QLatin1Char('/')) + 1));
+        const QString file = folder.filePath(localPath);
+        if (tagTitles && (entry.title.isEmpty() || entry.length < 0) && QFileInfo(file).isFile())
+            tagged = tags.read(file);
+    }
+    PlaylistTrack track;
+    track.title = entry.title;
+    if (track.title.isEmpty() && tagged && !(tags.artist.isEmpty() && tags.title.isEmpty()))
+        track.title = TrackText::slot(tags.artist, tags.title.isEmpty() ? name : tags.title, -1);
+    if (track.title.isEmpty())
+        track.title = name.isEmpty() ? entry.location : name;
+    track.length = entry.length >= 0 ? entry.length : (tagged ? tags.length : -1);
+    return track;
+}
+
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    if (file.status == FileAccess::ReadResult::CannotOpen)
+        return false;
+    if (!file.ok())
+        throw SleeveError(
+            Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
+    const QFileInfo info(path);
+    const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
+    if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
+        return importCueSheet(sleeve, path);
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    // Tags are read only for the entries that get a slot.
+    const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    QVector<PlaylistTrack> tracks;
+    tracks.reserve(count);
+    for (int i = 0; i < count; ++i)
+        tracks.append(playerPlaylistTrack(playlist.entries[i], info.absoluteDir(), tagTitles));
+    applyPlaylist(sleeve, tracks);
+    return true;
+}
