@@ -21,6 +21,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -46,6 +48,24 @@ bool isPlaylistName(const QString &name)
         || name.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
 }
 
+// Each name's sort key is made once: far fewer calls into the collator than
+// comparing the names pair by pair.
+void sortByName(QStringList &names, const QCollator &collator)
+{
+    if (names.size() < 2)
+        return;
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(names.size());
+    for (const QString &name : qAsConst(names))
+        keyed.emplace_back(collator.sortKey(name), name);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (int i = 0; i < names.size(); ++i)
+        names[i] = keyed[i].second;
+}
+
 struct Listing {
     QStringList folders; // names, in name order
     QStringList files;
@@ -64,23 +84,27 @@ bool listFolder(const QString &path, const QCollator &collator, Listing &listing
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        const QByteArray full = encoded + '/' + entry->d_name;
-        struct stat st;
-        if (::lstat(full.constData(), &st) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (S_ISDIR(st.st_mode))
-            listing.folders.append(name);
-        else if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode)))
-            listing.files.append(name);
+        // The entry's kind as the listing gives it; asked of the file only
+        // where the file system does not say, or for a link.
+        bool folder = entry->d_type == DT_DIR;
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            const QByteArray full = encoded + '/' + entry->d_name;
+            struct stat st;
+            if (::lstat(full.constData(), &st) != 0)
+                continue;
+            folder = S_ISDIR(st.st_mode);
+            file = S_ISREG(st.st_mode)
+                || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode));
+        }
+        if (folder)
+            listing.folders.append(QFile::decodeName(entry->d_name));
+        else if (file)
+            listing.files.append(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
-    const auto byName = [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    };
-    std::sort(listing.folders.begin(), listing.folders.end(), byName);
-    std::sort(listing.files.begin(), listing.files.end(), byName);
+    sortByName(listing.folders, collator);
+    sortByName(listing.files, collator);
     return true;
 }
 
