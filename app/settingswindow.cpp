@@ -77,6 +77,7 @@ void SettingsWindow::showStored(const Stored &stored)
     else
         ui->RadioButton2->setChecked(true);
     ui->fitText->setChecked(stored.fitText);
+    // The grow question's switch is read again at every showing.
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -84,6 +85,10 @@ void SettingsWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // "Больше не спрашивать" may have turned the question off since.
+    bool ask = true;
+    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
+    ui->askGrow->setChecked(ask);
     placeCentred();
     enableRegistration();
 }
@@ -141,6 +146,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [&] {
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
+            m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);
         }))

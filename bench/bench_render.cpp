@@ -20,8 +20,9 @@
 
 namespace {
 
-// A sleeve of 104 rows whose first `names` slots hold long names.
-void fillSleeve(Sleeve &sleeve, int names)
+// A sleeve of 104 rows whose first `names` slots hold long names; `run`
+// makes them other names than those of the other runs.
+void fillSleeve(Sleeve &sleeve, int names, int run = 0)
 {
     sleeve.setRowsText(QStringLiteral("104"));
     SleeveCommands::rowCountInput(sleeve);
@@ -30,7 +31,9 @@ void fillSleeve(Sleeve &sleeve, int names)
     for (int i = 0; i < names && i < SlotOrder::count(104); ++i) {
         const SlotOrder::Slot s = SlotOrder::at(104, i);
         sleeve.sheet().SetCellText(s.row, s.col,
-                                   QStringLiteral("Трек %1 — длинное название").arg(i + 1, 3, 10, QLatin1Char('0')));
+                                   QStringLiteral("Трек %1 — длинное название%2")
+                                       .arg(i + 1, 3, 10, QLatin1Char('0'))
+                                       .arg(run ? QStringLiteral(" %1").arg(run) : QString()));
     }
 }
 
@@ -68,6 +71,16 @@ int main(int argc, char **argv)
         report(("PNG 300 dpi, " + what).constData(),
                timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
         report(("screen at 100 %, whole sheet, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
+        // Every name new to the painter, as a sleeve drawn for the first time.
+        int run = 0;
+        report(("PDF, names new each run, " + what).constData(), timeRuns(runs, [&] {
+                   fillSleeve(sleeve, names, ++run);
+                   exportSheetPdf(sleeve.sheet(), pdf);
+               }));
+        report(("screen, names new each run, " + what).constData(), timeRuns(runs, [&] {
+                   fillSleeve(sleeve, names, ++run);
+                   paintScreen(sleeve.sheet());
+               }));
         // What fitting costs: the same with names cut off at their own size.
         sleeve.sheet().setFitText(false);
         report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));

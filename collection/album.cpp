@@ -1,16 +1,17 @@
 #include "collection/album.h"
 
+#include "commands/listgrowth.h"
+
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
-#include "documents/playlistimport.h"
+#include "documents/playerplaylist.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
-#include "sheet/rowcountchange.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -42,10 +43,13 @@ bool isCueName(const QString &name)
     return name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
 }
 
+// The playlists a player writes; which kind it is, its content says.
 bool isPlaylistName(const QString &name)
 {
-    return name.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
+    for (const char *suffix : {".m3u", ".m3u8", ".pls", ".xspf"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // Each name's sort key is made once: far fewer calls into the collator than
@@ -202,10 +206,14 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
             title = cue.title;
             content.names = cueSlotTexts(cue, QFileInfo(album.file).absolutePath(), maxNames);
         } else {
-            const QVector<PlaylistTrack> tracks =
-                parsePlaylist(file.data, album.file, maxNames);
-            for (const PlaylistTrack &track : tracks)
+            const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, QFileInfo(album.file).fileName());
+            const QDir folder = QFileInfo(album.file).absoluteDir();
+            for (const PlayerPlaylistEntry &entry : playlist.entries) {
+                if (content.names.size() >= maxNames)
+                    break;
+                const PlaylistTrack track = playerPlaylistTrack(entry, folder, true);
                 content.names.append(TrackText::slot(track.title, track.length));
+            }
         }
     }
     content.header1 = firstOf(tags, &AudioTags::albumArtist);
@@ -221,22 +229,13 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     return content;
 }
 
-int rowCountHolding(const Layout &layout, int names)
-{
-    int n = layout.rows.start;
-    while (n < layout.rows.max && layout.slotCount(n) < names)
-        ++n;
-    return n;
-}
-
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
 {
     const Layout &layout = sleeve.layout();
-    const int n = rowCountHolding(layout, int(content.names.size()));
-    if (n != sleeve.previousRowCount()) {
-        sleeve.setRowsText(QString::number(n));
-        ChangeRowCount(sleeve);
-    }
+    // As an import with "grow on": the rows grow to hold the names.
+    makeRoomForNames(sleeve, int(content.names.size()), NamePlacement::FromFirstSlot,
+                     [](const ListGrowth &) { return true; });
+    const int n = sleeve.rowCount();
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);

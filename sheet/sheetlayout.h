@@ -31,6 +31,12 @@ inline int printAreaLastRow(int n) { return 2 * n + 6; }
 // List column i = 1 or 2 lies in sheet column 2i+1.
 inline int slotColumn(int i) { return 2 * i + 1; }
 inline int slotRow(int k) { return k + 3; }
+// The cut-out lies on the last three back rows: the last three slots of each column.
+constexpr int CutoutSlots = 3;
+
+// The row count the sheet's rows are laid out for (its last row is 2N+9);
+// 0 when the sheet holds no envelope.
+int laidOutRowCount(const Sheet &sheet);
 }
 
 // Selects a rectangle by four 8-bit numbers: start column, start row, end column, end row.
