@@ -10,6 +10,7 @@
 #include <memory>
 
 class AboutWindow;
+class CalibrationWindow;
 class ClearListDialog;
 class CollectionWindow;
 class ListEditorWindow;
@@ -17,7 +18,9 @@ class ScannerWindow;
 class SettingsWindow;
 class SheetView;
 class Sleeve;
+class QLabel;
 class QMenu;
+struct Layout;
 namespace Ui {
 class MainWindow;
 }
@@ -47,6 +50,8 @@ public:
     // sleeve, only when they are first wanted.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    // "Калибровка принтера", made when first wanted.
+    CalibrationWindow *calibrationWindow();
     CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow() const { return m_settings.get(); }
     ListEditorWindow *listEditor() const { return m_listEditor.get(); }
@@ -55,6 +60,11 @@ public:
 
 public slots:
     void newSleeve();
+    // "Файл" → "Создать" → a layout: asks first when the sleeve is modified.
+    void newLayoutSleeve(const Layout &layout);
+    // The sleeve's own switches: spine text read from top to bottom, the small hole.
+    void setSpineReadsDown(bool down);
+    void setSmallHole(bool small);
     void clearSleeve();
     void openDocument();
     void saveDocument();
@@ -80,6 +90,7 @@ public slots:
     void showCollection();
     void showHelp();
     void showAbout();
+    void showCalibration();
     void undo();
     void redo();
     // The menu "Картинка" and the picture's own menu on the sheet.
@@ -105,6 +116,8 @@ protected:
 
 private:
     void setUpToolbar();
+    // "Создать" with one entry for each layout, and the case's switches.
+    void setUpLayoutMenus();
     void connectCommands();
     void restorePlacement();
     void savePlacement();
@@ -143,6 +156,7 @@ private:
     Sleeve &m_sleeve;
     SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
+    QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;
@@ -156,6 +170,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
     std::unique_ptr<CollectionWindow> m_collection;

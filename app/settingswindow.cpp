@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "printing/paper.h"
 #include "sheet/sheet.h"
 
 #include <QCloseEvent>
@@ -63,6 +64,10 @@ void SettingsWindow::readStore()
         m_storedLanguage = m_store.interfaceLanguage();
     });
     ui->language->setCurrentIndex(int(m_storedLanguage));
+    // The box lists the choices in the order of PaperChoice.
+    PaperChoice paper = PaperChoice::Printer;
+    runCommand(&m_owner, [&] { paper = storedPaperChoice(m_store); });
+    ui->paper->setCurrentIndex(int(paper));
     ui->Edit1->setText(path);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
@@ -142,6 +147,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [&] {
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
+            m_store.setPaper(paperChoiceName(PaperChoice(ui->paper->currentIndex())));
             m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);

@@ -14,7 +14,7 @@ class Sheet;
 
 // "Параметры": the template document that the program loads at start and on
 // "Новый", whether text too large for its cell shrinks to fit the sheet's
-// cells, the association of ".tnl" documents with the program, and the
+// cells, the paper to print and export on, the association of ".tnl" documents with the program, and the
 // interface language of the next start. Shown
 // with the main window disabled; every way out enables it again.
 class SettingsWindow : public QWidget

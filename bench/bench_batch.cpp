@@ -3,6 +3,7 @@
 // that also fills it, and the drawing alone (PDF and PNG) inside this process.
 //   bench_batch [RUNS]
 #include "benchutil.h"
+#include "printing/paper.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 
@@ -63,11 +64,12 @@ int main(int argc, char **argv)
     report("  of which: start and the names filled in", filled);
 
     Sleeve sleeve;
+    const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
     QVector<double> inProcessPdf, inProcessPng;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        exportSheetPdf(sleeve.sheet(), dir.filePath(QStringLiteral("s.pdf")));
+        exportSheetPdf(sleeve.sheet(), dir.filePath(QStringLiteral("s.pdf")), a4);
         inProcessPdf.append(t.nsecsElapsed() / 1e6);
         t.restart();
         exportSheetPng(sleeve.sheet(), dir.filePath(QStringLiteral("s.png")), 150);

@@ -42,11 +42,11 @@
 
 namespace {
 
-// Latin words a Russian window may show: names, file types, and what the
-// program has always said in English.
+// Latin words a Russian window may show: names, file types, paper sizes, and
+// what the program has always said in English.
 const QStringList LatinNames{
     "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
-    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin"};
+    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter"};
 
 QString withoutAccelerator(QString text)
 {
@@ -339,7 +339,7 @@ void LanguageTest::everyWindowInOneLanguage()
     });
     QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "format-dialog", "print-preview",
                                    "question-box", "error-box", "list-editor", "clear-dialog", "scanner",
-                                   "folder-dialog", "settings", "about", "collection"}));
+                                   "folder-dialog", "settings", "calibration", "about", "collection"}));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

@@ -2,6 +2,7 @@
 // ".tnl" documents with the program on a freedesktop desktop, and the window's
 // place and button states.
 
+#include "printing/paper.h"
 #include "settings/desktopfiles.h"
 #include "settings/fileassociation.h"
 #include "settings/inifile.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
@@ -78,6 +81,7 @@ private slots:
     void cancelWritesNothing();
     void storedTemplateOfWrongType();
     void fitSwitchStoredAndFollowedAtOnce();
+    void paperChoiceStored();
     void storedFitOfWrongValue_data();
     void storedFitOfWrongValue();
 
@@ -397,6 +401,33 @@ void SettingsTest::fitSwitchStoredAndFollowedAtOnce()
     m_program->click("ok");
     QVERIFY(m_program->sleeve.sheet().fitText());
     QVERIFY(RegistryStore().fitText());
+}
+
+void SettingsTest::paperChoiceStored()
+{
+    m_program = std::make_unique<Program>();
+    {
+        Program &p = *m_program;
+        p.openSettings();
+        auto *paper = p.control<QComboBox>("paper");
+        QCOMPARE(p.control<QLabel>("paperLabel")->text(), QStringLiteral("Бумага"));
+        QCOMPARE(paper->currentText(), QStringLiteral("Как у принтера"));
+        QCOMPARE(paper->count(), 3);
+        QVERIFY(p.window().rect().contains(paper->geometry()));
+        // Chosen from the keyboard: two steps down to "Letter", then "ОК".
+        paper->setFocus();
+        QTest::keyClick(paper, Qt::Key_Down);
+        QTest::keyClick(paper, Qt::Key_Down);
+        QCOMPARE(paper->currentText(), QStringLiteral("Letter"));
+        p.click("ok");
+        QCOMPARE(QSettings(m_storePath, QSettings::IniFormat).value(RegistryStore::PaperKey).toString(),
+                 QStringLiteral("letter"));
+        // Exports and prints take it from there.
+        QCOMPARE(choosePaper(storedPaperChoice(RegistryStore())).id(), QPageSize::Letter);
+    }
+    m_program = std::make_unique<Program>();
+    m_program->openSettings();
+    QCOMPARE(m_program->control<QComboBox>("paper")->currentText(), QStringLiteral("Letter"));
 }
 
 void SettingsTest::storedFitOfWrongValue_data()
