@@ -73,7 +73,7 @@ constexpr int MinimumHeight = 450;
 
 QIcon icon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return FormStyle::icon(name);
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
@@ -160,10 +160,11 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument),
       m_scannerSettings(IniFile::defaultPath())
 {
+    // The font first: the controls are made with it, not given it one by one.
+    FormStyle::useFormFont(this);
     ui->setupUi(this);
     setWindowIcon(icon(QStringLiteral("tarnisol")));
     setMinimumSize(MinimumWidth, MinimumHeight);
-    FormStyle::useFormFont(this);
 
     m_sheetView = new SheetView(m_sleeve.sheet(), ui->central);
     m_sheetView->setObjectName(QStringLiteral("F1Book1"));
@@ -216,14 +217,34 @@ CollectionWindow *MainWindow::collectionWindow()
     return m_collection.get();
 }
 
-ScannerWindow *MainWindow::scanner() const
+SettingsWindow *MainWindow::settingsWindow()
 {
-    return m_listEditor ? m_listEditor->scanner() : nullptr;
+    if (!m_storedSettings)
+        m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
+    if (!m_settings)
+        m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet(), *m_storedSettings);
+    return m_settings.get();
 }
 
-ClearListDialog *MainWindow::clearDialog() const
+ListEditorWindow *MainWindow::listEditor()
 {
-    return m_listEditor ? m_listEditor->clearDialog() : nullptr;
+    if (!m_listEditor) {
+        m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, IniFile::defaultPath(),
+                                                          m_scannerSettings, *this);
+        connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
+                [this](const QString &folder) { m_music.set({folder}); });
+    }
+    return m_listEditor.get();
+}
+
+ScannerWindow *MainWindow::scanner()
+{
+    return listEditor()->scanner();
+}
+
+ClearListDialog *MainWindow::clearDialog()
+{
+    return listEditor()->clearDialog();
 }
 
 // What the form cannot say: pictures, the separators between the groups of
@@ -532,11 +553,7 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 
 void MainWindow::createSecondaryWindows()
 {
-    const QString settingsPath = IniFile::defaultPath();
-    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
-    connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
-            [this](const QString &folder) { m_music.set({folder}); });
+    m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
 }
 
 void MainWindow::restorePlacement()
@@ -599,8 +616,11 @@ void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
     writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
+    // An editor never opened keeps the place it was given at start.
     if (m_listEditor)
         m_listEditor->writePlacementTo(ini);
+    else if (m_storedSettings)
+        ListEditorWindow::writeStoredPlacement(ini);
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
@@ -935,8 +955,7 @@ void MainWindow::exportPdf()
 
 void MainWindow::showSettings()
 {
-    if (m_settings)
-        SecondaryWindow::showOver(m_settings.get(), *this);
+    SecondaryWindow::showOver(settingsWindow(), *this);
 }
 
 void MainWindow::showCollection()
@@ -972,8 +991,7 @@ void MainWindow::showAbout()
 
 void MainWindow::editList()
 {
-    if (m_listEditor)
-        runCommand(this, [this] { m_listEditor->openFromSleeve(); });
+    runCommand(this, [this] { listEditor()->openFromSleeve(); });
 }
 
 // --- files dropped from the file manager, anywhere on the window ---

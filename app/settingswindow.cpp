@@ -15,7 +15,7 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store)
+SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, const Stored &stored, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::SettingsWindow>()),
@@ -49,36 +49,40 @@ SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store
         if (checked)
             useTemplateFile();
     });
-    readStore();
+    showStored(stored);
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::readStore()
+SettingsWindow::Stored SettingsWindow::readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store)
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
-    QString path;
-    runCommand(&m_owner, [&] {
-        path = m_store.templatePath();
-        m_storedLanguage = m_store.interfaceLanguage();
+    Stored stored;
+    runCommand(&owner, [&] {
+        stored.templatePath = store.templatePath();
+        stored.language = store.interfaceLanguage();
     });
+    runCommand(&owner, [&] { stored.fitText = store.fitText(); });
+    sheet.setFitText(stored.fitText);
+    return stored;
+}
+
+void SettingsWindow::showStored(const Stored &stored)
+{
+    m_storedLanguage = stored.language;
     ui->language->setCurrentIndex(int(m_storedLanguage));
     // The box lists the choices in the order of PaperChoice.
     PaperChoice paper = PaperChoice::Printer;
     runCommand(&m_owner, [&] { paper = storedPaperChoice(m_store); });
     ui->paper->setCurrentIndex(int(paper));
-    ui->Edit1->setText(path);
+    ui->Edit1->setText(stored.templatePath);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
-    bool fit = true, ask = true;
-    runCommand(&m_owner, [&] { fit = m_store.fitText(); });
-    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
-    ui->fitText->setChecked(fit);
-    ui->askGrow->setChecked(ask);
-    m_sheet.setFitText(fit);
+    ui->fitText->setChecked(stored.fitText);
+    // The grow question's switch is read again at every showing.
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)

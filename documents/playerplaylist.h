@@ -27,7 +27,8 @@ struct PlayerPlaylistEntry {
 //    without attributes or none at all, blanks around lines, entries without
 //    "#EXTINF:", other "#" lines passed over), or a plain list of paths.
 // The text is UTF-8 or UTF-16 by its byte-order mark or its bytes, else
-// whichever of 1251, KOI8-R and CP866 reads as Russian.
+// whichever of 1251, KOI8-R and CP866 reads as Russian (Windows-1252 when
+// none does and it reads as a Western text); XSPF as its XML declares.
 struct PlayerPlaylist {
     enum class Kind { M3u, Pls, Xspf, CueSheet };
     Kind kind = Kind::M3u;
