@@ -86,13 +86,13 @@ QString saveDialogFilter()
 // A file dialog as the sleeve's commands use it: no extension of its own and no
 // overwrite question of its own. Returns the chosen name, empty when cancelled.
 QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
-                   const QString &fileName)
+                   const QString &fileName, QFileDialog::Options options = {})
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(name);
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(filter);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOptions(options | QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
         if (info.isAbsolute())
@@ -1071,7 +1071,9 @@ void MainWindow::choosePicture()
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
         + tr("Все файлы (*)");
-    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    // The kinds are many: the list of types names them, the patterns stay unseen.
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString(),
+                                    QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return;
     // A picture there keeps its place and its way of filling it.
@@ -1085,7 +1087,20 @@ void MainWindow::pictureFromMusic()
 {
     const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
     runPictureStep(SleeveStep::Picture, [this, mode] {
-        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+        // The music file is read, and the cover decoded, in a thread of their
+        // own, as the titles of a drop are; "Остановить" gives the file up.
+        std::optional<SheetPicture> cover;
+        std::exception_ptr failed;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            try {
+                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        if (failed)
+            std::rethrow_exception(failed);
+        PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }
 
