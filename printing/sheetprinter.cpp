@@ -1,5 +1,8 @@
 #include "printing/sheetprinter.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -29,6 +32,15 @@ bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page)
 {
     printer.setFullPage(true);
     return printSheetTo(printer, sheet, page);
+}
+
+QAction *previewPrintAction(const QPrintPreviewDialog &preview)
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == print)
+            return action;
+    return nullptr;
 }
 
 } // namespace SheetPrinter
