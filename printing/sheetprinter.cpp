@@ -36,7 +36,10 @@ bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page)
 
 QAction *previewPrintAction(const QPrintPreviewDialog &preview)
 {
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    // Qt's own text and context, in Qt's translation; not one of the program's texts.
+    static const char *const context = "QPrintPreviewDialog";
+    static const char *const text = "Print";
+    const QString print = QCoreApplication::translate(context, text);
     for (QAction *action : preview.findChildren<QAction *>())
         if (action->text() == print)
             return action;
