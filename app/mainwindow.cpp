@@ -789,7 +789,7 @@ void MainWindow::PrintSheet(bool withDialog)
             job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
             if (PrintSystem::printers().isEmpty())
-                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+                throw SleeveError(PrintSystem::noPrinterAtAll());
             const QString offered = PrintSystem::defaultPrinter();
             QPrinter qprinter(QPrinter::HighResolution);
             SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
