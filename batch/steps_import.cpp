@@ -53,10 +53,10 @@ void runCue(BatchContext &c, const QStringList &args)
 
 void runPlayerPlaylist(BatchContext &c, const QStringList &args)
 {
-    bool opened = false;
-    c.history.record(SleeveStep::PlaylistImport,
-                     [&] { opened = importPlayerPlaylist(c.sleeve, args[0], c.tagTitles); });
-    if (!opened)
+    const NamesBrought brought = bringNames(c, SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
+        return importPlayerPlaylistGrowing(c.sleeve, args[0], c.tagTitles, grow);
+    });
+    if (!brought.opened)
         throw SleeveError(Text::tr("Не удалось открыть плейлист «%1».").arg(args[0]));
 }
 

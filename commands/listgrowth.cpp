@@ -3,6 +3,7 @@
 #include "commands/sleevecommands.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
+#include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
 #include "documents/slotorder.h"
 #include "sheet/layout.h"
@@ -141,6 +142,14 @@ NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const Gr
 {
     return bringNames(sleeve, NamePlacement::FromFirstSlot, grow,
                       [&](const std::function<void(int)> &makeRoom) { return importPlaylist(sleeve, path, makeRoom); });
+}
+
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
+                                         const GrowQuestion &grow)
+{
+    return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
+        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom);
+    });
 }
 
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,

@@ -63,6 +63,8 @@ struct NamesBrought {
     int leftOut = 0;
 };
 NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow);
+NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
+                                         const GrowQuestion &grow);
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
                               const std::function<qint64(const QString &audioPath)> &lengthOf = {});
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow,

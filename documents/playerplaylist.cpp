@@ -292,7 +292,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -303,8 +303,10 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
     const QFileInfo info(path);
     const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
-        return importCueSheet(sleeve, path);
+        return importCueSheet(sleeve, path, makeRoom);
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    if (makeRoom)
+        makeRoom(int(playlist.entries.size()));
     // Tags are read only for the entries that get a slot.
     const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
     QVector<PlaylistTrack> tracks;

@@ -723,6 +723,9 @@ void TestImport::batchGrowAndWarnings_data()
         << QByteArray("tarnisol-batch: step 1 (m3u): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
     QTest::newRow("grown") << QStringList{"grow", "on", "m3u", m3u, "dump"} << QByteArray() << "29" << 120;
     QTest::newRow("grown, then undone") << QStringList{"grow", "on", "m3u", m3u, "undo", "dump"} << QByteArray() << "25" << 0;
+    QTest::newRow("player playlist, said") << QStringList{"playlist", m3u, "dump"}
+        << QByteArray("tarnisol-batch: step 1 (playlist): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
+    QTest::newRow("player playlist, grown") << QStringList{"grow", "on", "playlist", m3u, "dump"} << QByteArray() << "29" << 120;
     QTest::newRow("grow off again") << QStringList{"grow", "on", "grow", "off", "m3u", m3u, "dump"}
         << QByteArray("tarnisol-batch: step 3 (m3u): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
     QTest::newRow("a drop onto a full list") << QStringList{"m3u", m3u, "drop", "2", "/a/x.mp3", "/a/y.mp3", "dump"}
