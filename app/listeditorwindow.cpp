@@ -1,4 +1,5 @@
 #include "app/listeditorwindow.h"
+#include "app/listgridkeys.h"
 #include "app/offthread.h"
 #include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
@@ -40,6 +41,7 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
+    new ListGridKeys(ui->files);
     ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
     ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/down.svg")));
     ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));

@@ -18,6 +18,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
@@ -31,11 +32,10 @@
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -267,9 +267,6 @@ void MainWindow::setUpToolbar()
             }
     }
 
-    for (QCheckBox *box : {ui->wyr2, ui->setca})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
-
     QFont letter(QStringLiteral("Times New Roman"));
     letter.setPixelSize(21);
     letter.setBold(true);
@@ -363,6 +360,7 @@ void MainWindow::connectCommands()
     connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    new WindowShortcutsFirst(this, {ui->Undo, ui->Redo});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
     connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
@@ -810,8 +808,12 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
+    // The music its entries name is read in a thread of its own, as a drop reads it.
+    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
     });
 }
 
@@ -910,7 +912,9 @@ void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
@@ -955,8 +959,10 @@ void MainWindow::showCollection()
 
 void MainWindow::showHelp()
 {
-    // Nothing is said when the page is missing.
-    HelpPage::open();
+    // Unlike the shell's silence, the user learns why and where the page is.
+    const QString problem = HelpPage::open();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), problem);
 }
 
 CalibrationWindow *MainWindow::calibrationWindow()

@@ -1,6 +1,7 @@
 #include "settings/registrystore.h"
 
 #include "files/fileaccess.h"
+#include "settings/inifile.h"
 #include "files/sleeveerror.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,7 @@ RegistryStore::RegistryStore()
     // Where QSettings keeps the user's ini store, found without reading it:
     // the file is checked before anything opens it. Like QSettings, the place
     // is settled once for the run.
-    static const QString userStore = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tarnisol/Tarnisol.ini");
+    static const QString userStore = IniFile::userSettingsFolder() + QStringLiteral("/Tarnisol.ini");
     m_path = userStore;
 #endif
 }

@@ -320,6 +320,17 @@ void LanguageTest::everyWindowInOneLanguage()
     MainWindow &window = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // The toolbar's check boxes are as wide as their captions: no gap after a short one.
+    for (const char *name : {"wyr2", "setca"}) {
+        const QCheckBox *box = findControl<QCheckBox>(&window, name);
+        QCOMPARE(box->width(), box->sizeHint().width());
+    }
+    if (InterfaceLanguage(language) == InterfaceLanguage::English) {
+        QCOMPARE(findControl<QMenu>(&window, "N7")->title(), QStringLiteral("Import and export"));
+        SettingsWindow *settings = window.settingsWindow();
+        QCOMPARE(findControl<QComboBox>(settings, "language")->itemText(0), QStringLiteral("System default"));
+    }
+
     QStringList visited, problems;
     visitEveryWindow(window, [&](const QString &name, QWidget *shown) {
         visited << name;

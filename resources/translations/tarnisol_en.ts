@@ -787,6 +787,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>Страница справки не найдена: её нет ни в «%1», ни в папке данных установленной программы.</source>
+        <translation>The help page was not found: it is neither in “%1” nor in the data folder of the installed program.</translation>
+    </message>
+    <message>
+        <source>Страница справки не открыта: в системе нет программы, которая показывает HTML-страницы (браузера). Откройте в браузере файл «%1».</source>
+        <translation>The help page was not opened: there is no program on the system that shows HTML pages (a web browser). Open the file “%1” in a browser.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>файл не читается</source>
@@ -950,7 +961,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>  Экспорт</source>
-        <translation>  Export</translation>
+        <translation>Import and export</translation>
     </message>
     <message>
         <source>Сервис</source>
@@ -1517,7 +1528,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>Как в системе</source>
-        <translation>As the system</translation>
+        <translation>System default</translation>
     </message>
     <message>
         <source>Язык интерфейса сменится при следующем запуске программы.</source>
