@@ -880,7 +880,7 @@ void MainWindow::PrintSheet(bool withDialog)
             job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
             if (PrintSystem::printers().isEmpty())
-                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+                throw SleeveError(PrintSystem::noPrinterAtAll());
             const QString offered = PrintSystem::defaultPrinter();
             QPrinter qprinter(QPrinter::HighResolution);
             SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
@@ -911,8 +911,21 @@ void MainWindow::printPreview()
     preview.setWindowTitle(tr("Предварительный просмотр"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
+    // The preview's own print button would print through Qt's engine: no
+    // correction, scaled as the queue likes, failures unheard. It prints as
+    // "Печать..." does instead.
+    bool print = false;
+    if (QAction *own = SheetPrinter::previewPrintAction(preview)) {
+        disconnect(own, &QAction::triggered, nullptr, nullptr);
+        connect(own, &QAction::triggered, &preview, [&] {
+            print = true;
+            preview.accept();
+        });
+    }
     showPrinted(QString());
     preview.exec();
+    if (print)
+        PrintSheet(true);
 }
 
 void MainWindow::showPrinted(const QString &done)
