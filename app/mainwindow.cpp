@@ -28,6 +28,7 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/listnames.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
@@ -47,6 +48,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -163,6 +165,7 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     ui->sheetLayout->addWidget(m_sheetView);
 
     setUpToolbar();
+    setUpLayoutMenus();
     connectCommands();
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
@@ -276,6 +279,31 @@ void MainWindow::setUpToolbar()
     ui->rows->installEventFilter(this);
 }
 
+void MainWindow::setUpLayoutMenus()
+{
+    auto *create = new QMenu(tr("Создать"), ui->N1);
+    create->setObjectName(QStringLiteral("CreateMenu"));
+    ui->N1->insertMenu(ui->N10, create);
+    for (const Layout *layout : Layouts::all()) {
+        QAction *item = create->addAction(layout->caption());
+        item->setObjectName(QStringLiteral("Create_%1").arg(layout->name));
+        connect(item, &QAction::triggered, this, [this, layout] { newLayoutSleeve(*layout); });
+    }
+
+    auto *spineDown = ui->N2->addAction(tr("Текст корешка сверху вниз"));
+    spineDown->setObjectName(QStringLiteral("SpineDown"));
+    spineDown->setCheckable(true);
+    connect(spineDown, &QAction::triggered, this, &MainWindow::setSpineReadsDown);
+    auto *smallHole = ui->N2->addAction(tr("Малое отверстие наклейки (18 мм)"));
+    smallHole->setObjectName(QStringLiteral("SmallHole"));
+    smallHole->setCheckable(true);
+    connect(smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
+
+    m_layoutShown = new QLabel(statusBar());
+    m_layoutShown->setObjectName(QStringLiteral("LayoutShown"));
+    statusBar()->addPermanentWidget(m_layoutShown);
+}
+
 void MainWindow::connectCommands()
 {
     connect(ui->ToolButton2, &QToolButton::clicked, this, &MainWindow::newSleeve);
@@ -362,8 +390,22 @@ void MainWindow::showRowsMenu(const QPoint &pos)
 
 void MainWindow::showSleeveControls()
 {
+    const Layout &layout = m_sleeve.layout();
+    ui->UpDown1->setRange(m_sleeve.upDownMin(), m_sleeve.upDownMax());
     if (ui->rows->text() != m_sleeve.rowsText())
         ui->rows->setText(m_sleeve.rowsText());
+    if (auto *spineDown = findChild<QAction *>(QStringLiteral("SpineDown"))) {
+        spineDown->setEnabled(!layout.spineCells.isEmpty());
+        spineDown->setChecked(!m_sleeve.spineReadsUp());
+    }
+    if (auto *smallHole = findChild<QAction *>(QStringLiteral("SmallHole"))) {
+        smallHole->setEnabled(layout.applyHole != nullptr);
+        smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
+    }
+    if (m_layoutShown && m_layoutShown->text() != layout.caption()) {
+        m_layoutShown->setText(layout.caption());
+        showDocumentTitle();
+    }
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
     ui->wyr2->setChecked(m_sleeve.cutoutHidden());
     ui->setca->setChecked(m_sleeve.listGridShown());
@@ -383,7 +425,12 @@ void MainWindow::showHistory()
 void MainWindow::showDocumentTitle()
 {
     const QString name = m_documentPath.isEmpty() ? tr("Без имени") : QFileInfo(m_documentPath).fileName();
-    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(displayedName(name)));
+    // The envelope, the sleeve of old, goes unnamed; every other case is named.
+    const Layout &layout = m_sleeve.layout();
+    const QString shown = &layout == &Layouts::envelope()
+        ? displayedName(name)
+        : QStringLiteral("%1 — %2").arg(displayedName(name), layout.caption());
+    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(shown));
     setWindowModified(m_sleeve.documentModified() == 1);
 }
 
@@ -579,6 +626,27 @@ void MainWindow::newSleeve()
     m_history.startFresh();
     m_documentPath.clear();
     showDocumentTitle();
+}
+
+void MainWindow::newLayoutSleeve(const Layout &layout)
+{
+    if (!confirmLosingChanges())
+        return;
+    // One step: undo gives back the sleeve that was shown.
+    runStep(SleeveStep::NewLayout, [&] { SleeveCommands::newLayoutSleeve(m_sleeve, layout); });
+    m_documentPath.clear();
+    showDocumentTitle();
+}
+
+void MainWindow::setSpineReadsDown(bool down)
+{
+    runStep(SleeveStep::SpineDirection, [&] { m_sleeve.setSpineReadsUp(!down); });
+}
+
+void MainWindow::setSmallHole(bool small)
+{
+    runStep(SleeveStep::Hole,
+            [&] { m_sleeve.setHoleMillimetres(small ? Sleeve::SmallHole : Sleeve::LargeHole); });
 }
 
 void MainWindow::clearSleeve()
@@ -811,7 +879,7 @@ void MainWindow::printPreview()
 
 void MainWindow::showPrinted(const QString &done)
 {
-    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
+    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
     if (text.isEmpty())
         statusBar()->clearMessage();

@@ -17,7 +17,9 @@ class ScannerWindow;
 class SettingsWindow;
 class SheetView;
 class Sleeve;
+class QLabel;
 class QMenu;
+struct Layout;
 namespace Ui {
 class MainWindow;
 }
@@ -55,6 +57,11 @@ public:
 
 public slots:
     void newSleeve();
+    // "Файл" → "Создать" → a layout: asks first when the sleeve is modified.
+    void newLayoutSleeve(const Layout &layout);
+    // The sleeve's own switches: spine text read from top to bottom, the small hole.
+    void setSpineReadsDown(bool down);
+    void setSmallHole(bool small);
     void clearSleeve();
     void openDocument();
     void saveDocument();
@@ -105,6 +112,8 @@ protected:
 
 private:
     void setUpToolbar();
+    // "Создать" with one entry for each layout, and the case's switches.
+    void setUpLayoutMenus();
     void connectCommands();
     void restorePlacement();
     void savePlacement();
@@ -143,6 +152,7 @@ private:
     Sleeve &m_sleeve;
     SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
+    QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;

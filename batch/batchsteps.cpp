@@ -39,7 +39,7 @@ void BatchContext::warn(const QString &text)
 
 void BatchContext::warnOfCutout()
 {
-    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet(), sleeve.layout()));
+    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet()));
     if (!warning.isEmpty())
         warn(warning);
 }

@@ -46,7 +46,7 @@ namespace {
 // program has always said in English.
 const QStringList LatinNames{
     "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
-    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin"};
+    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD"};
 
 QString withoutAccelerator(QString text)
 {

@@ -10,7 +10,7 @@
 #include "documents/picturetext.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/pictureplace.h"
+#include "sheet/layout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
@@ -177,7 +177,7 @@ void TestPicture::printedWhereItBelongs()
     QCOMPARE(o.scale, 1200 / Twips::PerInch); // true size
     const QPointF areaMm = (QPointF(paint.topLeft()) + o.origin) * 25.4 / 1200;
 
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
@@ -216,7 +216,7 @@ void TestPicture::printedWithoutLoss()
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     const int expected = int(std::ceil(face.width() / Twips::PerInch * 300));
     QVERIFY2(data.contains(QStringLiteral("/Width %1").arg(expected).toLatin1()), data.left(2000).constData());
 }
@@ -396,7 +396,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     else if (damage == "byte")
         text[text.indexOf("\r\npicture=\r\n") + 20] ^= 1;
     else if (damage == "place")
-        text.replace("picture-place=envelope", "picture-place=moon");
+        text.replace("picture-place=back", "picture-place=moon");
     else
         text.replace(text.indexOf("picture-rect="),
                      text.indexOf("\r\n", text.indexOf("picture-rect=")) - text.indexOf("picture-rect="),

@@ -659,6 +659,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Конверт</source>
         <translation>Paper envelope</translation>
     </message>
+    <message>
+        <source>Вкладыш для коробки CD</source>
+        <translation>CD jewel case insert</translation>
+    </message>
+    <message>
+        <source>Обложка для коробки DVD</source>
+        <translation>DVD box cover</translation>
+    </message>
+    <message>
+        <source>Наклейка на диск</source>
+        <translation>Disc label</translation>
+    </message>
 </context>
 <context>
     <name>ListEditorWindow</name>
@@ -939,6 +951,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Сохранено: %1</source>
         <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Текст корешка сверху вниз</source>
+        <translation>Spine text from top to bottom</translation>
+    </message>
+    <message>
+        <source>Малое отверстие наклейки (18 мм)</source>
+        <translation>Small label hole (18 mm)</translation>
     </message>
     <message>
         <source>Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)</source>
