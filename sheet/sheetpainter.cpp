@@ -619,43 +619,35 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.restore();
 }
 
-SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &g, const QRectF &printable,
-                                 double dpi)
+QTransform deviceTransform(const QTransform &pageMm, double dpi)
 {
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    const QSizeF twips = g.rangeRect(o.range).size();
-    o.scale = dpi / Twips::PerInch;
-    if (twips.width() > 0 && twips.height() > 0) {
-        const double fit = std::min(printable.width() / twips.width(), printable.height() / twips.height());
-        o.scale = std::min(o.scale, fit);
-    }
-    const double height = twips.height() * o.scale;
-    o.origin = QPointF(printable.left(), printable.top() + (printable.height() - height) / 2.0);
-    return o;
+    const double pxPerMm = dpi / 25.4;
+    return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void applyPrintSettings(QPagedPaintDevice &device)
-{
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(0.1, 0.1, 0.1, 0.1), QPageLayout::Inch));
-}
-
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet)
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm)
 {
     const SheetGeometry geometry(sheet);
     const double dpi = device.logicalDpiX();
-    const QRect paintRect = device.pageLayout().paintRectPixels(int(dpi));
-    const QRectF printable(0, 0, paintRect.width(), paintRect.height());
-    paintSheet(painter, sheet, geometry, printPlacement(sheet, geometry, printable, dpi));
+    // The correction moves and scales the drawn page as a whole, glyphs
+    // included, so the sleeve's own fonts stay set for the device.
+    painter.save();
+    painter.setTransform(deviceTransform(pageMm, dpi));
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    o.origin = page.originMm * dpi / 25.4;
+    paintSheet(painter, sheet, geometry, o);
+    painter.restore();
 }
 
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
-    device.setPageOrientation(sheet.printLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageLayout(page.layout);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paintSheetPage(painter, device, sheet);
+    paintSheetPage(painter, device, sheet, page, pageMm);
     return painter.end();
 }
