@@ -136,8 +136,11 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
             ++s.named;
             s.changed.notify_all();
         }
+        // Stopped after its reading, the album is neither made nor reported.
+        if (result.error.isEmpty() && s.stop)
+            return;
         std::optional<Sleeve::Snapshot> made;
-        if (result.error.isEmpty() && !s.stop) {
+        if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
                 sleeve.sheet().setFitText(true);
