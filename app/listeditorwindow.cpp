@@ -1,4 +1,5 @@
 #include "app/listeditorwindow.h"
+#include "app/listgridkeys.h"
 #include "app/offthread.h"
 #include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
@@ -41,6 +42,7 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
+    new ListGridKeys(ui->files);
     ui->BitBtn2->setIcon(FormStyle::icon(QStringLiteral("up")));
     ui->BitBtn3->setIcon(FormStyle::icon(QStringLiteral("down")));
     ui->BitBtn1->setIcon(FormStyle::icon(QStringLiteral("all-up")));

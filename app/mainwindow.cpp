@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
@@ -17,6 +18,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
@@ -24,6 +26,9 @@
 #include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/paper.h"
+#include "printing/printjob.h"
+#include "printing/printsystem.h"
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
@@ -31,6 +36,7 @@
 #include "sheet/listnames.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -48,6 +54,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -165,6 +172,7 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     ui->sheetLayout->addWidget(m_sheetView);
 
     setUpToolbar();
+    setUpLayoutMenus();
     connectCommands();
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
@@ -192,6 +200,7 @@ MainWindow::~MainWindow()
     m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
+    m_calibration.reset();
     m_about.reset();
 }
 
@@ -280,9 +289,6 @@ void MainWindow::setUpToolbar()
             }
     }
 
-    for (QCheckBox *box : {ui->wyr2, ui->setca})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
-
     QFont letter(QStringLiteral("Times New Roman"));
     letter.setPixelSize(21);
     letter.setBold(true);
@@ -296,6 +302,31 @@ void MainWindow::setUpToolbar()
     ui->mas->setCurrentIndex(ui->mas->findText(QStringLiteral("100%")));
     ui->UpDown1->setRange(m_sleeve.upDownMin(), m_sleeve.upDownMax());
     ui->rows->installEventFilter(this);
+}
+
+void MainWindow::setUpLayoutMenus()
+{
+    auto *create = new QMenu(tr("Создать"), ui->N1);
+    create->setObjectName(QStringLiteral("CreateMenu"));
+    ui->N1->insertMenu(ui->N10, create);
+    for (const Layout *layout : Layouts::all()) {
+        QAction *item = create->addAction(layout->caption());
+        item->setObjectName(QStringLiteral("Create_%1").arg(layout->name));
+        connect(item, &QAction::triggered, this, [this, layout] { newLayoutSleeve(*layout); });
+    }
+
+    auto *spineDown = ui->N2->addAction(tr("Текст корешка сверху вниз"));
+    spineDown->setObjectName(QStringLiteral("SpineDown"));
+    spineDown->setCheckable(true);
+    connect(spineDown, &QAction::triggered, this, &MainWindow::setSpineReadsDown);
+    auto *smallHole = ui->N2->addAction(tr("Малое отверстие наклейки (18 мм)"));
+    smallHole->setObjectName(QStringLiteral("SmallHole"));
+    smallHole->setCheckable(true);
+    connect(smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
+
+    m_layoutShown = new QLabel(statusBar());
+    m_layoutShown->setObjectName(QStringLiteral("LayoutShown"));
+    statusBar()->addPermanentWidget(m_layoutShown);
 }
 
 void MainWindow::connectCommands()
@@ -351,7 +382,9 @@ void MainWindow::connectCommands()
     connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    new WindowShortcutsFirst(this, {ui->Undo, ui->Redo});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -384,8 +417,22 @@ void MainWindow::showRowsMenu(const QPoint &pos)
 
 void MainWindow::showSleeveControls()
 {
+    const Layout &layout = m_sleeve.layout();
+    ui->UpDown1->setRange(m_sleeve.upDownMin(), m_sleeve.upDownMax());
     if (ui->rows->text() != m_sleeve.rowsText())
         ui->rows->setText(m_sleeve.rowsText());
+    if (auto *spineDown = findChild<QAction *>(QStringLiteral("SpineDown"))) {
+        spineDown->setEnabled(!layout.spineCells.isEmpty());
+        spineDown->setChecked(!m_sleeve.spineReadsUp());
+    }
+    if (auto *smallHole = findChild<QAction *>(QStringLiteral("SmallHole"))) {
+        smallHole->setEnabled(layout.applyHole != nullptr);
+        smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
+    }
+    if (m_layoutShown && m_layoutShown->text() != layout.caption()) {
+        m_layoutShown->setText(layout.caption());
+        showDocumentTitle();
+    }
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
     ui->wyr2->setChecked(m_sleeve.cutoutHidden());
     ui->setca->setChecked(m_sleeve.listGridShown());
@@ -405,7 +452,12 @@ void MainWindow::showHistory()
 void MainWindow::showDocumentTitle()
 {
     const QString name = m_documentPath.isEmpty() ? tr("Без имени") : QFileInfo(m_documentPath).fileName();
-    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(displayedName(name)));
+    // The envelope, the sleeve of old, goes unnamed; every other case is named.
+    const Layout &layout = m_sleeve.layout();
+    const QString shown = &layout == &Layouts::envelope()
+        ? displayedName(name)
+        : QStringLiteral("%1 — %2").arg(displayedName(name), layout.caption());
+    setWindowTitle(QStringLiteral("%1[*] — Tarnisol").arg(shown));
     setWindowModified(m_sleeve.documentModified() == 1);
 }
 
@@ -602,6 +654,27 @@ void MainWindow::newSleeve()
     showDocumentTitle();
 }
 
+void MainWindow::newLayoutSleeve(const Layout &layout)
+{
+    if (!confirmLosingChanges())
+        return;
+    // One step: undo gives back the sleeve that was shown.
+    runStep(SleeveStep::NewLayout, [&] { SleeveCommands::newLayoutSleeve(m_sleeve, layout); });
+    m_documentPath.clear();
+    showDocumentTitle();
+}
+
+void MainWindow::setSpineReadsDown(bool down)
+{
+    runStep(SleeveStep::SpineDirection, [&] { m_sleeve.setSpineReadsUp(!down); });
+}
+
+void MainWindow::setSmallHole(bool small)
+{
+    runStep(SleeveStep::Hole,
+            [&] { m_sleeve.setHoleMillimetres(small ? Sleeve::SmallHole : Sleeve::LargeHole); });
+}
+
 void MainWindow::clearSleeve()
 {
     runStep(SleeveStep::ClearTexts, [this] { SleeveCommands::clearTexts(m_sleeve); });
@@ -793,39 +866,48 @@ void MainWindow::printWithDialog()
 
 void MainWindow::PrintSheet(bool withDialog)
 {
-    if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
-        return;
-    }
-    // Errors while printing are dropped: a printer that fails says so itself.
-    try {
+    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
+    runCommand(this, [&] {
+        const RegistryStore store;
+        const PaperChoice choice = storedPaperChoice(store);
+        QString printer;
+        int job = 0;
         if (!withDialog) {
-            SheetPrinter::printOn(m_sleeve.sheet());
+            printer = PrintJob::resolvePrinter(QString());
+            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            SheetPrinter::applySettings(printer);
-            QPrintDialog dialog(&printer, this);
+            if (PrintSystem::printers().isEmpty())
+                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+            const QString offered = PrintSystem::defaultPrinter();
+            QPrinter qprinter(QPrinter::HighResolution);
+            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
+            QPrintDialog dialog(&qprinter, this);
             if (dialog.exec() != QDialog::Accepted)
                 return;
-            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+            // The dialog's paper wins for this print.
+            printer = qprinter.printerName();
+            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
+                                        qprinter.copyCount());
         }
-        showPrinted(tr("Конверт отправлен на печать."));
-    } catch (...) {
-    }
+        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+    });
 }
 
 void MainWindow::printPreview()
 {
+    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
+    SheetPage page;
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    SheetPrinter::applySettings(printer);
+    if (!SheetPrinter::anyPrinter())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        try {
-            SheetPrinter::printOn(m_sleeve.sheet(), *target);
-        } catch (...) {
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
     showPrinted(QString());
     preview.exec();
 }
@@ -859,7 +941,10 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    // A printer's correction never reaches a file.
+    if (runCommand(this, [&] {
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+        }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -875,8 +960,22 @@ void MainWindow::showCollection()
 
 void MainWindow::showHelp()
 {
-    // Nothing is said when the page is missing.
-    HelpPage::open();
+    // Unlike the shell's silence, the user learns why and where the page is.
+    const QString problem = HelpPage::open();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), problem);
+}
+
+CalibrationWindow *MainWindow::calibrationWindow()
+{
+    if (!m_calibration)
+        m_calibration = std::make_unique<CalibrationWindow>(*this);
+    return m_calibration.get();
+}
+
+void MainWindow::showCalibration()
+{
+    SecondaryWindow::showOver(calibrationWindow(), *this);
 }
 
 void MainWindow::showAbout()

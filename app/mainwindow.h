@@ -12,6 +12,7 @@
 #include <optional>
 
 class AboutWindow;
+class CalibrationWindow;
 class ClearListDialog;
 class CollectionWindow;
 class ListEditorWindow;
@@ -19,7 +20,9 @@ class ScannerWindow;
 class SettingsWindow;
 class SheetView;
 class Sleeve;
+class QLabel;
 class QMenu;
+struct Layout;
 namespace Ui {
 class MainWindow;
 }
@@ -49,6 +52,8 @@ public:
     // once each, and kept hidden between openings.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    // "Калибровка принтера", made when first wanted.
+    CalibrationWindow *calibrationWindow();
     CollectionWindow *collectionWindow();
     SettingsWindow *settingsWindow();
     ListEditorWindow *listEditor();
@@ -57,6 +62,11 @@ public:
 
 public slots:
     void newSleeve();
+    // "Файл" → "Создать" → a layout: asks first when the sleeve is modified.
+    void newLayoutSleeve(const Layout &layout);
+    // The sleeve's own switches: spine text read from top to bottom, the small hole.
+    void setSpineReadsDown(bool down);
+    void setSmallHole(bool small);
     void clearSleeve();
     void openDocument();
     void saveDocument();
@@ -82,6 +92,7 @@ public slots:
     void showCollection();
     void showHelp();
     void showAbout();
+    void showCalibration();
     void undo();
     void redo();
     // The menu "Картинка" and the picture's own menu on the sheet.
@@ -107,6 +118,8 @@ protected:
 
 private:
     void setUpToolbar();
+    // "Создать" with one entry for each layout, and the case's switches.
+    void setUpLayoutMenus();
     void connectCommands();
     void restorePlacement();
     void savePlacement();
@@ -145,6 +158,7 @@ private:
     Sleeve &m_sleeve;
     SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
+    QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;
@@ -161,6 +175,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
     std::unique_ptr<CollectionWindow> m_collection;

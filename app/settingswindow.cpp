@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "printing/paper.h"
 #include "sheet/sheet.h"
 
 #include <QCloseEvent>
@@ -62,6 +63,7 @@ SettingsWindow::Stored SettingsWindow::readStore(QWidget &owner, Sheet &sheet, c
         stored.templatePath = store.templatePath();
         stored.language = store.interfaceLanguage();
     });
+    runCommand(&owner, [&] { stored.paper = storedPaperChoice(store); });
     runCommand(&owner, [&] { stored.fitText = store.fitText(); });
     sheet.setFitText(stored.fitText);
     return stored;
@@ -71,6 +73,8 @@ void SettingsWindow::showStored(const Stored &stored)
 {
     m_storedLanguage = stored.language;
     ui->language->setCurrentIndex(int(m_storedLanguage));
+    // The box lists the choices in the order of PaperChoice.
+    ui->paper->setCurrentIndex(int(stored.paper));
     ui->Edit1->setText(stored.templatePath);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
@@ -146,6 +150,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [&] {
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
+            m_store.setPaper(paperChoiceName(PaperChoice(ui->paper->currentIndex())));
             m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);

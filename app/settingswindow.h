@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/paper.h"
 #include "settings/fileassociation.h"
 #include "settings/registrystore.h"
 
@@ -14,7 +15,7 @@ class Sheet;
 
 // "Параметры": the template document that the program loads at start and on
 // "Новый", whether text too large for its cell shrinks to fit the sheet's
-// cells, the association of ".tnl" documents with the program, and the
+// cells, the paper to print and export on, the association of ".tnl" documents with the program, and the
 // interface language of the next start. Shown
 // with the main window disabled; every way out enables it again.
 class SettingsWindow : public QWidget
@@ -29,6 +30,7 @@ public:
     struct Stored {
         QString templatePath;
         InterfaceLanguage language = InterfaceLanguage::System;
+        PaperChoice paper = PaperChoice::Printer;
         bool fitText = true;
     };
     static Stored readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store = RegistryStore());

@@ -1,5 +1,6 @@
 #include "batch/batchsteps.h"
 
+#include "settings/registrystore.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/listnames.h"
@@ -36,6 +37,11 @@ void BatchContext::warn(const QString &text)
                              .arg(stepNumber)
                              .arg(stepName, text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
+PaperChoice BatchContext::paperChoice() const
+{
+    return paper ? *paper : storedPaperChoice(RegistryStore());
 }
 
 void BatchContext::warnOfCutout()

@@ -6,6 +6,7 @@
 //   cdlabelgen -M -D -c HEADING1 -s HEADING2 -f NAMES -o sleeve.ps
 //   bench_batch [RUNS]
 #include "benchutil.h"
+#include "printing/paper.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 
@@ -101,11 +102,12 @@ int main(int argc, char **argv)
     report("  of which: start and the names filled in", filled);
 
     Sleeve sleeve;
+    const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
     QVector<double> inProcessPdf, inProcessPng;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        exportSheetPdf(sleeve.sheet(), dir.filePath(QStringLiteral("s.pdf")));
+        exportSheetPdf(sleeve.sheet(), dir.filePath(QStringLiteral("s.pdf")), a4);
         inProcessPdf.append(t.nsecsElapsed() / 1e6);
         t.restart();
         exportSheetPng(sleeve.sheet(), dir.filePath(QStringLiteral("s.png")), 150);

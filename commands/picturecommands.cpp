@@ -2,8 +2,8 @@
 
 #include "documents/coverart.h"
 #include "files/fileaccess.h"
+#include "sheet/layout.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/pictureplace.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -57,7 +57,7 @@ SheetPicture readMusicCover(const MusicSource &music)
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)
 {
-    const PicturePlace place = picturePlace(sleeve);
+    const PicturePlace place = picturePlace(sleeve.layout(), sleeve.sheet());
     picture.place = place.name;
     picture.placeRect = place.rect;
     picture.rect = place.rect;

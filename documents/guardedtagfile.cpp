@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QVector>
 
 #include <taglib/fileref.h>
 #include <taglib/tdebuglistener.h>
@@ -216,6 +218,71 @@ bool atomTreeIsSafe(const Source &source)
     }
 }
 
+// The size of the ID3v2 tag at `offset`, header and footer included; 0 when
+// there is none.
+qint64 id3TagSize(const Source &source, qint64 offset)
+{
+    unsigned char header[10];
+    if (source.readAt(offset, reinterpret_cast<char *>(header), 10) != 10 || std::memcmp(header, "ID3", 3) != 0
+        || header[3] < 2 || header[3] > 4)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (header[i] & 0x7f);
+    return 10 + size + ((header[5] & 0x10) ? 10 : 0);
+}
+
+// Where TagLib parses ID3v2 tags: at the start of the file (MP3, FLAC,
+// TrueAudio), or as an "ID3 " chunk of a WAV or AIFF file.
+QVector<QPair<qint64, qint64>> id3Tags(const Source &source)
+{
+    QVector<QPair<qint64, qint64>> tags;
+    if (const qint64 size = id3TagSize(source, 0))
+        tags.append({0, size});
+    char form[12];
+    if (source.readAt(0, form, 12) != 12)
+        return tags;
+    const bool riff = std::memcmp(form, "RIFF", 4) == 0;
+    if (!riff && std::memcmp(form, "FORM", 4) != 0)
+        return tags;
+    qint64 offset = 12;
+    for (int chunks = 0; chunks < 10000 && offset + 8 <= source.size(); ++chunks) {
+        unsigned char chunk[8];
+        if (source.readAt(offset, reinterpret_cast<char *>(chunk), 8) != 8)
+            break;
+        const qint64 size = riff ? qint64(chunk[4] | chunk[5] << 8 | chunk[6] << 16 | quint32(chunk[7]) << 24)
+                                 : qint64(bigEndian(chunk + 4, 4));
+        if (std::memcmp(chunk, "ID3 ", 4) == 0 || std::memcmp(chunk, "id3 ", 4) == 0)
+            tags.append({offset + 8, size});
+        offset += 8 + size + (size & 1);
+    }
+    return tags;
+}
+
+// TagLib reads the frames embedded in a chapter frame ("CHAP", "CTOC") by
+// recursion, and chapters may nest: some 30,000 nested ones, 800 KB of tag,
+// exhaust a stack of 8 MiB. The nesting is at most the number of chapter
+// frames a tag holds, which real files keep in the hundreds.
+bool id3ChaptersAreSafe(const Source &source, qint64 budget)
+{
+    for (const auto &[offset, size] : id3Tags(source)) {
+        const qint64 end = std::min({offset + size, source.size(), offset + budget});
+        int chapters = 0;
+        QByteArray block;
+        // Blocks overlap by three bytes, so that no frame name is cut in two.
+        for (qint64 at = offset; at < end; at += block.size() - 3) {
+            block.resize(int(std::min<qint64>(1 << 20, end - at)));
+            block.resize(int(source.readAt(at, block.data(), block.size())));
+            if (block.size() <= 3)
+                break;
+            chapters += int(block.count("CHAP") + block.count("CTOC"));
+            if (chapters > MaxChapterFrames)
+                return false;
+        }
+    }
+    return true;
+}
+
 Outcome readSource(const Source &source, const QByteArray &name, const Limits &limits,
                    const std::function<void(TagLib::File &)> &use)
 {
@@ -225,7 +292,7 @@ Outcome readSource(const Source &source, const QByteArray &name, const Limits &l
     if (limits.cancel && limits.cancel->load())
         return Outcome::GivenUp;
     // Whatever the name: the walk costs a read or two for a file of another kind.
-    if (!atomTreeIsSafe(source))
+    if (!atomTreeIsSafe(source) || !id3ChaptersAreSafe(source, limits.budget))
         return Outcome::GivenUp;
     GuardedStream stream(source, name, limits);
     TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);

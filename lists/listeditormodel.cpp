@@ -34,7 +34,7 @@ void ListEditorModel::setRowsPerColumn(int rows)
 {
     beginResetModel();
     m_rowsPerColumn = std::max(rows, 1);
-    m_entries = QVector<QString>(ColumnCount * m_rowsPerColumn);
+    m_entries = QVector<QString>(m_columnCount * m_rowsPerColumn);
     endResetModel();
 }
 
@@ -76,13 +76,15 @@ void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
     const QString header2 = activeText(sheet, layout.header2);
 
     const int m = layout.slotsPerColumn(n);
-    QVector<QString> entries(ColumnCount * m);
-    for (int c = 0; c < layout.listColumns.size(); ++c)
+    const int columns = int(layout.listColumns.size());
+    QVector<QString> entries(columns * m);
+    for (int c = 0; c < columns; ++c)
         for (int r = 0; r < m; ++r)
             entries[c * m + r] = activeText(sheet, layout.slot(c, r));
 
     beginResetModel();
     m_rowsPerColumn = m;
+    m_columnCount = columns;
     m_entries = std::move(entries);
     endResetModel();
     setHeader1(header1);
@@ -103,7 +105,7 @@ void ListEditorModel::writeToSleeve(Sleeve &sleeve) const
     sleeve.setDocumentModified(1);
     setActiveText(sheet, layout.header1, m_header1);
     setActiveText(sheet, layout.header2, m_header2);
-    for (int c = 0; c < layout.listColumns.size(); ++c)
+    for (int c = 0; c < std::min<int>(layout.listColumns.size(), m_columnCount); ++c)
         for (int r = 0; r < m; ++r)
             setActiveText(sheet, layout.slot(c, r), entry(c, r));
 }
@@ -207,7 +209,7 @@ int ListEditorModel::rowCount(const QModelIndex &parent) const
 
 int ListEditorModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : m_columnCount;
 }
 
 QVariant ListEditorModel::data(const QModelIndex &index, int role) const

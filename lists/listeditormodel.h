@@ -23,6 +23,7 @@ class ListEditorModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The most list columns a layout has; the disc label has one.
     static constexpr int ColumnCount = 2;
     static constexpr int NoPlace = -1;
 
@@ -32,6 +33,7 @@ public:
     int rowsPerColumn() const { return m_rowsPerColumn; }
     void setRowsPerColumn(int rows);
     int placeCount() const { return int(m_entries.size()); }
+    int listColumnCount() const { return m_columnCount; }
 
     ListPlace placeAt(int place) const { return {place / m_rowsPerColumn, place % m_rowsPerColumn}; }
     int placeIndex(int column, int row) const { return column * m_rowsPerColumn + row; }
@@ -95,6 +97,7 @@ private:
     void entriesChanged(int firstPlace, int lastPlace);
 
     int m_rowsPerColumn = 52;
+    int m_columnCount = ColumnCount;
     QVector<QString> m_entries;
     QString m_header1;
     QString m_header2;

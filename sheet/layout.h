@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/celltypes.h"
+#include "sheet/sheetlayout.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -32,7 +33,7 @@ struct CellPlace {
 //   arrowsMax), the count a new sleeve starts with, and the smallest count a
 //   document may carry (documentMin, below min for old envelopes).
 // - loadSheet: the built-in sheet, laid out for rows.start.
-// - layOutRows(sheet, previous, n): the row count change's own part: the sheet's
+// - layOutRows(layout, sheet, previous, n): the row count change's own part: the sheet's
 //   rows, their heights and the print area for N, every entry kept in its slot.
 //   The drawing objects in movingObjects then move by rowsPerUnit rows for each
 //   unit N changed; they are put back from where they were before, whatever
@@ -42,10 +43,12 @@ struct CellPlace {
 // - foldObjects, cutObjects, cutoutObjects: the drawing objects' roles; the
 //   cut-out switch hides and shows cutoutObjects.
 // - spineCells: cells that carry the headings as one line ("header 1 — header
-//   2"), turned as the sleeve's spine switch says; applyHole(sheet, mm) sets
-//   the disc label's centre hole (nullptr: the case has none).
+//   2"), turned as the sleeve's spine switch says; headingCopies: cells that
+//   repeat one heading (the back of a DVD box); applyHole(layout, sheet, mm)
+//   sets the disc label's centre hole (nullptr: the case has none).
 // - orientation: the paper's; picturePlace: where a picture goes, in twips from
-//   the sheet's top-left corner.
+//   the sheet's top-left corner (which is the print area's), and pictureName,
+//   the place's name in documents and dumps.
 struct Layout {
     struct RowRange {
         int min = 0;
@@ -70,8 +73,11 @@ struct Layout {
     int (*slotsPerColumn)(int n) = nullptr;
     RowRange rows;
 
-    void (*loadSheet)(Sheet &sheet) = nullptr;
-    void (*layOutRows)(Sheet &sheet, int previous, int n) = nullptr;
+    void (*sheetBuilder)(const Layout &layout, Sheet &sheet) = nullptr;
+    void (*rowRule)(const Layout &layout, Sheet &sheet, int previous, int n) = nullptr;
+    // What the builder and the row rule of a disc case read: its columns,
+    // bands and outlines (caselayouts.cpp); none on the envelope.
+    const struct CaseShape *shape = nullptr;
     QVector<ObjectMotion> movingObjects;
     int (*listFoldRow)(int n) = nullptr;
 
@@ -80,12 +86,20 @@ struct Layout {
     QVector<int> cutoutObjects;
 
     QVector<CellPlace> spineCells;
-    void (*applyHole)(Sheet &sheet, int millimetres) = nullptr;
+    struct HeadingCopy {
+        CellPlace cell;
+        int heading = 1; // header 1 or header 2
+    };
+    QVector<HeadingCopy> headingCopies;
+    void (*applyHole)(const Layout &layout, Sheet &sheet, int millimetres) = nullptr;
 
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QRectF picturePlace;
+    QString pictureName;
 
     QString caption() const;
+    void loadSheet(Sheet &sheet) const { sheetBuilder(*this, sheet); }
+    void layOutRows(Sheet &sheet, int previous, int n) const { rowRule(*this, sheet, previous, n); }
     int slotCount(int n) const { return n < 1 ? 0 : int(listColumns.size()) * slotsPerColumn(n); }
     CellPlace slot(int column, int k) const { return {firstSlotRow + k, listColumns.at(column)}; }
     CellPlace slotAt(int n, int index) const;
@@ -93,6 +107,9 @@ struct Layout {
     // The list columns and what lies between them, over every slot row.
     CellRange listArea(int n) const;
 };
+
+// The layout's picture place on the sheet, from the print area's top-left corner.
+PicturePlace picturePlace(const Layout &layout, const Sheet &sheet);
 
 // What a spine says: both headings joined by a dash, or the one that is there.
 QString spineText(const QString &header1, const QString &header2);

@@ -1,5 +1,6 @@
 #include "sheet/layouts.h"
 
+#include "sheet/caselayouts.h"
 #include "sheet/envelopelayout.h"
 #include "sheet/layout.h"
 
@@ -12,7 +13,7 @@ const Layout &envelope()
 
 QVector<const Layout *> all()
 {
-    return {&envelopeLayout()};
+    return {&envelopeLayout(), &jewelLayout(), &dvdLayout(), &labelLayout()};
 }
 
 const Layout *byName(const QString &name)

@@ -497,6 +497,32 @@ void Sheet::Repaint()
         emit repaintNow();
 }
 
+void Sheet::setMergedRanges(const QVector<CellRange> &ranges)
+{
+    m_merged = ranges;
+    notifyChanged();
+}
+
+CellRange Sheet::mergedRangeAt(int row, int col) const
+{
+    for (const CellRange &r : m_merged)
+        if (r.contains(row, col))
+            return r;
+    return CellRange{row, col, row, col};
+}
+
+void Sheet::setTextRing(const TextRing &ring)
+{
+    m_textRing = ring;
+    notifyChanged();
+}
+
+void Sheet::setPrintLandscape(bool landscape)
+{
+    m_printLandscape = landscape;
+    notifyChanged();
+}
+
 void Sheet::endChanges()
 {
     if (--m_batchDepth > 0 || !m_changedInBatch)
@@ -508,14 +534,16 @@ void Sheet::endChanges()
 bool Sheet::Content::holdsSameAs(const Content &o) const
 {
     return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
-        && printArea == o.printArea && objects == o.objects && picture == o.picture && cells == o.cells;
+        && printArea == o.printArea && objects == o.objects && picture == o.picture && cells == o.cells
+        && merged == o.merged && textRing == o.textRing && printLandscape == o.printLandscape;
 }
 
 Sheet::Content Sheet::content() const
 {
     return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
                    m_objects,     m_picture,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
-                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea};
+                   m_selEndCol,   m_selEndRow,   m_protection,  m_printArea,   m_merged,      m_textRing,
+                   m_printLandscape};
 }
 
 void Sheet::setPicture(std::optional<SheetPicture> picture)
@@ -541,5 +569,8 @@ void Sheet::setContent(const Content &c)
     m_selEndRow = c.selEndRow;
     m_protection = c.protection;
     m_printArea = c.printArea;
+    m_merged = c.merged;
+    m_textRing = c.textRing;
+    m_printLandscape = c.printLandscape;
     notifyChanged();
 }

@@ -103,6 +103,27 @@ public:
     CellRange PrintArea() const { return m_printArea; }
     void setPrintArea(const CellRange &area) { m_printArea = area; notifyChanged(); }
 
+    // Cells drawn as one: the text of a range's top-left cell fills the whole
+    // range, the other cells' texts are not drawn. Borders stay each cell's own.
+    QVector<CellRange> mergedRanges() const { return m_merged; }
+    void setMergedRanges(const QVector<CellRange> &ranges);
+    // The merged range a cell lies in; the cell alone when it lies in none.
+    CellRange mergedRangeAt(int row, int col) const;
+
+    // A disc label: every text stays inside the ring between the ellipse
+    // objects `outer` and `inner` (0: no ring).
+    struct TextRing {
+        int outer = 0;
+        int inner = 0;
+        bool operator==(const TextRing &o) const { return outer == o.outer && inner == o.inner; }
+    };
+    TextRing textRing() const { return m_textRing; }
+    void setTextRing(const TextRing &ring);
+
+    // The paper's orientation for this sheet, a print setting like the print area.
+    bool printLandscape() const { return m_printLandscape; }
+    void setPrintLandscape(bool landscape);
+
     // Grid lines and headings of the view (the sleeve shows neither).
     bool showGridLines() const { return m_showGridLines; }
     void setShowGridLines(bool on) { m_showGridLines = on; notifyChanged(); }
@@ -128,6 +149,9 @@ public:
         int selStartCol = 1, selStartRow = 1, selEndCol = 1, selEndRow = 1;
         bool protection = false;
         CellRange printArea;
+        QVector<CellRange> merged;
+        TextRing textRing;
+        bool printLandscape = false;
 
         // The same cells, heights, widths, objects and print area; where the
         // cursor stands does not count.
@@ -170,6 +194,9 @@ private:
     bool m_protection = false;
     qint16 m_viewScale = 100;
     CellRange m_printArea;
+    QVector<CellRange> m_merged;
+    TextRing m_textRing;
+    bool m_printLandscape = false;
     bool m_showGridLines = false;
     bool m_fitText = true;
     int m_batchDepth = 0;

@@ -250,6 +250,31 @@ int textTurn(const CellAlignment &a)
     }
 }
 
+// A disc label's ring, in device units: texts are clipped to it, and a cell's
+// text is laid out in the chord of the disc its cell reaches, so that it fits
+// what is left of the cell inside the label.
+struct TextRing {
+    bool on = false;
+    QPainterPath path;
+    QRectF disc;
+
+    // The part of a cell inside the disc at its narrowest, its top or foot.
+    QRectF chord(const QRectF &cell) const
+    {
+        if (!on)
+            return cell;
+        const QPointF centre = disc.center();
+        const double a = disc.width() / 2, b = disc.height() / 2;
+        const double dy = cell.top() <= centre.y() && cell.bottom() >= centre.y()
+            ? 0.0
+            : std::min(b, std::max(std::abs(cell.top() - centre.y()), std::abs(cell.bottom() - centre.y())));
+        const double half = b > 0 ? a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b))) : 0.0;
+        const double left = std::max(cell.left(), centre.x() - half);
+        const double right = std::min(cell.right(), centre.x() + half);
+        return QRectF(QPointF(left, cell.top()), QPointF(std::max(left, right), cell.bottom()));
+    }
+};
+
 int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
 {
     const FitKey key{c.text,
@@ -281,7 +306,7 @@ int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d
 class ListSizes
 {
 public:
-    ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d)
+    ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d, const TextRing &ring)
     {
         if (!sheet.fitText())
             return;
@@ -294,7 +319,7 @@ public:
         for (const CellRange &column : envelopeListColumns(sheet)) {
             for (int row = column.row1; row <= column.row2; ++row) {
                 const Cell &c = sheet.cell(row, column.col1);
-                const QRectF rect = textRectIn(m.map(g.cellRect(row, column.col1)), d);
+                const QRectF rect = textRectIn(ring.chord(m.map(g.cellRect(row, column.col1))), d);
                 if (c.text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
                     continue;
                 const Fitted f{row, column.col1, ownSize(c), fittedSize(c, rect, textFlags(c.align), d)};
@@ -323,11 +348,14 @@ private:
     QHash<quint64, int> m_sizes;
 };
 
-// One cell's text, clipped to the cell; `listSize` is the size the list gives
-// it, 0 when it is sized on its own. Turned text is laid out in the cell as it
-// stands when turned back: its lines run along the cell's height.
-void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const TextDevice &d, bool fit, int listSize)
+// One cell's text, clipped to the cell (and to the label's ring); `listSize`
+// is the size the list gives it, 0 when it is sized on its own. Turned text is
+// laid out in the cell as it stands when turned back: its lines run along the
+// cell's height.
+void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit, int listSize,
+                  const TextRing &ring)
 {
+    const QRectF cellRect = ring.chord(fullRect);
     if (c.text.isEmpty() || cellRect.width() <= 0 || cellRect.height() <= 0)
         return;
     const int turn = textTurn(c.align);
@@ -339,6 +367,8 @@ void drawCellText(QPainter &p, const Cell &c, const QRectF &cellRect, const Text
                                                  : ownSize(c);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
+    if (ring.on)
+        p.setClipPath(ring.path, Qt::IntersectClip);
     if (turn) {
         p.translate(cellRect.center());
         p.rotate(turn);
@@ -434,7 +464,7 @@ QImage imageForDevice(const SheetPicture &picture, double devicePixelsPerInch)
 
 // Behind the text, inside its own rectangle and its place's outline.
 void drawPicture(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const Mapper &m,
-                 const SheetPaintOptions &o)
+                 const SheetPaintOptions &o, const TextRing &ring)
 {
     const std::optional<SheetPicture> &picture = sheet.picture();
     if (!picture || picture->image.isNull())
@@ -447,6 +477,9 @@ void drawPicture(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const 
     p.save();
     p.setClipRect(m.map(picture->placeRect.translated(printTopLeft)), Qt::IntersectClip);
     p.setClipRect(m.map(picture->rect.translated(printTopLeft)), Qt::IntersectClip);
+    // On a disc label the picture, like the text, stays on the ring.
+    if (ring.on)
+        p.setClipPath(ring.path, Qt::IntersectClip);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Without it the PDF writer stores the picture as a JPEG of its own.
     p.setRenderHint(QPainter::LosslessImageRendering, true);
@@ -492,6 +525,21 @@ void drawBorders(QPainter &p, const LinePainter &lines, const Sheet &sheet, cons
     }
 }
 
+TextRing textRing(const Sheet &sheet, const SheetGeometry &g, const Mapper &m)
+{
+    TextRing ring;
+    const DrawingObject *outer = sheet.object(sheet.textRing().outer);
+    const DrawingObject *inner = sheet.object(sheet.textRing().inner);
+    if (!outer || !inner)
+        return ring;
+    ring.on = true;
+    ring.disc = m.map(g.objectBox(*outer));
+    ring.path.setFillRule(Qt::OddEvenFill);
+    ring.path.addEllipse(ring.disc);
+    ring.path.addEllipse(m.map(g.objectBox(*inner)));
+    return ring;
+}
+
 } // namespace
 
 void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const SheetPaintOptions &o)
@@ -511,7 +559,8 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.setRenderHint(QPainter::Antialiasing, false);
     if (sheet.showGridLines())
         drawGrid(p, lines, g, m, r);
-    drawPicture(p, sheet, g, m, o);
+    const TextRing ring = textRing(sheet, g, m);
+    drawPicture(p, sheet, g, m, o, ring);
 
     p.setRenderHint(QPainter::Antialiasing, true);
     if (o.markCutoutNames) {
@@ -521,11 +570,25 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
                 p.fillRect(m.map(g.cellRect(name.row, name.col)), hatch);
     }
     // The whole list is sized together, also where only a part of it is drawn.
-    const ListSizes listSizes(sheet, g, m, textDevice);
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col)
-            drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText(),
-                         listSizes.at(row, col));
+    const ListSizes listSizes(sheet, g, m, textDevice, ring);
+    const QVector<CellRange> merged = sheet.mergedRanges();
+    for (int row = r.row1; row <= r.row2; ++row) {
+        for (int col = r.col1; col <= r.col2; ++col) {
+            const bool inMerged = std::any_of(merged.begin(), merged.end(),
+                                              [&](const CellRange &range) { return range.contains(row, col); });
+            if (!inMerged)
+                drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText(),
+                             listSizes.at(row, col), ring);
+        }
+    }
+    // A merged range is drawn whole wherever it meets the exposed cells.
+    for (const CellRange &range : merged) {
+        if (range.row2 < r.row1 || range.row1 > r.row2 || range.col2 < r.col1 || range.col1 > r.col2)
+            continue;
+        if (sheet.isValidCell(range.row2, range.col2))
+            drawCellText(p, sheet.cell(range.row1, range.col1), m.map(g.rangeRect(range)), textDevice,
+                         sheet.fitText(), listSizes.at(range.row1, range.col1), ring);
+    }
 
     p.setRenderHint(QPainter::Antialiasing, false);
     drawBorders(p, lines, sheet, g, m, r);
@@ -557,42 +620,35 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.restore();
 }
 
-SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &g, const QRectF &printable,
-                                 double dpi)
+QTransform deviceTransform(const QTransform &pageMm, double dpi)
 {
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    const QSizeF twips = g.rangeRect(o.range).size();
-    o.scale = dpi / Twips::PerInch;
-    if (twips.width() > 0 && twips.height() > 0) {
-        const double fit = std::min(printable.width() / twips.width(), printable.height() / twips.height());
-        o.scale = std::min(o.scale, fit);
-    }
-    const double height = twips.height() * o.scale;
-    o.origin = QPointF(printable.left(), printable.top() + (printable.height() - height) / 2.0);
-    return o;
+    const double pxPerMm = dpi / 25.4;
+    return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void applyPrintSettings(QPagedPaintDevice &device)
-{
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(0.1, 0.1, 0.1, 0.1), QPageLayout::Inch));
-}
-
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet)
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm)
 {
     const SheetGeometry geometry(sheet);
     const double dpi = device.logicalDpiX();
-    const QRect paintRect = device.pageLayout().paintRectPixels(int(dpi));
-    const QRectF printable(0, 0, paintRect.width(), paintRect.height());
-    paintSheet(painter, sheet, geometry, printPlacement(sheet, geometry, printable, dpi));
+    // The correction moves and scales the drawn page as a whole, glyphs
+    // included, so the sleeve's own fonts stay set for the device.
+    painter.save();
+    painter.setTransform(deviceTransform(pageMm, dpi));
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    o.origin = page.originMm * dpi / 25.4;
+    paintSheet(painter, sheet, geometry, o);
+    painter.restore();
 }
 
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
+    device.setPageLayout(page.layout);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paintSheetPage(painter, device, sheet);
+    paintSheetPage(painter, device, sheet, page, pageMm);
     return painter.end();
 }

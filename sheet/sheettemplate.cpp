@@ -52,6 +52,9 @@ void loadBuiltInTemplate(Sheet &sheet)
     sheet.SetMaxRow(Rows);
     sheet.clearObjects();
     sheet.setPicture(std::nullopt);
+    sheet.setMergedRanges({});
+    sheet.setTextRing({});
+    sheet.setPrintLandscape(false);
 
     sheet.SetRowHeight(1, 1, 255, false);
     sheet.SetRowHeight(2, 2, 1008, false);

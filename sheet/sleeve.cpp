@@ -33,7 +33,7 @@ void Sleeve::startLayout(const Layout &layout)
     m_previousRowCount = m_layout->rows.start;
     m_sheet.SetEnableProtection(true);
     if (m_layout->applyHole)
-        m_layout->applyHole(m_sheet, m_hole);
+        m_layout->applyHole(*m_layout, m_sheet, m_hole);
     selectCell(m_sheet, m_layout->header1);
     emit controlsChanged();
 }
@@ -105,7 +105,7 @@ void Sleeve::setHoleMillimetres(int millimetres)
     m_hole = millimetres;
     emit controlsChanged();
     if (m_layout->applyHole)
-        m_layout->applyHole(m_sheet, m_hole);
+        m_layout->applyHole(*m_layout, m_sheet, m_hole);
 }
 
 void Sleeve::setDocumentModified(quint8 modified)
@@ -186,16 +186,22 @@ void Sleeve::applySpineDirection()
 
 void Sleeve::showHeadingsOnSpines()
 {
-    if (m_layout->spineCells.isEmpty())
+    if (m_layout->spineCells.isEmpty() && m_layout->headingCopies.isEmpty())
         return;
     const CellPlace h1 = m_layout->header1;
     const CellPlace h2 = m_layout->header2;
     if (!m_sheet.isValidCell(h1.row, h1.col) || !m_sheet.isValidCell(h2.row, h2.col))
         return;
-    const QString text = spineText(m_sheet.CellText(h1.row, h1.col), m_sheet.CellText(h2.row, h2.col));
+    const QString header1 = m_sheet.CellText(h1.row, h1.col);
+    const QString header2 = m_sheet.CellText(h2.row, h2.col);
     // Written into the cells directly: this runs while the change is being
     // told, before the views repaint, and must not tell it again.
+    auto show = [this](const CellPlace &cell, const QString &text) {
+        if (m_sheet.isValidCell(cell.row, cell.col))
+            m_sheet.cellRef(cell.row, cell.col).text = text;
+    };
     for (const CellPlace &spine : m_layout->spineCells)
-        if (m_sheet.isValidCell(spine.row, spine.col))
-            m_sheet.cellRef(spine.row, spine.col).text = text;
+        show(spine, spineText(header1, header2));
+    for (const Layout::HeadingCopy &copy : m_layout->headingCopies)
+        show(copy.cell, copy.heading == 1 ? header1 : header2);
 }

@@ -17,9 +17,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QStringEncoder>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <numeric>
 
 namespace {
 
@@ -73,6 +83,93 @@ QRect inkBox(const QImage &image)
     return box;
 }
 
+// A page of a PDF rendered in grey at 300 dpi.
+constexpr double MeasureDpi = 300;
+constexpr double MmPerDot = 25.4 / MeasureDpi;
+
+QImage renderedPage(const QString &pdf, const QString &workDir)
+{
+    const QString base = QDir(workDir).filePath(QStringLiteral("page"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {"-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, base}) != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool dark(const QImage &page, int x, int y)
+{
+    return qGray(page.pixel(x, y)) < 160;
+}
+
+// The centres, in millimetres, of the lines that cross a strip of the page:
+// across (the strip's rows are scanned for vertical lines) or down. A line is
+// a run of places where at least a fifth of the strip is dark, so a dotted
+// fold counts as one and the text of a label does not.
+QVector<double> linesIn(const QImage &page, bool vertical, int from, int to)
+{
+    QVector<double> centres;
+    const int length = vertical ? page.width() : page.height();
+    int runStart = -1;
+    for (int i = 0; i <= length; ++i) {
+        int count = 0;
+        if (i < length)
+            for (int j = from; j < to; ++j)
+                count += vertical ? dark(page, i, j) : dark(page, j, i);
+        const bool line = i < length && count * 5 >= (to - from);
+        if (line && runStart < 0)
+            runStart = i;
+        if (!line && runStart >= 0) {
+            centres.append((runStart + i - 1) / 2.0 * MmPerDot);
+            runStart = -1;
+        }
+    }
+    return centres;
+}
+
+QVector<double> gaps(const QVector<double> &lines)
+{
+    QVector<double> g;
+    for (int i = 1; i < lines.size(); ++i)
+        g.append(lines[i] - lines[i - 1]);
+    return g;
+}
+
+QString mmList(const QVector<double> &values)
+{
+    QStringList words;
+    for (double v : values)
+        words.append(QString::number(v, 'f', 2));
+    return words.join(QStringLiteral(", "));
+}
+
+bool within(const QVector<double> &measured, const QVector<double> &expected, double tolerance = 0.3)
+{
+    if (measured.size() != expected.size())
+        return false;
+    for (int i = 0; i < measured.size(); ++i)
+        if (std::abs(measured[i] - expected[i]) > tolerance)
+            return false;
+    return true;
+}
+
+// The dark runs along one row or column, as centres in dots.
+QVector<double> runsAlong(const QImage &page, bool across, int at)
+{
+    QVector<double> centres;
+    const int length = across ? page.width() : page.height();
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool d = i < length && (across ? dark(page, i, at) : dark(page, at, i));
+        if (d && start < 0)
+            start = i;
+        if (!d && start >= 0) {
+            centres.append((start + i - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
 } // namespace
 
 class TestLayouts : public QObject
@@ -91,6 +188,21 @@ private slots:
     void switchesAreUndoneLikeEveryStep();
     void turnedTextReadsTheChosenWay_data();
     void turnedTextReadsTheChosenWay();
+    void casesPrintAtTrueSize_data();
+    void casesPrintAtTrueSize();
+    void labelPrintsAtTrueSize_data();
+    void labelPrintsAtTrueSize();
+    void everyListToolFillsEveryCase_data();
+    void everyListToolFillsEveryCase();
+    void namesStayInsideTheirCells_data();
+    void namesStayInsideTheirCells();
+    void labelTextStaysInTheRing();
+    void spinesCarryTheHeadings();
+    void savedCaseOpensAsItWas_data();
+    void savedCaseOpensAsItWas();
+    void layoutChangeIsOneUndoStep();
+    void rowCountFollowsTheLayout();
+    void windowCreatesEveryLayout();
 };
 
 void TestLayouts::initTestCase()
@@ -300,6 +412,390 @@ void TestLayouts::turnedTextReadsTheChosenWay()
     // Turned: the text's length runs down the cell.
     QVERIFY2(ink.height() > 2 * ink.width(), qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
     QCOMPARE(ink.center().y() > image.height() / 2, inkAtFoot);
+}
+
+void TestLayouts::casesPrintAtTrueSize_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QVector<double>>("heights");      // between the lines across, top to bottom
+    QTest::addColumn<QVector<double>>("trayParts");    // between the lines down the lowest part
+    QTest::addColumn<QVector<double>>("upperParts");   // down the highest part, when it differs
+    // The booklet above, then the tray card: its spines, its face.
+    QTest::newRow("jewel") << "jewel" << false << QVector<double>{120, -1, 118}
+                           << QVector<double>{6.5, 138, 6.5} << QVector<double>{120};
+    QTest::newRow("dvd") << "dvd" << true << QVector<double>{183} << QVector<double>{129.5, 14, 129.5}
+                         << QVector<double>{};
+}
+
+void TestLayouts::casesPrintAtTrueSize()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, landscape);
+    QFETCH(QVector<double>, heights);
+    QFETCH(QVector<double>, trayParts);
+    QFETCH(QVector<double>, upperParts);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("case.pdf"));
+    for (const QString &rows : {QStringLiteral("start"), QStringLiteral("most")}) {
+        QStringList steps{"layout", layout};
+        if (rows == QLatin1String("most"))
+            steps << "rows" << QString::number(Layouts::byName(layout)->rows.max);
+        QCOMPARE(runBatch(steps + QStringList{"render", pdf}, dir.path()).exitCode, 0);
+        const QImage page = renderedPage(pdf, dir.path());
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.width() > page.height(), landscape);
+
+        const QVector<double> across = linesIn(page, false, 0, page.width());
+        // The line between two parts that do not touch (the jewel's gap) is no size.
+        QVector<double> measured = gaps(across);
+        for (int i = 0; i < heights.size() && i < measured.size(); ++i)
+            if (heights[i] < 0)
+                measured[i] = -1;
+        QVERIFY2(within(measured, heights), qPrintable(rows + ": " + mmList(across)));
+
+        // Down the lowest part, and down the highest where it differs.
+        const auto partLines = [&](int top, int bottom) {
+            return linesIn(page, true, int(top / MmPerDot) + 10, int(bottom / MmPerDot) - 10);
+        };
+        const QVector<double> tray = partLines(int(across[across.size() - 2]), int(across.last()));
+        QVERIFY2(within(gaps(tray), trayParts), qPrintable(rows + ": " + mmList(tray)));
+        const double whole = std::accumulate(trayParts.begin(), trayParts.end(), 0.0);
+        QVERIFY2(std::abs(tray.last() - tray.first() - whole) <= 0.3, qPrintable(rows + ": " + mmList(tray)));
+        if (!upperParts.isEmpty()) {
+            const QVector<double> upper = partLines(int(across[0]), int(across[1]));
+            QVERIFY2(within(gaps(upper), upperParts), qPrintable(rows + ": " + mmList(upper)));
+        }
+    }
+}
+
+void TestLayouts::labelPrintsAtTrueSize_data()
+{
+    QTest::addColumn<int>("hole");
+    QTest::newRow("41 mm") << 41;
+    QTest::newRow("18 mm") << 18;
+}
+
+void TestLayouts::labelPrintsAtTrueSize()
+{
+    QFETCH(int, hole);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    QCOMPARE(runBatch({"layout", "label", "hole", QString::number(hole), "render", pdf}, dir.path()).exitCode, 0);
+    const QImage page = renderedPage(pdf, dir.path());
+    QVERIFY(!page.isNull());
+    // The disc's box, then the lines through its centre, across and down.
+    const QRect disc = inkBox(page);
+    for (bool across : {true, false}) {
+        const int at = across ? disc.center().y() : disc.center().x();
+        const QVector<double> runs = runsAlong(page, across, at);
+        QCOMPARE(runs.size(), 4);
+        const double outer = (runs[3] - runs[0]) * MmPerDot;
+        const double inner = (runs[2] - runs[1]) * MmPerDot;
+        QVERIFY2(std::abs(outer - 117) <= 0.3, qPrintable(QString::number(outer)));
+        QVERIFY2(std::abs(inner - hole) <= 0.3, qPrintable(QString::number(inner)));
+    }
+}
+
+void TestLayouts::everyListToolFillsEveryCase_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("tool");
+    for (const char *layout : {"jewel", "dvd", "label"})
+        for (const char *tool : {"edit", "m3u", "cue", "scan"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(layout, tool))) << layout << tool;
+}
+
+void TestLayouts::everyListToolFillsEveryCase()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, tool);
+    QTemporaryDir dir;
+    QStringList steps{"layout", layout};
+    QStringList expected;
+    if (tool == QLatin1String("edit")) {
+        steps << "edit" << writeFile(dir.filePath("list.txt"), "Band\nRecord\nSong\nOther\n");
+        expected = {"Song", "Other"};
+    } else if (tool == QLatin1String("m3u")) {
+        QStringEncoder cp1251("windows-1251");
+        steps << "m3u"
+              << writeFile(dir.filePath("list.m3u"),
+                           cp1251.encode(QStringLiteral("#EXTM3U\r\n#EXTINF:125,Песня\r\na.mp3\r\n#EXTINF:60,Other\r\nb.mp3\r\n")));
+        expected = {QStringLiteral("Песня - 2:05"), "Other - 1:00"};
+    } else if (tool == QLatin1String("cue")) {
+        steps << "cue"
+              << writeFile(dir.filePath("disc.cue"), "PERFORMER \"Band\"\nTITLE \"Record\"\nFILE \"x.wav\" WAVE\n"
+                                                     "  TRACK 01 AUDIO\n    TITLE \"Song\"\n    INDEX 01 00:00:00\n"
+                                                     "  TRACK 02 AUDIO\n    TITLE \"Other\"\n    INDEX 01 02:00:00\n");
+        expected = {"Band - Song - 2:00", "Band - Other"};
+    } else {
+        writeFile(dir.filePath("music/a.mp3"), "");
+        steps << "scan" << dir.filePath("music") << "*" << "1" << "replace";
+        expected = {"a.mp3"};
+    }
+    const QJsonObject d = dumpOf(steps, dir.path());
+    const Layout &l = *Layouts::byName(layout);
+    QHash<QPair<int, int>, QString> texts;
+    for (const QJsonValue &c : d["cells"].toArray()) {
+        const QJsonObject cell = c.toObject();
+        texts.insert({cell["row"].toInt(), cell["col"].toInt()}, cell["text"].toString());
+    }
+    const int n = d["rows"].toString().toInt();
+    for (int i = 0; i < expected.size(); ++i) {
+        const CellPlace slot = l.slotAt(n, i);
+        QCOMPARE(texts.value({slot.row, slot.col}), expected[i]);
+    }
+    if (tool == QLatin1String("edit") || tool == QLatin1String("cue")) {
+        QCOMPARE(texts.value({l.header1.row, l.header1.col}), QStringLiteral("Band"));
+        QCOMPARE(texts.value({l.header2.row, l.header2.col}), QStringLiteral("Record"));
+    }
+}
+
+void TestLayouts::namesStayInsideTheirCells_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("rows");
+    for (const Layout *l : Layouts::all()) {
+        if (l == &Layouts::envelope())
+            continue;
+        QTest::newRow(qPrintable(l->name + QStringLiteral(" shortest"))) << l->name << l->rows.min;
+        QTest::newRow(qPrintable(l->name + QStringLiteral(" longest"))) << l->name << l->rows.max;
+    }
+}
+
+void TestLayouts::namesStayInsideTheirCells()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, rows);
+    Sleeve sleeve;
+    const Layout &l = *Layouts::byName(layout);
+    SleeveCommands::newLayoutSleeve(sleeve, l);
+    sleeve.setRowsText(QString::number(rows));
+    SleeveCommands::rowCountInput(sleeve);
+    QCOMPARE(sleeve.rowCount(), rows);
+    const QString name = QStringLiteral("A very long name of a track that no cell holds at its own size.mp3");
+    for (int i = 0; i < l.slotCount(rows); ++i)
+        setSlot(sleeve, i, name);
+    const Sheet &sheet = sleeve.sheet();
+    const SheetGeometry g(sheet);
+    const double scale = 150.0 / Twips::PerInch;
+    const QRectF area = g.rangeRect(sheet.PrintArea());
+    QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = scale;
+    paintSheet(p, sheet, g, o);
+    p.end();
+    // The first and the last slot of each column: their ink keeps clear of
+    // the cell's sides, so nothing of the name was cut off there.
+    for (int column = 0; column < l.listColumns.size(); ++column) {
+        for (int k : {0, rows - 1}) {
+            const CellPlace slot = l.slot(column, k);
+            QRectF cell = g.cellRect(slot.row, slot.col);
+            cell = QRectF((cell.topLeft() - area.topLeft()) * scale, cell.size() * scale);
+            const QRect inner = cell.toAlignedRect().adjusted(1, 0, -1, 0);
+            const QImage part = image.copy(inner);
+            const QRect ink = inkBox(part);
+            QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("slot %1 of column %2 shows nothing").arg(k).arg(column)));
+            if (l.applyHole)
+                continue; // the label's chords are checked against the ring
+            QVERIFY2(ink.left() > 0 && ink.right() < part.width() - 1,
+                     qPrintable(QStringLiteral("slot %1 of column %2: ink %3..%4 of %5")
+                                    .arg(k).arg(column).arg(ink.left()).arg(ink.right()).arg(part.width())));
+        }
+    }
+}
+
+void TestLayouts::labelTextStaysInTheRing()
+{
+    for (int hole : {41, 18}) {
+        Sleeve sleeve;
+        const Layout &l = Layouts::byName(QStringLiteral("label")) ? *Layouts::byName(QStringLiteral("label")) : Layouts::envelope();
+        SleeveCommands::newLayoutSleeve(sleeve, l);
+        sleeve.setHoleMillimetres(hole);
+        const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        setHeadings(sleeve, name, name);
+        for (int i = 0; i < l.slotCount(sleeve.rowCount()); ++i)
+            setSlot(sleeve, i, name);
+        // Every cell of the sheet too, the margins and the hole's band included.
+        Sheet &sheet = sleeve.sheet();
+        for (int r = 1; r <= sheet.MaxRow(); ++r)
+            for (int c = 1; c <= sheet.MaxCol(); ++c)
+                if (sheet.CellText(r, c).isEmpty())
+                    sheet.SetCellText(r, c, name);
+        const SheetGeometry g(sheet);
+        const double scale = 150.0 / Twips::PerInch;
+        const QRectF area = g.rangeRect(sheet.PrintArea());
+        QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        SheetPaintOptions o;
+        o.range = sheet.PrintArea();
+        o.scale = scale;
+        paintSheet(p, sheet, g, o);
+        p.end();
+        const QRectF disc = QRectF(g.objectBox(*sheet.object(sheet.textRing().outer)).topLeft() - area.topLeft(),
+                                   g.objectBox(*sheet.object(sheet.textRing().outer)).size());
+        const QRectF holeBox = g.objectBox(*sheet.object(sheet.textRing().inner));
+        const QPointF centre = disc.center() * scale;
+        const double outer = disc.width() / 2 * scale;
+        const double inner = holeBox.width() / 2 * scale;
+        QVERIFY(std::abs(holeBox.width() / Twips::PerMillimetre - hole) < 0.1);
+        int inkInRing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) >= 128)
+                    continue;
+                const double d = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                const bool onLine = std::abs(d - outer) < 2.5 || std::abs(d - inner) < 2.5;
+                if (onLine)
+                    continue;
+                QVERIFY2(d < outer && d > inner, qPrintable(QStringLiteral("ink at %1,%2, %3 from the centre")
+                                                                .arg(x).arg(y).arg(d)));
+                ++inkInRing;
+            }
+        }
+        QVERIFY(inkInRing > 1000);
+    }
+}
+
+void TestLayouts::spinesCarryTheHeadings()
+{
+    QTemporaryDir dir;
+    const QString list = writeFile(dir.filePath("list.txt"), "Band\nRecord\n");
+    const QString alone = writeFile(dir.filePath("alone.txt"), "\nRecord\n");
+    struct Case {
+        QStringList steps;
+        QString text;
+        int orientation;
+    };
+    const QList<Case> cases{
+        {{"layout", "jewel", "edit", list}, QStringLiteral("Band — Record"), TextOrientation::Up},
+        {{"layout", "jewel", "spine", "down", "edit", list}, QStringLiteral("Band — Record"), TextOrientation::Down},
+        {{"layout", "dvd", "edit", alone, "spine", "down"}, QStringLiteral("Record"), TextOrientation::Down},
+        {{"layout", "dvd", "edit", list, "spine", "down", "spine", "up"}, QStringLiteral("Band — Record"), TextOrientation::Up},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject d = dumpOf(c.steps, dir.path());
+        const Layout &l = *Layouts::byName(c.steps[1]);
+        for (const CellPlace &spine : l.spineCells) {
+            bool found = false;
+            for (const QJsonValue &v : d["cells"].toArray()) {
+                const QJsonObject cell = v.toObject();
+                if (cell["row"].toInt() != spine.row || cell["col"].toInt() != spine.col)
+                    continue;
+                found = true;
+                QCOMPARE(cell["text"].toString(), c.text);
+                QCOMPARE(cell["align"].toObject()["orientation"].toInt(), c.orientation);
+            }
+            QVERIFY(found);
+        }
+    }
+}
+
+void TestLayouts::savedCaseOpensAsItWas_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("jewel") << QStringList{"layout", "jewel", "rows", "33", "spine", "down", "setca", "on"};
+    QTest::newRow("dvd") << QStringList{"layout", "dvd", "rows", "10"};
+    QTest::newRow("label") << QStringList{"layout", "label", "hole", "18", "rows", "16", "select", "2", "3", "2", "3",
+                                          "font", "Times New Roman", "20", "bold"};
+}
+
+void TestLayouts::savedCaseOpensAsItWas()
+{
+    QFETCH(QStringList, steps);
+    QTemporaryDir dir;
+    const QString list = writeFile(dir.filePath("list.txt"), "Band\nRecord\nSong\nOther\n");
+    const QString path = dir.filePath(QStringLiteral("case.tnl"));
+    QJsonObject saved = dumpOf(steps + QStringList{"edit", list, "save", path}, dir.path());
+    QVERIFY(readFile(path).startsWith("#Tarnisol 2\r\nlayout=" + steps[1].toLatin1() + "\r\n"));
+    // Opened on the envelope of a fresh start, the document brings its case.
+    QJsonObject opened = dumpOf({"open", path}, dir.path());
+    for (const char *key : {"activeCell", "selection", "canUndo", "canRedo", "documentModified"}) {
+        saved.remove(QLatin1String(key));
+        opened.remove(QLatin1String(key));
+    }
+    QCOMPARE(opened, saved);
+}
+
+void TestLayouts::layoutChangeIsOneUndoStep()
+{
+    QTemporaryDir dir;
+    const QString list = writeFile(dir.filePath("list.txt"), "Band\nRecord\nSong\n");
+    QJsonObject before = dumpOf({"edit", list, "rows", "30"}, dir.path());
+    QJsonObject undone = dumpOf({"edit", list, "rows", "30", "layout", "label", "undo"}, dir.path());
+    const QJsonObject redone = dumpOf({"edit", list, "rows", "30", "layout", "label", "undo", "redo"}, dir.path());
+    QCOMPARE(redone["layout"].toString(), QStringLiteral("label"));
+    QCOMPARE(redone["rows"].toString(), QStringLiteral("8"));
+    for (const char *key : {"canUndo", "canRedo", "documentModified"}) {
+        before.remove(QLatin1String(key));
+        undone.remove(QLatin1String(key));
+    }
+    QCOMPARE(undone, before);
+}
+
+void TestLayouts::rowCountFollowsTheLayout()
+{
+    QTemporaryDir dir;
+    for (const Layout *l : Layouts::all()) {
+        // Below the least the count becomes the least; above the most it is refused.
+        const QJsonObject low = dumpOf({"layout", l->name, "rows", "1"}, dir.path());
+        QCOMPARE(low["rows"].toString(), QString::number(l->rows.min));
+        QCOMPARE(low["previousRowCount"].toInt(), l->rows.min);
+        const ProgramRun high = runBatch({"layout", l->name, "rows", QString::number(l->rows.max + 1)}, dir.path());
+        QCOMPARE(high.exitCode, 1);
+        // The arrows stop at their end.
+        QStringList ups{"layout", l->name, "rows", QString::number(l->rows.arrowsMax - 1), "up", "up"};
+        QCOMPARE(dumpOf(ups, dir.path())["upDown"].toInt(), l->rows.arrowsMax);
+    }
+}
+
+void TestLayouts::windowCreatesEveryLayout()
+{
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    auto *create = findControl<QMenu>(&w, "CreateMenu");
+    QStringList captions;
+    for (QAction *a : create->actions())
+        captions.append(a->text());
+    QCOMPARE(captions, (QStringList{QStringLiteral("Конверт"), QStringLiteral("Вкладыш для коробки CD"),
+                                    QStringLiteral("Обложка для коробки DVD"), QStringLiteral("Наклейка на диск")}));
+    auto *shown = findControl<QLabel>(&w, "LayoutShown");
+    QCOMPARE(shown->text(), QStringLiteral("Конверт"));
+
+    // A modified sleeve is kept when the question is cancelled.
+    program.sleeve.setDocumentModified(1);
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Cancel);
+        findControl<QAction>(&w, "Create_jewel")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(&program.sleeve.layout(), &Layouts::envelope());
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        findControl<QAction>(&w, "Create_jewel")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(program.sleeve.layout().name, QStringLiteral("jewel"));
+    QCOMPARE(shown->text(), QStringLiteral("Вкладыш для коробки CD"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Без имени — Вкладыш для коробки CD[*] — Tarnisol"));
+    QCOMPARE(findControl<QLineEdit>(&w, "rows")->text(), QStringLiteral("20"));
+    QVERIFY(findControl<QAction>(&w, "SpineDown")->isEnabled());
+    QVERIFY(!findControl<QAction>(&w, "SmallHole")->isEnabled());
+    findControl<QAction>(&w, "SpineDown")->trigger();
+    QVERIFY(!program.sleeve.spineReadsUp());
+
+    // "Отменить" twice: the switch, then the new case.
+    findControl<QAction>(&w, "Undo")->trigger();
+    findControl<QAction>(&w, "Undo")->trigger();
+    QCOMPARE(&program.sleeve.layout(), &Layouts::envelope());
+    QCOMPARE(shown->text(), QStringLiteral("Конверт"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
 }
 
 QTEST_MAIN(TestLayouts)

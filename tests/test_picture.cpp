@@ -10,7 +10,7 @@
 #include "documents/picturetext.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/pictureplace.h"
+#include "sheet/layout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
@@ -161,23 +161,14 @@ void TestPicture::printedWhereItBelongs()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), *pictureModeFromName(mode));
     const QString pdf = m_dir.filePath("measured.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
+    // Where the print area lies on the page, true size (the sleeve's own place is measured in test_batch).
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    exportSheetPdf(sleeve.sheet(), pdf, page);
     const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
     QVERIFY(!printed.isEmpty());
+    const QPointF areaMm = page.originMm;
 
-    // Where the print area lies on the page, as the PDF writer places it.
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setResolution(1200);
-    applyPrintSettings(writer);
-    const QRect paint = writer.pageLayout().paintRectPixels(1200);
-    const SheetGeometry g(sleeve.sheet());
-    const SheetPaintOptions o = printPlacement(sleeve.sheet(), g, QRectF(0, 0, paint.width(), paint.height()), 1200);
-    QCOMPARE(o.scale, 1200 / Twips::PerInch); // true size
-    const QPointF areaMm = (QPointF(paint.topLeft()) + o.origin) * 25.4 / 1200;
-
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
@@ -212,11 +203,11 @@ void TestPicture::printedWithoutLoss()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const QString pdf = m_dir.filePath("noise.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
+    exportSheetPdf(sleeve.sheet(), pdf, sleevePage(sleeve, QPageSize(QPageSize::A4)));
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     const int expected = int(std::ceil(face.width() / Twips::PerInch * 300));
     QVERIFY2(data.contains(QStringLiteral("/Width %1").arg(expected).toLatin1()), data.left(2000).constData());
 }
@@ -396,7 +387,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     else if (damage == "byte")
         text[text.indexOf("\r\npicture=\r\n") + 20] ^= 1;
     else if (damage == "place")
-        text.replace("picture-place=envelope", "picture-place=moon");
+        text.replace("picture-place=back", "picture-place=moon");
     else
         text.replace(text.indexOf("picture-rect="),
                      text.indexOf("\r\n", text.indexOf("picture-rect=")) - text.indexOf("picture-rect="),

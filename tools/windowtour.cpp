@@ -1,6 +1,7 @@
 #include "windowtour.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/listeditorwindow.h"
@@ -99,6 +100,9 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     window.showSettings();
     visitShown(QStringLiteral("settings"), window.settingsWindow(), visit);
     window.settingsWindow()->cancel();
+    window.showCalibration();
+    visitShown(QStringLiteral("calibration"), window.calibrationWindow(), visit);
+    window.calibrationWindow()->closeWindow();
     window.showAbout();
     visitShown(QStringLiteral("about"), window.aboutWindow(), visit);
     window.aboutWindow()->closeWindow();
