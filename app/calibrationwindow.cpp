@@ -101,7 +101,7 @@ PrinterCorrection CalibrationWindow::enteredCorrection() const
 void CalibrationWindow::saveCorrection()
 {
     if (printer().isEmpty()) {
-        runCommand(this, [] { throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера.")); });
+        runCommand(this, [] { throw SleeveError(PrintSystem::noPrinterAtAll()); });
         return;
     }
     if (runCommand(this, [&] { m_store.setPrinterCorrection(printer(), enteredCorrection()); }))
@@ -131,7 +131,7 @@ void CalibrationWindow::printPage(bool withCorrection)
     int job = 0;
     if (runCommand(this, [&] {
             if (printer().isEmpty())
-                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+                throw SleeveError(PrintSystem::noPrinterAtAll());
             job = PrintJob::printCalibration(printer(), storedPaperChoice(m_store), withCorrection, m_store);
         }))
         ui->result->setText(tr("Страница отправлена на принтер «%1», задание %2.").arg(printer()).arg(job));

@@ -32,11 +32,10 @@
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -87,13 +86,13 @@ QString saveDialogFilter()
 // A file dialog as the sleeve's commands use it: no extension of its own and no
 // overwrite question of its own. Returns the chosen name, empty when cancelled.
 QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
-                   const QString &fileName)
+                   const QString &fileName, QFileDialog::Options options = {})
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(name);
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(filter);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOptions(options | QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
         if (info.isAbsolute())
@@ -829,8 +828,12 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
+    // The music its entries name is read in a thread of its own, as a drop reads it.
+    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
     });
 }
 
@@ -877,7 +880,7 @@ void MainWindow::PrintSheet(bool withDialog)
             job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
             if (PrintSystem::printers().isEmpty())
-                throw SleeveError(tr("Принтер не найден: в системе нет ни одного принтера."));
+                throw SleeveError(PrintSystem::noPrinterAtAll());
             const QString offered = PrintSystem::defaultPrinter();
             QPrinter qprinter(QPrinter::HighResolution);
             SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
@@ -908,15 +911,30 @@ void MainWindow::printPreview()
     preview.setWindowTitle(tr("Предварительный просмотр"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
+    // The preview's own print button would print through Qt's engine: no
+    // correction, scaled as the queue likes, failures unheard. It prints as
+    // "Печать..." does instead.
+    bool print = false;
+    if (QAction *own = SheetPrinter::previewPrintAction(preview)) {
+        disconnect(own, &QAction::triggered, nullptr, nullptr);
+        connect(own, &QAction::triggered, &preview, [&] {
+            print = true;
+            preview.accept();
+        });
+    }
     showPrinted(QString());
     preview.exec();
+    if (print)
+        PrintSheet(true);
 }
 
 void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
@@ -1066,7 +1084,9 @@ void MainWindow::choosePicture()
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
         + tr("Все файлы (*)");
-    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    // The kinds are many: the list of types names them, the patterns stay unseen.
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString(),
+                                    QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return;
     // A picture there keeps its place and its way of filling it.
@@ -1080,7 +1100,20 @@ void MainWindow::pictureFromMusic()
 {
     const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
     runPictureStep(SleeveStep::Picture, [this, mode] {
-        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+        // The music file is read, and the cover decoded, in a thread of their
+        // own, as the titles of a drop are; "Остановить" gives the file up.
+        std::optional<SheetPicture> cover;
+        std::exception_ptr failed;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            try {
+                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        if (failed)
+            std::rethrow_exception(failed);
+        PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "settings/registrystore.h"
 #include "sheet/conversion.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/listnames.h"
 
 #include <cstdio>

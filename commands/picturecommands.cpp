@@ -49,9 +49,9 @@ SheetPicture readPictureFile(const QString &path)
     return decoded(file.data, path);
 }
 
-SheetPicture readMusicCover(const MusicSource &music)
+SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits)
 {
-    const CoverArt cover = music.cover();
+    const CoverArt cover = music.cover(limits);
     return decoded(cover.bytes, cover.source);
 }
 

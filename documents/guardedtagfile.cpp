@@ -44,6 +44,11 @@ void silenceTagLib()
     Q_UNUSED(installed);
 }
 
+bool cancelled(const Limits &limits)
+{
+    return limits.cancel && limits.cancel->load(std::memory_order_relaxed);
+}
+
 // The bytes of an open file at an offset, as many as there are.
 class Source
 {
@@ -105,7 +110,7 @@ public:
 
     TagLib::ByteVector readBlock(unsigned long length) override
     {
-        if (m_limits.cancel && m_limits.cancel->load(std::memory_order_relaxed))
+        if (cancelled(m_limits))
             m_givenUp = true;
         if (m_givenUp || m_position >= m_source.size())
             return TagLib::ByteVector();
@@ -163,7 +168,7 @@ quint64 bigEndian(const unsigned char *p, int bytes)
 // same skips), without recursion. False when the tree is too deep or holds
 // too many atoms for TagLib to be given it. A file that is no MP4 file ends
 // the walk at its first header, which is no atom.
-bool atomTreeIsSafe(const Source &source)
+bool atomTreeIsSafe(const Source &source, const Limits &limits)
 {
     static const char *const containers[] = {"moov", "udta", "mdia", "meta", "ilst", "stbl",
                                              "minf", "moof", "traf", "trak", "stsd"};
@@ -194,7 +199,7 @@ bool atomTreeIsSafe(const Source &source)
         }
         if (length < 8)
             return true; // TagLib stops at an atom that cannot be one
-        if (++atoms > MaxAtoms)
+        if (++atoms > MaxAtoms || (atoms % 1024 == 0 && cancelled(limits)))
             return false;
         const char *name = reinterpret_cast<const char *>(header + 4);
         const bool container = std::any_of(std::begin(containers), std::end(containers),
@@ -263,10 +268,10 @@ QVector<QPair<qint64, qint64>> id3Tags(const Source &source)
 // recursion, and chapters may nest: some 30,000 nested ones, 800 KB of tag,
 // exhaust a stack of 8 MiB. The nesting is at most the number of chapter
 // frames a tag holds, which real files keep in the hundreds.
-bool id3ChaptersAreSafe(const Source &source, qint64 budget)
+bool id3ChaptersAreSafe(const Source &source, const Limits &limits)
 {
     for (const auto &[offset, size] : id3Tags(source)) {
-        const qint64 end = std::min({offset + size, source.size(), offset + budget});
+        const qint64 end = std::min({offset + size, source.size(), offset + limits.budget});
         int chapters = 0;
         QByteArray block;
         // Blocks overlap by three bytes, so that no frame name is cut in two.
@@ -276,7 +281,7 @@ bool id3ChaptersAreSafe(const Source &source, qint64 budget)
             if (block.size() <= 3)
                 break;
             chapters += int(block.count("CHAP") + block.count("CTOC"));
-            if (chapters > MaxChapterFrames)
+            if (chapters > MaxChapterFrames || cancelled(limits))
                 return false;
         }
     }
@@ -289,10 +294,10 @@ Outcome readSource(const Source &source, const QByteArray &name, const Limits &l
     silenceTagLib();
     if (source.size() < 0)
         return Outcome::NotAudio;
-    if (limits.cancel && limits.cancel->load())
+    if (cancelled(limits))
         return Outcome::GivenUp;
     // Whatever the name: the walk costs a read or two for a file of another kind.
-    if (!atomTreeIsSafe(source) || !id3ChaptersAreSafe(source, limits.budget))
+    if (!atomTreeIsSafe(source, limits) || !id3ChaptersAreSafe(source, limits))
         return Outcome::GivenUp;
     GuardedStream stream(source, name, limits);
     TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);

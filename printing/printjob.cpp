@@ -45,7 +45,7 @@ QString resolvePrinter(const QString &printer)
         return printer;
     const QString found = PrintSystem::defaultPrinter();
     if (found.isEmpty())
-        throw SleeveError(Text::tr("Принтер не найден: в системе нет принтера по умолчанию."));
+        throw SleeveError(PrintSystem::noDefaultPrinter());
     return found;
 }
 

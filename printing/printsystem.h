@@ -13,6 +13,9 @@ namespace PrintSystem {
 QStringList printers();
 // The default printer's queue name; empty when there is none.
 QString defaultPrinter();
+// What a print says when the system has no default printer, or no printer at all.
+QString noDefaultPrinter();
+QString noPrinterAtAll();
 // The paper the queue prints on unless told otherwise; nullopt when the
 // printer is unknown or does not say.
 std::optional<QPageSize> defaultPaper(const QString &printer);

@@ -115,6 +115,16 @@ QStringList printers()
     return names;
 }
 
+QString noDefaultPrinter()
+{
+    return Text::tr("Принтер не найден: в системе нет принтера по умолчанию.");
+}
+
+QString noPrinterAtAll()
+{
+    return Text::tr("Принтер не найден: в системе нет ни одного принтера.");
+}
+
 QString defaultPrinter()
 {
     const Dest dest = namedDest(QString());
@@ -157,7 +167,7 @@ int submit(const Job &job)
     const Dest dest = namedDest(job.printer);
     if (!dest) {
         if (job.printer.isEmpty())
-            throw SleeveError(Text::tr("Принтер не найден: в системе нет принтера по умолчанию."));
+            throw SleeveError(noDefaultPrinter());
         throw SleeveError(Text::tr("Принтер «%1» не найден.").arg(job.printer));
     }
     const QString printer = QString::fromUtf8(dest->name);

@@ -1,5 +1,8 @@
 #include "printing/sheetprinter.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -29,6 +32,18 @@ bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page)
 {
     printer.setFullPage(true);
     return printSheetTo(printer, sheet, page);
+}
+
+QAction *previewPrintAction(const QPrintPreviewDialog &preview)
+{
+    // Qt's own text and context, in Qt's translation; not one of the program's texts.
+    static const char *const context = "QPrintPreviewDialog";
+    static const char *const text = "Print";
+    const QString print = QCoreApplication::translate(context, text);
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == print)
+            return action;
+    return nullptr;
 }
 
 } // namespace SheetPrinter

@@ -158,13 +158,18 @@ QString IniFile::defaultPath()
 {
     if (!pathOverride().isEmpty())
         return pathOverride();
-    // Beside the program, as it has always been, unless that folder cannot be written.
     const QString programDir = QCoreApplication::applicationDirPath();
+    const QFileInfo dir(programDir);
     const QString beside = QDir(programDir).filePath(FileName);
     const QFileInfo besideFile(beside);
-    if (!programDir.isEmpty() && QFileInfo(programDir).isWritable() && (!besideFile.exists() || besideFile.isWritable()))
+    // An installed program (its data beside ../share) keeps settings per user,
+    // even when the one running it could write to the program's folder.
+    const bool installed = QFileInfo::exists(QDir(programDir).filePath(QStringLiteral("../share/tarnisol")));
+    if (!programDir.isEmpty() && !installed && dir.isWritable() && (!besideFile.exists() || besideFile.isWritable()))
         return beside;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config/Tarnisol");
     QDir().mkpath(config);
     return QDir(config).filePath(FileName);
 }

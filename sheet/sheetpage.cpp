@@ -30,8 +30,11 @@ SheetPage sleevePage(const Sleeve &s, const QPageSize &paper)
     const QSizeF page = layout.fullRect(QPageLayout::Millimeter).size();
     const QSizeF room = page - QSizeF(2 * PageMarginMm, 2 * PageMarginMm);
     // Shrunk, the sleeve would no longer hold the disc: it prints at its
-    // size or not at all.
-    if (sleeve.width() > room.width() + 1e-6 || sleeve.height() > room.height() + 1e-6)
+    // size or not at all. It stands at the left margin and is centred
+    // between the top and bottom ones; on the right the print area may reach
+    // past the margin, since its last column there is blank (the DVD box's
+    // print area is 274.4 mm wide, its outline 273 mm, on Letter's 279.4).
+    if (sleeve.width() > page.width() - PageMarginMm + 1e-6 || sleeve.height() > room.height() + 1e-6)
         throw SleeveError(Text::tr("Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")
                               .arg(millimetres(sleeve.width()), millimetres(sleeve.height()), paper.name(),
                                    millimetres(page.width()), millimetres(page.height()), millimetres(PageMarginMm)));

@@ -21,5 +21,5 @@ constexpr double PageMarginMm = 2.54;
 // (the DVD box lies landscape), the print area at its true
 // size 0.1 inch from the left edge and centred top to bottom between the
 // margins of 0.1 inch. Throws SleeveError, saying so, when the print area
-// does not fit inside those margins.
+// does not fit on the paper so placed.
 SheetPage sleevePage(const Sleeve &sleeve, const QPageSize &paper);

@@ -1,9 +1,8 @@
 #include "sheet/sheetpainter.h"
-#include "sheet/listnames.h"
 
+#include "sheet/listnames.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/sheetlayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>

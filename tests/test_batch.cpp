@@ -38,6 +38,8 @@ private slots:
     void pdfMeasuresTrueSize_data();
     void pdfMeasuresTrueSize();
     void pngHasThePrintAreaSize();
+    void dvdBoxPageLandscape_data();
+    void dvdBoxPageLandscape();
     void correctionsStoredAndReset();
     void calibrationPageWhereItSays_data();
     void calibrationPageWhereItSays();
@@ -200,6 +202,24 @@ void TestBatch::pngHasThePrintAreaSize()
     // Columns 1 to 7: 612 px; rows 1 to 56: 15354 twips = 1023.6 px.
     QCOMPARE(image.width(), 612);
     QCOMPARE(image.height(), 1024);
+}
+
+void TestBatch::dvdBoxPageLandscape_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QJsonObject>("page");
+    QTest::newRow("a4") << "a4" << QJsonObject{{"width", 297}, {"height", 210}, {"landscape", true}};
+    QTest::newRow("letter") << "letter" << QJsonObject{{"width", 279.4}, {"height", 215.9}, {"landscape", true}};
+}
+
+void TestBatch::dvdBoxPageLandscape()
+{
+    QFETCH(QString, paper);
+    QFETCH(QJsonObject, page);
+    QTemporaryDir dir;
+    const ProgramRun r = runBatch({"layout", "dvd", "paper", paper, "render", dir.filePath("dvd.pdf"), "dump"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["page"].toObject(), page);
 }
 
 void TestBatch::correctionsStoredAndReset()

@@ -361,6 +361,22 @@ void TestCommands::previewWithoutPrinter()
     QCOMPARE(pages, 1);
     // The C locale with no printer: A4.
     QCOMPARE(paperMm.toSize(), QSize(210, 297));
+
+    // The preview's print button prints as "Печать..." does, and says so.
+    ModalAnswers printing;
+    printing
+        .then([](QWidget *preview) {
+            QAction *print = nullptr;
+            for (QAction *action : preview->findChildren<QAction *>())
+                if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                    print = action;
+            QVERIFY(print);
+            print->trigger();
+        })
+        .box(QMessageBox::Ok);
+    child<QAction>(w, "PrintPreview")->trigger();
+    QVERIFY(printing.allGiven());
+    QCOMPARE(printing.shown.value(1), QStringLiteral("Принтер не найден: в системе нет ни одного принтера."));
 }
 
 void TestCommands::rowCountTyped_data()

@@ -337,7 +337,7 @@ void LanguageTest::everyWindowInOneLanguage()
         for (const QString &problem : problemsIn(shown, InterfaceLanguage(language)))
             problems << name + QStringLiteral(", ") + problem;
     });
-    QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "format-dialog", "print-preview",
+    QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "picture-dialog", "format-dialog", "print-preview",
                                    "question-box", "error-box", "list-editor", "clear-dialog", "scanner",
                                    "folder-dialog", "settings", "calibration", "about", "collection"}));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

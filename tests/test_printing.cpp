@@ -163,6 +163,7 @@ private slots:
     void calibrationPagesAsPrinted();
     void refusedAndStoppedQueuesSayWhy();
     void landscapePageTurnedOntoThePaper();
+    void dvdBoxOnLetterAtTrueSize();
     void unknownPrinterIsAnError();
     void earlierPdfOfTheSameNameIsNotTaken();
 
@@ -510,6 +511,32 @@ void TestPrinting::landscapePageTurnedOntoThePaper()
         }
     QVERIFY(dark > 1000);
     QVERIFY2(differing < dark / 100, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(dark)));
+}
+
+void TestPrinting::dvdBoxOnLetterAtTrueSize()
+{
+    // 273 x 183 mm, landscape: on Letter it has 3 mm to spare, turned onto the
+    // paper as it feeds, its top-left corner 0.1 inch from the paper's top and right.
+    const QHash<QString, QDateTime> before = pdfTimes();
+    const ProgramRun r = runBatch({"layout", "dvd", "print", "LETTER"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString pdf = waitForJobPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
+    QTemporaryDir dir;
+    const PageLines lines = findLinesOnPdf(pdf, dir.path(), 150);
+    QVERIFY(lines.ok);
+    QVERIFY(qAbs(lines.pageMm.width() - 215.9) < 0.2 && qAbs(lines.pageMm.height() - 279.4) < 0.2);
+    QLineF longest, widest;
+    for (const QLineF &l : lines.down)
+        if (l.length() > longest.length())
+            longest = l;
+    for (const QLineF &l : lines.across)
+        if (l.length() > widest.length())
+            widest = l;
+    QVERIFY2(qAbs(longest.length() - 273) < 0.3, qPrintable(QString::number(longest.length())));
+    QVERIFY2(qAbs(widest.length() - 183) < 0.3, qPrintable(QString::number(widest.length())));
+    QVERIFY2(qAbs(std::min(longest.y1(), longest.y2()) - 2.54) < 0.3, qPrintable(QString::number(longest.y1())));
 }
 
 void TestPrinting::unknownPrinterIsAnError()

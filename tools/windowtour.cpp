@@ -69,6 +69,8 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
                visit);
     visitModal(QStringLiteral("save-dialog"), [&] { window.findChild<QAction *>(QStringLiteral("N5"))->trigger(); },
                visit);
+    visitModal(QStringLiteral("picture-dialog"),
+               [&] { window.findChild<QAction *>(QStringLiteral("PictureFromFile"))->trigger(); }, visit);
     visitModal(QStringLiteral("format-dialog"), [&] { window.formatCells(); }, visit);
     visitModal(QStringLiteral("print-preview"), [&] { window.printPreview(); }, visit);
 

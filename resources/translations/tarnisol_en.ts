@@ -213,10 +213,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>There is no correction for this printer.</translation>
     </message>
     <message>
-        <source>Принтер не найден: в системе нет ни одного принтера.</source>
-        <translation>No printer found: the system has no printer at all.</translation>
-    </message>
-    <message>
         <source>Поправка для принтера «%1» сохранена.</source>
         <translation>The correction for printer “%1” has been saved.</translation>
     </message>
@@ -1172,10 +1168,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Printer calibration...</translation>
     </message>
     <message>
-        <source>Принтер не найден: в системе нет ни одного принтера.</source>
-        <translation>No printer found: the system has no printer at all.</translation>
-    </message>
-    <message>
         <source>Конверт отправлен на принтер «%1», задание %2.</source>
         <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
     </message>
@@ -1301,10 +1293,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Could not draw the page for printer “%1”.</translation>
     </message>
     <message>
-        <source>Принтер не найден: в системе нет принтера по умолчанию.</source>
-        <translation>No printer found: the system has no default printer.</translation>
-    </message>
-    <message>
         <source>Конверт</source>
         <translation>Sleeve</translation>
     </message>
@@ -1346,6 +1334,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Не удалось отправить задание на принтер «%1»: %2.</source>
         <translation>Could not send the job to printer “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Принтер не найден: в системе нет ни одного принтера.</source>
+        <translation>No printer found: the system has no printer at all.</translation>
     </message>
 </context>
 <context>
