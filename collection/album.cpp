@@ -1,6 +1,8 @@
 #include "collection/album.h"
 
 #include "commands/listgrowth.h"
+#include "commands/picturecommands.h"
+#include "documents/coverart.h"
 
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
@@ -248,4 +250,18 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
         sheet.SetCellText(slot.row, slot.col, content.names[i]);
     }
     return placed;
+}
+
+bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel)
+{
+    MusicSource music;
+    music.set({album.source == Album::Source::CueSheet ? album.file : album.folder});
+    GuardedTagFile::Limits limits;
+    limits.cancel = cancel;
+    try {
+        PictureCommands::placePicture(sleeve, PictureCommands::readMusicCover(music, limits), PictureMode::Fit);
+    } catch (const SleeveError &) {
+        return false;
+    }
+    return true;
 }

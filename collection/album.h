@@ -41,3 +41,8 @@ struct AlbumContent {
 // headings and the list are filled. Returns how many names were placed.
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 
+// The album's cover in the layout's picture place, fitted: the one embedded in
+// its first music file, else cover, folder or front (.jpg, .png) in its
+// folder. An album without a usable cover simply gets none; false then.
+bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
+

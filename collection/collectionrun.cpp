@@ -148,6 +148,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                 sleeve.reset();
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
+                placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
                 if (s.onePdf) {
                     made = sleeve.snapshot();

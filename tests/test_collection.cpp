@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,9 @@ void TestCollection::initTestCase()
     makeTagged(m_root + "/Mp3 Copy/b.mp3", {{"ARTIST", "Band"}, {"ALBUM", "Same/Name"}, {"TITLE", "Two"}});
     makeTagged(m_root + "/Wav/x.wav", {{"ARTIST", "Wave"}, {"ALBUM", "Tide"}, {"TITLE", "Swell"}});
     makeTagged(m_root + "/Wav/y.wav", {});
+    QImage cover(40, 40, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    QVERIFY(cover.save(m_root + "/Wav/cover.png"));
     // The sheet fills the album; its audio file lends only its length.
     makeTagged(m_root + "/Cue/disc.flac", {}, 90);
     writeFile(m_root + "/Cue/disc.cue", "PERFORMER \"Группа\"\nTITLE \"Альбом\"\nFILE \"disc.flac\" WAVE\n"
@@ -184,6 +188,12 @@ void TestCollection::folderForm()
     const QString longSleeve = pdfText(out + "/Long.pdf");
     QVERIFY(longSleeve.contains("t300.wav"));
     QVERIFY(longSleeve.contains("Long"));
+    // The album with a cover image beside its music shows it; the others show none.
+    const auto images = [](const QString &pdf) {
+        return QString::fromUtf8(runProgram("pdfimages", {"-list", pdf}).out).split('\n', Qt::SkipEmptyParts).size() - 2;
+    };
+    QCOMPARE(images(out + "/Wave - Tide.pdf"), 1);
+    QCOMPARE(images(out + "/List.pdf"), 0);
     // No temporary file is left beside the sleeves.
     QCOMPARE(QDir(out).entryList(QDir::Hidden | QDir::Files).size(), 9);
 }
