@@ -6,9 +6,9 @@
 #include "documents/slotorder.h"
 #include "documents/textlines.h"
 #include "documents/tracktext.h"
+#include "sheet/layout.h"
 #include "files/fileaccess.h"
 #include "files/sleeveerror.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
@@ -340,12 +340,9 @@ QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, cons
 bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
                           const std::function<void(int names)> &makeRoom, const MusicReading &reading)
 {
-    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
-    if (file.status == FileAccess::ReadResult::CannotOpen)
+    const std::optional<QByteArray> data = readPlaylistFile(path);
+    if (!data)
         return false;
-    if (!file.ok())
-        throw SleeveError(
-            Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
     const auto read = [&reading](const std::function<void(const GuardedTagFile::Limits &)> &work) {
         if (reading)
             reading(work);
@@ -356,7 +353,7 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
     // Only as many entries are kept as the longest list of the layout takes.
     const QFileInfo info(path);
     const PlayerPlaylist playlist = PlayerPlaylist::parse(
-        file.data, info.fileName(), SlotOrder::count(SleeveMap::MaxRowCount, sleeve.layout()));
+        *data, info.fileName(), SlotOrder::count(sleeve.layout().rows.max, sleeve.layout()));
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet) {
         return importCueSheet(sleeve, path, makeRoom, [&read](const QString &audio) {
             qint64 length = -1;

@@ -153,19 +153,27 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     }
 }
 
-bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom)
+std::optional<QByteArray> readPlaylistFile(const QString &path)
 {
-    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
+    FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
-        return false;
+        return std::nullopt;
     if (!file.ok())
         throw SleeveError(
             Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
+    return std::move(file.data);
+}
+
+bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom)
+{
+    const std::optional<QByteArray> data = readPlaylistFile(path);
+    if (!data)
+        return false;
     // A refused playlist still leaves the sheet protected, as a read one does.
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
-    TextLines lines = acceptedLines(file.data, path);
+    TextLines lines = acceptedLines(*data, path);
     if (makeRoom)
         makeRoom(entryCount(lines));
     const int n = sleeve.rowCount();

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class Sleeve;
 
@@ -41,6 +42,10 @@ public:
 // the number of entries once the header is accepted, before the tracks are
 // read for the slots: it may lay the sleeve out for more rows.
 bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {});
+// The bytes of a playlist the user chose; none when it cannot be opened, which
+// the imports pass over without a word. Throws when it is no regular file or
+// too big.
+std::optional<QByteArray> readPlaylistFile(const QString &path);
 
 // The two halves of importPlaylist. The bytes of the playlist at `path` (its
 // extension tells the encoding) become at most `maxTracks` checked tracks, or
