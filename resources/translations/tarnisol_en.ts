@@ -1262,10 +1262,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Плейлист «%1»: в нём нет ни одной записи.</source>
         <translation>Playlist “%1”: it holds no entry at all.</translation>
     </message>
-    <message>
-        <source>Плейлист «%1» не открыт: %2.</source>
-        <translation>The playlist “%1” was not opened: %2.</translation>
-    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
