@@ -202,6 +202,7 @@ private slots:
     void savedCaseOpensAsItWas();
     void layoutChangeIsOneUndoStep();
     void rowCountFollowsTheLayout();
+    void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
 };
 
@@ -751,6 +752,18 @@ void TestLayouts::rowCountFollowsTheLayout()
         QStringList ups{"layout", l->name, "rows", QString::number(l->rows.arrowsMax - 1), "up", "up"};
         QCOMPARE(dumpOf(ups, dir.path())["upDown"].toInt(), l->rows.arrowsMax);
     }
+}
+
+void TestLayouts::toolbarNewKeepsTheCase()
+{
+    QTemporaryDir dir;
+    const QString list = writeFile(dir.filePath("list.txt"), "Band\nRecord\nSong\n");
+    const QJsonObject fresh = dumpOf({"layout", "jewel"}, dir.path());
+    QJsonObject renewed = dumpOf({"layout", "jewel", "edit", list, "rows", "40", "spine", "down", "new"}, dir.path());
+    QCOMPARE(renewed["layout"].toString(), QStringLiteral("jewel"));
+    QCOMPARE(renewed["cells"], fresh["cells"]);
+    QCOMPARE(renewed["rows"], fresh["rows"]);
+    QCOMPARE(renewed["spine"].toString(), QStringLiteral("up"));
 }
 
 void TestLayouts::windowCreatesEveryLayout()
