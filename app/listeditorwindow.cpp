@@ -8,6 +8,7 @@
 #include "app/scannerwindow.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "commands/listgrowth.h"
 #include "commands/sleevehistory.h"
 #include "documents/filedrop.h"
 #include "lists/scannersettings.h"
@@ -55,6 +56,8 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     connect(ui->number, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader1);
     connect(ui->title, &QLineEdit::textEdited, &m_model, &ListEditorModel::setHeader2);
     connect(&m_model, &ListEditorModel::headersChanged, this, &ListEditorWindow::showHeaders);
+    connect(&m_model, &ListEditorModel::namesLeftOut, this,
+            [this](int leftOut, int names) { ui->leftOutNote->setText(leftOutMessage(leftOut, names)); });
 
     restorePlacement();
 }
@@ -98,6 +101,7 @@ void ListEditorWindow::openFromSleeve()
 {
     m_sleeveAtOpening = m_sleeve.snapshot();
     m_model.loadFromSleeve(m_sleeve);
+    ui->leftOutNote->clear();
     showHeaders();
     setCurrentPlace(0);
     SecondaryWindow::showOver(this, m_owner);

@@ -28,6 +28,8 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetexport.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/sleeve.h"
@@ -51,6 +53,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -168,9 +171,9 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     connect(&m_sleeve, &Sleeve::controlsChanged, this, &MainWindow::showSleeveControls);
     connect(&m_sleeve, &Sleeve::documentModifiedChanged, this, &QWidget::setWindowModified);
     connect(&m_history, &SleeveHistory::changed, this, &MainWindow::showHistory);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     // The sleeve as the window starts with it: laid out for its start count,
     // unmodified, protected.
-    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showPictureState);
     m_sleeve.setDocumentModified(0);
     m_sleeve.setPreviousRowCount(m_sleeve.layout().rows.start);
     m_sleeve.sheet().SetEnableProtection(true);
@@ -316,6 +319,10 @@ void MainWindow::connectCommands()
     connect(ui->mas, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::applyViewScale);
     connect(ui->rows, &QLineEdit::textEdited, this, [this](const QString &text) { m_sleeve.setRowsText(text); });
     connect(ui->UpDown1, &UpDownArrows::clicked, this, &MainWindow::applyRowCountArrows);
+    connect(ui->FitRows, &QAction::triggered, this, &MainWindow::fitRowCount);
+    ui->rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->rows, &QWidget::customContextMenuRequested, this, &MainWindow::showRowsMenu);
+    connect(&m_sleeve.sheet(), &Sheet::changed, this, &MainWindow::showRowCountFit);
     connect(ui->wyr2, &QCheckBox::clicked, this, &MainWindow::hideCutout);
     connect(ui->setca, &QCheckBox::clicked, this, &MainWindow::showListGrid);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &MainWindow::formatCells);
@@ -361,6 +368,27 @@ void MainWindow::connectCommands()
     connect(newShortcut, &QShortcut::activated, this, &MainWindow::newSleeve);
 }
 
+void MainWindow::showRowCountFit()
+{
+    bool fits = false;
+    try {
+        const int n = m_sleeve.rowCount();
+        fits = fittedRowCount(m_sleeve.sheet(), m_sleeve.layout(), n) < n;
+    } catch (const SleeveError &) {
+        // A count typed but not applied: nothing to fit until it is.
+    }
+    ui->FitRows->setEnabled(fits);
+}
+
+void MainWindow::showRowsMenu(const QPoint &pos)
+{
+    std::unique_ptr<QMenu> menu(ui->rows->createStandardContextMenu());
+    menu->addSeparator();
+    showRowCountFit();
+    menu->addAction(ui->FitRows);
+    menu->exec(ui->rows->mapToGlobal(pos));
+}
+
 void MainWindow::showSleeveControls()
 {
     const Layout &layout = m_sleeve.layout();
@@ -382,6 +410,7 @@ void MainWindow::showSleeveControls()
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
     ui->wyr2->setChecked(m_sleeve.cutoutHidden());
     ui->setca->setChecked(m_sleeve.listGridShown());
+    showRowCountFit();
 }
 
 void MainWindow::showHistory()
@@ -421,6 +450,51 @@ void MainWindow::showRecentDocuments()
 bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
 {
     return runCommand(this, [&] { m_history.record(step, command); });
+}
+
+bool MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command)
+{
+    NamesBrought brought;
+    const bool done = runCommand(this, [&] {
+        // A refused playlist header has a box of its own.
+        try {
+            m_history.record(step, [&] { brought = command([this](const ListGrowth &g) { return askToGrow(g); }); });
+        } catch (const PlaylistHeaderError &e) {
+            QMessageBox::warning(this, tr("Ошибка"), e.message());
+        }
+    });
+    if (done && brought.leftOut > 0)
+        statusBar()->showMessage(leftOutMessage(brought.leftOut, brought.names));
+    return done && brought.opened;
+}
+
+bool MainWindow::askToGrow(const ListGrowth &growth)
+{
+    RegistryStore store;
+    bool ask = true, answer = false;
+    runCommand(this, [&] {
+        ask = store.askToGrow();
+        answer = store.growAnswer();
+    });
+    if (!ask)
+        return answer;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarnisol"), growQuestionText(growth), QMessageBox::NoButton,
+                    this);
+    QPushButton *grow = box.addButton(tr("Увеличить"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(tr("Оставить как есть"), QMessageBox::RejectRole);
+    box.setDefaultButton(grow);
+    box.setEscapeButton(keep);
+    auto *dontAsk = new QCheckBox(tr("Больше не спрашивать"), &box);
+    dontAsk->setObjectName(QStringLiteral("dontAsk"));
+    box.setCheckBox(dontAsk);
+    box.exec();
+    answer = box.clickedButton() == grow;
+    if (dontAsk->isChecked())
+        runCommand(this, [&] {
+            store.setAskToGrow(false);
+            store.setGrowAnswer(answer);
+        });
+    return answer;
 }
 
 bool MainWindow::confirmLosingChanges()
@@ -630,6 +704,11 @@ void MainWindow::applyRowCountArrows()
     });
 }
 
+void MainWindow::fitRowCount()
+{
+    runStep(SleeveStep::RowCount, [this] { fitRowCountToList(m_sleeve); });
+}
+
 void MainWindow::hideCutout()
 {
     runStep(SleeveStep::Cutout, [this] { m_sleeve.setCutoutHidden(ui->wyr2->isChecked()); });
@@ -713,14 +792,9 @@ void MainWindow::importPlaylistWithDialog()
     const QString path = chooseImportFile(this, QStringLiteral("Winamp playlist(*.m3u *.m3u8)"));
     if (path.isEmpty())
         return;
-    runCommand(this, [this, &path] {
-        try {
-            // A file that cannot be opened is passed over without a word.
-            m_history.record(SleeveStep::PlaylistImport, [&] { importPlaylist(m_sleeve, path); });
-        } catch (const PlaylistHeaderError &e) {
-            QMessageBox::warning(this, tr("Ошибка"), e.message());
-        }
-    });
+    // A file that cannot be opened is passed over without a word.
+    bringNames(SleeveStep::PlaylistImport,
+               [&](const GrowQuestion &grow) { return importPlaylistGrowing(m_sleeve, path, grow); });
 }
 
 // Any playlist a player writes, read by its content; a refused one says why,
@@ -730,8 +804,9 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
-    runStep(SleeveStep::PlaylistImport,
-            [this, &path] { importPlayerPlaylist(m_sleeve, path, m_scannerSettings.tagTitles()); });
+    bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+    });
 }
 
 // A refused sheet says why, file and line, and changes nothing.
@@ -749,7 +824,8 @@ void MainWindow::importCueWithDialog()
         });
         return length;
     };
-    if (runStep(SleeveStep::CueImport, [this, &path, &lengthOf] { importCueSheet(m_sleeve, path, lengthOf); }))
+    if (bringNames(SleeveStep::CueImport,
+                   [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow, lengthOf); }))
         m_music.set({path});
 }
 
@@ -781,7 +857,7 @@ void MainWindow::PrintSheet(bool withDialog)
                 return;
             SheetPrinter::printOn(m_sleeve.sheet(), printer);
         }
-        statusBar()->showMessage(tr("Конверт отправлен на печать."), 10000);
+        showPrinted(tr("Конверт отправлен на печать."));
     } catch (...) {
     }
 }
@@ -798,7 +874,16 @@ void MainWindow::printPreview()
         } catch (...) {
         }
     });
+    showPrinted(QString());
     preview.exec();
+}
+
+void MainWindow::showPrinted(const QString &done)
+{
+    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
+    const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
+    if (!text.isEmpty())
+        statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
 QString MainWindow::proposedFileName() const
@@ -823,7 +908,7 @@ void MainWindow::exportPdf()
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
-        statusBar()->showMessage(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)), 10000);
+        showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()
@@ -871,23 +956,28 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     if (dropOnPicture(event, paths))
         return;
-    const bool dropped = runStep(SleeveStep::Drop, [this, &paths] {
-        const bool tagTitles = m_scannerSettings.tagTitles();
-        QStringList names = listedNames(paths, freeSlotsForDrop(m_sleeve), false);
+    const bool tagTitles = m_scannerSettings.tagTitles();
+    // Tags are read in a thread of their own.
+    auto listNames = [this, tagTitles](const QStringList &dropped, int most) {
+        QStringList names = listedNames(dropped, most, false);
         if (tagTitles) {
             runOffThread(this, [&](const std::atomic_bool &cancel) {
-                names = listedNames(paths, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+                names = listedNames(dropped, int(names.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
             });
         }
-        dropNames(m_sleeve, names);
-    });
-    if (dropped)
+        return names;
+    };
+    if (bringNames(SleeveStep::Drop, [&](const GrowQuestion &grow) {
+            return dropFilesGrowing(m_sleeve, paths, tagTitles, grow, listNames);
+        }))
         m_music.set(paths);
 }
 
 bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
 {
-    if (paths.size() != 1 || !m_sheetView->pictureSelected() || QImageReader::imageFormat(paths[0]).isEmpty())
+    // Only a regular file is looked into: a FIFO would hold the window.
+    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
+        || QImageReader::imageFormat(paths[0]).isEmpty())
         return false;
     const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
     if (!m_sheetView->pictureViewportRect().contains(at))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/listgrowth.h"
 #include "commands/sleevehistory.h"
 #include "documents/coverart.h"
 #include "lists/scannersettings.h"
@@ -79,6 +80,7 @@ public slots:
     void applyViewScale();
     void applyRowCount();
     void applyRowCountArrows();
+    void fitRowCount();
     void showListGrid();
     void hideCutout();
     void showSettings();
@@ -129,6 +131,16 @@ private:
     bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
+    // An import or a drop: one undo step with the row count it grows, the
+    // grow question asked as the settings say, what stays out in the status bar.
+    bool bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);
+    // "Увеличить число строк …?"; true for "Увеличить".
+    bool askToGrow(const ListGrowth &growth);
+    // "Подогнать число строк под список" is enabled while it would change something.
+    void showRowCountFit();
+    void showRowsMenu(const QPoint &pos);
+    // What a print or an export says: `done`, and the names the cut-out will cut.
+    void showPrinted(const QString &done);
     // The close question, asked only when there is something to lose.
     bool confirmLosingChanges();
     // After an open or a save: the title names the file and it heads the recent documents.

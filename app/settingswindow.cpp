@@ -68,9 +68,11 @@ void SettingsWindow::readStore()
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
-    bool fit = true;
+    bool fit = true, ask = true;
     runCommand(&m_owner, [&] { fit = m_store.fitText(); });
+    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
     ui->fitText->setChecked(fit);
+    ui->askGrow->setChecked(ask);
     m_sheet.setFitText(fit);
 }
 
@@ -79,6 +81,10 @@ void SettingsWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // "Больше не спрашивать" may have turned the question off since.
+    bool ask = true;
+    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
+    ui->askGrow->setChecked(ask);
     placeCentred();
     enableRegistration();
 }
@@ -136,6 +142,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [&] {
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
+            m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);
         }))

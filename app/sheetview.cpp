@@ -103,6 +103,7 @@ void SheetView::paintEvent(QPaintEvent *event)
     o.showSelection = true;
     o.exposed = event->rect();
     o.onePixelLines = true;
+    o.markCutoutNames = true;
     paintSheet(painter, m_sheet, g, o);
     if (pictureSelected())
         paintPictureFrame(painter);

@@ -1,6 +1,8 @@
 #include "batch/batchsteps.h"
 
 #include "sheet/conversion.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/listnames.h"
 
 #include <cstdio>
 
@@ -34,6 +36,13 @@ void BatchContext::warn(const QString &text)
                              .arg(stepNumber)
                              .arg(stepName, text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
+void BatchContext::warnOfCutout()
+{
+    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet(), sleeve.layout()));
+    if (!warning.isEmpty())
+        warn(warning);
 }
 
 namespace BatchArgs {

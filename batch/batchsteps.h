@@ -15,9 +15,12 @@ struct BatchContext {
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end
     bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
+    bool grow = false;      // the answer to "Увеличить число строк …?": "Увеличить" when on
     MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").
     void warn(const QString &text);
+    // Before a print or an export: the names the shown cut-out will cut away.
+    void warnOfCutout();
 };
 
 // Reads a step's arguments from the command line, starting at `pos`; moves

@@ -1,9 +1,10 @@
-// Steps of the main window's commands: new, layout, clear, rows, up, down,
-// setca, wyr2, spine, hole, align, font, fit, undo, redo, print.
+// Steps of the main window's commands: new, layout, clear, rows, rows-fit, up,
+// down, setca, wyr2, spine, hole, align, font, fit, undo, redo, print.
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
 #include "printing/sheetprinter.h"
+#include "commands/listgrowth.h"
 #include "commands/sleevecommands.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
@@ -54,6 +55,11 @@ void runRows(BatchContext &c, const QStringList &args)
 }
 
 // An arrow at its end does nothing, which is no failure.
+void runRowsFit(BatchContext &c, const QStringList &)
+{
+    c.history.record(SleeveStep::RowCount, [&] { fitRowCountToList(c.sleeve); });
+}
+
 void runUp(BatchContext &c, const QStringList &)
 {
     c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, 1); });
@@ -134,6 +140,7 @@ void runFit(BatchContext &c, const QStringList &args)
 
 void runPrint(BatchContext &c, const QStringList &args)
 {
+    c.warnOfCutout();
     SheetPrinter::printOn(c.sleeve.sheet(), args.isEmpty() ? QString() : args[0]);
 }
 
@@ -146,6 +153,7 @@ BatchStepRegistrar spineStep({QStringLiteral("spine"), BatchArgs::words({QString
 BatchStepRegistrar holeStep({QStringLiteral("hole"), BatchArgs::words({QStringLiteral("41"), QStringLiteral("18")}),
                              runHole});
 BatchStepRegistrar rowsStep({QStringLiteral("rows"), BatchArgs::fixed(1), runRows});
+BatchStepRegistrar rowsFitStep({QStringLiteral("rows-fit"), BatchArgs::fixed(0), runRowsFit});
 BatchStepRegistrar upStep({QStringLiteral("up"), BatchArgs::fixed(0), runUp});
 BatchStepRegistrar downStep({QStringLiteral("down"), BatchArgs::fixed(0), runDown});
 BatchStepRegistrar clearStep({QStringLiteral("clear"), BatchArgs::fixed(0), runClear});

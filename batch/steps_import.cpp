@@ -2,6 +2,7 @@
 // a drop, and the switches that give dropped and scanned files their tags'
 // titles and decide how 8-bit tags are read.
 #include "batch/batchsteps.h"
+#include "commands/listgrowth.h"
 #include "sheet/conversion.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
@@ -19,30 +20,43 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(Batch)
 };
 
+// `grow` answers the question; names left out are a warning, not a failure.
+NamesBrought bringNames(BatchContext &c, SleeveStep step,
+                        const std::function<NamesBrought(const GrowQuestion &)> &command)
+{
+    NamesBrought brought;
+    c.history.record(step, [&] { brought = command([&](const ListGrowth &) { return c.grow; }); });
+    if (brought.leftOut > 0)
+        c.warn(leftOutMessage(brought.leftOut, brought.names));
+    return brought;
+}
+
 void runM3u(BatchContext &c, const QStringList &args)
 {
     // The window passes over a file it cannot open; here the step fails.
-    bool opened = false;
-    c.history.record(SleeveStep::PlaylistImport, [&] { opened = importPlaylist(c.sleeve, args[0]); });
-    if (!opened)
+    const NamesBrought brought = bringNames(c, SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
+        return importPlaylistGrowing(c.sleeve, args[0], grow);
+    });
+    if (!brought.opened)
         throw SleeveError(Text::tr("Не удалось открыть плейлист «%1».").arg(args[0]));
 }
 
 void runCue(BatchContext &c, const QStringList &args)
 {
-    bool opened = false;
-    c.history.record(SleeveStep::CueImport, [&] { opened = importCueSheet(c.sleeve, args[0]); });
-    if (!opened)
+    const NamesBrought brought = bringNames(c, SleeveStep::CueImport, [&](const GrowQuestion &grow) {
+        return importCueGrowing(c.sleeve, args[0], grow);
+    });
+    if (!brought.opened)
         throw SleeveError(Text::tr("Не удалось открыть CUE-файл «%1».").arg(args[0]));
     c.music.set(args);
 }
 
 void runPlayerPlaylist(BatchContext &c, const QStringList &args)
 {
-    bool opened = false;
-    c.history.record(SleeveStep::PlaylistImport,
-                     [&] { opened = importPlayerPlaylist(c.sleeve, args[0], c.tagTitles); });
-    if (!opened)
+    const NamesBrought brought = bringNames(c, SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
+        return importPlayerPlaylistGrowing(c.sleeve, args[0], c.tagTitles, grow);
+    });
+    if (!brought.opened)
         throw SleeveError(Text::tr("Не удалось открыть плейлист «%1».").arg(args[0]));
 }
 
@@ -52,6 +66,11 @@ void runTagEncoding(BatchContext &, const QStringList &args)
     TagText::Encoding encoding = TagText::Encoding::Auto;
     TagText::fromName(args[0], encoding);
     TagText::setEncoding(encoding);
+}
+
+void runGrow(BatchContext &c, const QStringList &args)
+{
+    c.grow = args[0] == QLatin1String("on");
 }
 
 void runTags(BatchContext &c, const QStringList &args)
@@ -77,8 +96,9 @@ QString readDrop(const QStringList &tokens, int &pos, QStringList &args)
 
 void runDrop(BatchContext &c, const QStringList &args)
 {
-    // A full list simply takes nothing.
-    c.history.record(SleeveStep::Drop, [&] { dropFiles(c.sleeve, args, c.tagTitles); });
+    // A full list simply takes nothing, and says so.
+    bringNames(c, SleeveStep::Drop,
+               [&](const GrowQuestion &grow) { return dropFilesGrowing(c.sleeve, args, c.tagTitles, grow); });
     c.music.set(args);
 }
 
@@ -93,5 +113,7 @@ BatchStepRegistrar tagEncodingStep({QStringLiteral("tag-encoding"),
 BatchStepRegistrar tagsStep({QStringLiteral("tags"), BatchArgs::words({QStringLiteral("on"), QStringLiteral("off")}),
                              runTags});
 BatchStepRegistrar dropStep({QStringLiteral("drop"), readDrop, runDrop});
+BatchStepRegistrar growStep({QStringLiteral("grow"), BatchArgs::words({QStringLiteral("on"), QStringLiteral("off")}),
+                             runGrow});
 
 } // namespace

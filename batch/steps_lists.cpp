@@ -1,5 +1,6 @@
 // Steps of the list editor and the scanner: edit, scan.
 #include "batch/batchsteps.h"
+#include "commands/listgrowth.h"
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
@@ -81,6 +82,8 @@ void runScan(BatchContext &c, const QStringList &args)
 {
     const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
+    QObject::connect(&editor, &ListEditorModel::namesLeftOut,
+                     [&](int leftOut, int names) { c.warn(leftOutMessage(leftOut, names)); });
     editor.loadFromSleeve(c.sleeve);
 
     // The arrows show the level as a plain decimal number.

@@ -49,6 +49,7 @@ QString readRender(const QStringList &tokens, int &pos, QStringList &args)
 
 void runRender(BatchContext &c, const QStringList &args)
 {
+    c.warnOfCutout();
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
     exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }

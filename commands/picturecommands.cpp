@@ -4,7 +4,7 @@
 #include "files/fileaccess.h"
 #include "sheet/layout.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/pictureplace.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -58,7 +58,7 @@ SheetPicture readMusicCover(const MusicSource &music)
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)
 {
-    const PicturePlace place = picturePlace(sleeve.layout(), sleeve.sheet());
+    const PicturePlace place = picturePlace(sleeve);
     picture.place = place.name;
     picture.placeRect = place.rect;
     picture.rect = place.rect;

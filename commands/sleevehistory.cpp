@@ -99,11 +99,11 @@ bool SleeveHistory::record(SleeveStep step, const std::function<void()> &command
 bool SleeveHistory::recordSince(SleeveStep step, Sleeve::Snapshot before, const std::function<void()> &command)
 {
     const auto keep = [&] {
-        // Only the row count change applies what `rows` holds; other commands
-        // leave a count typed there waiting.
-        if (step == SleeveStep::RowCount)
-            m_settledRowsText = m_sleeve.rowsText();
+        // Only a row count change applies what `rows` holds (also one an
+        // import runs to make room); other commands leave a count typed there waiting.
         Sleeve::Snapshot after = m_sleeve.snapshot();
+        if (step == SleeveStep::RowCount || after.previousRowCount != before.previousRowCount)
+            m_settledRowsText = m_sleeve.rowsText();
         // Nothing to take back. The list editor's "ОК" marks the sleeve
         // modified even so, and that mark stays.
         if (after.holdsSameAs(before))

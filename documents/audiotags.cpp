@@ -1,6 +1,5 @@
 #include "documents/audiotags.h"
 
-#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
+#include "documents/guardedtagfile.h"
 #include "files/fileaccess.h"
 #include "sheet/sheetpicture.h"
 #include "sheet/sleeveerror.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <taglib/attachedpictureframe.h>
-#include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
@@ -21,7 +21,6 @@
 #include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
-#include <taglib/tdebuglistener.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -34,25 +33,6 @@ struct Text {
 // A folder's tree is searched this deep and this far for its first music file.
 constexpr int SearchDepth = 8;
 constexpr int SearchEntries = 20000;
-
-class SilentTagLib : public TagLib::DebugListener
-{
-public:
-    void printMessage(const TagLib::String &) override {}
-};
-
-// The one place a music file is opened for its cover.
-TagLib::FileRef openForCover(const QString &path)
-{
-    static SilentTagLib silent;
-    static const bool installed = (TagLib::setDebugListener(&silent), true);
-    Q_UNUSED(installed);
-    // Only regular files: TagLib would open a FIFO and wait for it.
-    if (!QFileInfo(path).isFile())
-        return TagLib::FileRef();
-    const QByteArray encoded = QFile::encodeName(path);
-    return TagLib::FileRef(encoded.constData(), false);
-}
 
 QByteArray bytesOf(const TagLib::ByteVector &data)
 {
@@ -165,11 +145,11 @@ QString firstAudioIn(const QString &root)
 
 std::optional<CoverArt> embeddedCover(const QString &audioPath)
 {
-    const TagLib::FileRef file = openForCover(audioPath);
-    if (file.isNull())
-        return std::nullopt;
-    const QByteArray bytes = coverOf(file.file());
-    if (bytes.isEmpty())
+    // Through the same guard as the titles: a hostile file is given up.
+    QByteArray bytes;
+    const GuardedTagFile::Outcome outcome = GuardedTagFile::read(
+        QFile::encodeName(audioPath), {}, [&bytes](TagLib::File &file) { bytes = coverOf(&file); });
+    if (outcome != GuardedTagFile::Outcome::Read || bytes.isEmpty())
         return std::nullopt;
     return CoverArt{bytes, audioPath};
 }

@@ -41,4 +41,3 @@ public:
 private:
     QStringList m_paths;
 };
-

@@ -214,7 +214,8 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int max
     return texts;
 }
 
-bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qint64(const QString &audioPath)> &lengthOf)
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom,
+                    const std::function<qint64(const QString &audioPath)> &lengthOf)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -224,6 +225,9 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<qin
         throw SleeveError(Text::tr("Не удалось прочитать CUE-файл «%1»: %2.")
                               .arg(QDir::toNativeSeparators(path), file.problem));
     const CueSheet cue = CueSheet::parse(file.data, info.fileName());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    if (makeRoom)
+        makeRoom(int(std::count_if(cue.tracks.begin(), cue.tracks.end(), [](const CueTrack &t) { return t.isAudio(); })));
 
     Sheet &sheet = sleeve.sheet();
     ProtectionGuard guard(sheet);

@@ -58,7 +58,9 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxText
 // FILE takes its length from that audio file when it lies beside the sheet.
 // Everything is checked first: a refused sheet throws SleeveError and changes
 // nothing. Returns false, changing nothing, when the file cannot be opened.
+// `makeRoom`, when given, is told the number of audio tracks once the sheet
+// is accepted, before any slot changes: it may lay the sleeve out for more rows.
 // `lengthOf` reads an audio file's length in milliseconds (audioLengthMs by
 // default; the window reads in a thread of its own).
-bool importCueSheet(Sleeve &sleeve, const QString &path,
+bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {},
                     const std::function<qint64(const QString &audioPath)> &lengthOf = {});

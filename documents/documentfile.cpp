@@ -1,6 +1,7 @@
 #include "documents/documentfile.h"
 
 #include "documents/picturetext.h"
+#include "sheet/pictureplace.h"
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
@@ -240,7 +241,7 @@ private:
             return;
         m_doc.picture = PictureText::parse(
             m_values, [this](const QString &key) { return m_keyLines.value(key, m_lines.number()); }, m_path);
-        if (m_doc.picture->place != m_doc.layout->pictureName)
+        if (m_doc.picture->place != m_doc.layout->name)
             throw keyError(QStringLiteral("picture-place"),
                            Text::tr("места «%1» для картинки нет").arg(m_doc.picture->place));
     }
@@ -318,7 +319,7 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     // The document is the whole sleeve: without a picture it has none.
     std::optional<SheetPicture> picture = doc.picture;
     if (picture)
-        picture->placeRect = picturePlace(sleeve.layout(), sheet).rect;
+        picture->placeRect = picturePlace(sleeve).rect;
     sheet.setPicture(std::move(picture));
 }
 

@@ -63,9 +63,13 @@ int freeSlotsForDrop(const Sleeve &sleeve)
     return SlotOrder::count(n, sleeve.layout()) - firstDropSlot(sleeve, n);
 }
 
-int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles)
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const std::function<void(int names)> &makeRoom,
+              const NameLister &listNames)
 {
-    return dropNames(sleeve, listedNames(paths, freeSlotsForDrop(sleeve), tagTitles));
+    if (makeRoom)
+        makeRoom(int(paths.size()));
+    const int most = freeSlotsForDrop(sleeve);
+    return dropNames(sleeve, listNames ? listNames(paths, most) : listedNames(paths, most, tagTitles));
 }
 
 int dropNames(Sleeve &sleeve, const QStringList &names)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMimeData;
 class Sleeve;
 
@@ -27,9 +29,14 @@ QStringList listedNames(const QStringList &paths, int most, bool tagTitles, cons
 // in the order given, into the slots after the last filled one (empty slots
 // before it stay empty). Names beyond the last slot are left out; a full list
 // takes none. Returns how many names went in.
-int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false);
-// The same with the names already listed (listedNames, read by the window
-// in a thread of its own).
+// Lists the names of the first `most` paths: listedNames, or the window's
+// reading of the tags in a thread of its own.
+using NameLister = std::function<QStringList(const QStringList &paths, int most)>;
+// `makeRoom`, when given, is told the number of names first: it may lay the
+// sleeve out for more rows.
+int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles = false,
+              const std::function<void(int names)> &makeRoom = {}, const NameLister &listNames = {});
+// The same with the names already listed.
 int dropNames(Sleeve &sleeve, const QStringList &names);
 // How many names a drop on the sleeve takes now.
 int freeSlotsForDrop(const Sleeve &sleeve);

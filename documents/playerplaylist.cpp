@@ -7,8 +7,8 @@
 #include "documents/textlines.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
-#include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "sheet/sleeve.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,14 +48,7 @@ int lengthFrom(const QString &text)
 PlayerPlaylistEntry readInfo(const QString &line)
 {
     const int start = int(QStringLiteral("#EXTINF:").size());
-    int comma = -1;
-    bool quoted = false;
-    for (int i = start; i < line.size() && comma < 0; ++i) {
-        if (line.at(i) == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line.at(i) == QLatin1Char(',') && !quoted)
-            comma = i;
-    }
+    const int comma = entryTitleComma(line);
     PlayerPlaylistEntry entry;
     entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start));
     if (comma >= 0)
@@ -63,13 +56,13 @@ PlayerPlaylistEntry readInfo(const QString &line)
     return entry;
 }
 
-QVector<PlayerPlaylistEntry> readM3u(const QStringList &lines)
+QVector<PlayerPlaylistEntry> readM3u(const QString &text)
 {
     QVector<PlayerPlaylistEntry> entries;
     PlayerPlaylistEntry info;
     bool pending = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
@@ -88,14 +81,14 @@ QVector<PlayerPlaylistEntry> readM3u(const QStringList &lines)
     return entries;
 }
 
-QVector<PlayerPlaylistEntry> readPls(const QStringList &lines)
+QVector<PlayerPlaylistEntry> readPls(const QString &text)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
     QMap<int, PlayerPlaylistEntry> numbered;
     bool inPlaylist = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QString line = lines.nextView().trimmed().toString();
         if (line.startsWith(QLatin1Char('['))) {
             inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
             continue;
@@ -142,7 +135,8 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
         if (name == QLatin1String("location") && entry.location.isEmpty())
-            entry.location = xspfLocation(xml.readElementText().trimmed());
+            // A URI holds no blanks of its own (they are written %20).
+            entry.location = xspfLocation(xml.readElementText().simplified());
         else if (name == QLatin1String("title"))
             title = xml.readElementText().simplified();
         else if (name == QLatin1String("creator"))
@@ -188,7 +182,7 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
     return entries;
 }
 
-bool isCueSheet(const QStringList &lines)
+bool isCueSheet(const QString &text)
 {
     static const QRegularExpression command(
         QStringLiteral("^(REM|FILE|TRACK|INDEX|TITLE|PERFORMER|SONGWRITER|FLAGS|PREGAP|POSTGAP|ISRC|CATALOG|"
@@ -198,8 +192,8 @@ bool isCueSheet(const QStringList &lines)
                                                 QRegularExpression::CaseInsensitiveOption);
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+        const QStringView line = lines.nextView().trimmed();
         if (line.isEmpty())
             continue;
         if (command.match(line).hasMatch()) {
@@ -235,29 +229,25 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
         playlist.kind = Kind::Xspf;
         playlist.entries = readXspf(bytes, fileName);
     } else {
-        // Every kind passes over blank lines, so only the others are kept:
-        // a file of line breaks costs no more than its text.
-        QStringList lines;
-        TextLines textLines(text, TextLines::Breaks::Any);
-        while (!textLines.atEnd()) {
-            const QStringView line = textLines.nextView();
-            const auto control = std::find_if(line.begin(), line.end(),
-                                              [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
-            if (control != line.end())
-                refuse(fileName, textLines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
-            if (!line.trimmed().isEmpty())
-                lines.append(line.toString());
-        }
-        if (isCueSheet(lines)) {
+        if (isCueSheet(text)) {
             playlist.kind = Kind::CueSheet;
             return playlist;
         }
-        const auto first = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return !l.trimmed().isEmpty(); });
-        if (first != lines.end() && first->trimmed().compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
+        QString first;
+        for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+            const QStringView line = lines.nextView();
+            const auto control = std::find_if(line.begin(), line.end(),
+                                              [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+            if (control != line.end())
+                refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
+            if (first.isEmpty())
+                first = line.trimmed().toString();
+        }
+        if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            playlist.entries = readPls(lines);
+            playlist.entries = readPls(text);
         } else {
-            playlist.entries = readM3u(lines);
+            playlist.entries = readM3u(text);
         }
     }
     if (playlist.entries.isEmpty())
@@ -302,7 +292,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -313,8 +303,10 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles)
     const QFileInfo info(path);
     const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
-        return importCueSheet(sleeve, path);
+        return importCueSheet(sleeve, path, makeRoom);
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    if (makeRoom)
+        makeRoom(int(playlist.entries.size()));
     // Tags are read only for the entries that get a slot.
     const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
     QVector<PlaylistTrack> tracks;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class Sleeve;
 
 // One entry of a playlist as a player wrote it.
@@ -49,4 +51,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
 // imported as "CUE (*.cue)" imports it. Everything is checked first: a
 // refused playlist throws SleeveError and changes nothing. Returns false,
 // changing nothing, when the file cannot be opened.
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles);
+// `makeRoom`, when given, is told the number of entries once the playlist is
+// accepted, before any slot changes: it may lay the sleeve out for more rows.
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+                          const std::function<void(int names)> &makeRoom = {});

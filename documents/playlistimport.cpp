@@ -67,15 +67,7 @@ bool readLength(const QString &text, int &seconds)
 // passed over, the title after that comma.
 PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fileName)
 {
-    // The title follows the first comma that stands outside the attributes' quotes.
-    int comma = -1;
-    bool quoted = false;
-    for (int i = EntryMark.size(); i < line.size() && comma < 0; ++i) {
-        if (line.at(i) == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line.at(i) == QLatin1Char(',') && !quoted)
-            comma = i;
-    }
+    const int comma = entryTitleComma(line);
     if (comma < 0)
         throw SleeveError(Text::tr("Плейлист «%1», строка %2: после длительности трека нет запятой.")
                               .arg(fileName)
@@ -112,11 +104,38 @@ QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString
 
 } // namespace
 
-QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
+int entryTitleComma(const QString &line)
+{
+    bool quoted = false;
+    for (int i = int(EntryMark.size()); i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line.at(i) == QLatin1Char(',') && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+// The playlist's lines after its header; a refused header throws.
+static TextLines acceptedLines(const QByteArray &bytes, const QString &path)
 {
     TextLines lines = playlistLines(bytes, path);
     if (lines.nextView() != Header)
         throw PlaylistHeaderError();
+    return lines;
+}
+
+static int entryCount(TextLines lines)
+{
+    int count = 0;
+    while (!lines.atEnd())
+        count += lines.nextView().startsWith(EntryMark);
+    return count;
+}
+
+QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks)
+{
+    TextLines lines = acceptedLines(bytes, path);
     return readTracks(lines, maxTracks, QFileInfo(path).fileName());
 }
 
@@ -134,7 +153,7 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
     }
 }
 
-bool importPlaylist(Sleeve &sleeve, const QString &path)
+bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -145,9 +164,12 @@ bool importPlaylist(Sleeve &sleeve, const QString &path)
     // A refused playlist still leaves the sheet protected, as a read one does.
     SheetChangeBatch batch(sleeve.sheet());
     ProtectionGuard guard(sleeve.sheet());
+    SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    TextLines lines = acceptedLines(file.data, path);
+    if (makeRoom)
+        makeRoom(entryCount(lines));
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
-    const QVector<PlaylistTrack> tracks = parsePlaylist(file.data, path, SlotOrder::count(n, sleeve.layout()));
-    applyPlaylist(sleeve, tracks);
+    applyPlaylist(sleeve, readTracks(lines, SlotOrder::count(n, sleeve.layout()), QFileInfo(path).fileName()));
     return true;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class Sleeve;
 
 // One "#EXTINF:" entry of an extended m3u playlist.
@@ -35,11 +37,18 @@ public:
 // PlaylistHeaderError, an entry without a number for its length or without a
 // comma after it a SleeveError naming its line, and so does anything but a
 // regular file or a file larger than any playlist. Returns false, changing
-// nothing, when the file cannot be opened.
-bool importPlaylist(Sleeve &sleeve, const QString &path);
+// nothing, when the file cannot be opened. `makeRoom`, when given, is told
+// the number of entries once the header is accepted, before the tracks are
+// read for the slots: it may lay the sleeve out for more rows.
+bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {});
 
 // The two halves of importPlaylist. The bytes of the playlist at `path` (its
 // extension tells the encoding) become at most `maxTracks` checked tracks, or
 // the errors above; applying them fills the slots from the first on.
 QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &path, int maxTracks);
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks);
+
+// Where the title of an "#EXTINF:" line starts: the first comma after the
+// eight characters of the mark that stands outside the quotes of attributes
+// ("#EXTINF:-1 group-title="a,b",Title"); -1 when there is none.
+int entryTitleComma(const QString &line);

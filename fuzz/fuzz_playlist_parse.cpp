@@ -1,24 +1,58 @@
-// The playlist reader's first half: any bytes give at most as many tracks as
-// there are slots, or a message, never a crash. Each input is read as ".m3u"
-// and as ".m3u8"; its length picks how many slots there are.
+// The playlist readers' first halves: any bytes give at most as many tracks
+// as there are slots, or a message, never a crash. Each input is read as
+// ".m3u" and as ".m3u8" by "Playlist (*.m3u)", whose length picks how many
+// slots there are, and by "Плейлист плеера", which tells m3u, PLS, XSPF and
+// CUE sheets apart by their content; each of its entries is made a slot text
+// as the import makes it (without tags, so no file is opened).
+#include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
+#include "files/sleeveerror.h"
 #include "fuzzsupport.h"
-#include "sheet/sleeveerror.h"
+
+namespace {
+
+bool isOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
+void readAsPlayerPlaylist(const QByteArray &bytes)
+{
+    PlayerPlaylist playlist;
+    try {
+        playlist = PlayerPlaylist::parse(bytes, QStringLiteral("list.m3u"));
+    } catch (const SleeveError &e) {
+        FUZZ_REQUIRE(e.message().contains(QLatin1String("list.m3u")));
+        return;
+    }
+    FUZZ_REQUIRE(playlist.kind == PlayerPlaylist::Kind::CueSheet || !playlist.entries.isEmpty());
+    const QDir folder(QStringLiteral("/fuzz"));
+    for (const PlayerPlaylistEntry &entry : playlist.entries) {
+        const PlaylistTrack track = playerPlaylistTrack(entry, folder, false);
+        FUZZ_REQUIRE(track.length >= -1);
+        FUZZ_REQUIRE(track.length >= 0 || entry.length < 0);
+        FUZZ_REQUIRE(isOneLine(track.title));
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const QByteArray bytes = fuzzBytes(data, size);
     const int maxTracks = 1 + int(size % 210);
     for (const char *path : {"/fuzz/list.m3u", "/fuzz/list.m3u8"}) {
         QVector<PlaylistTrack> tracks;
         try {
-            tracks = parsePlaylist(fuzzBytes(data, size), QLatin1String(path), maxTracks);
+            tracks = parsePlaylist(bytes, QLatin1String(path), maxTracks);
         } catch (const SleeveError &e) {
             FUZZ_REQUIRE(!e.message().isEmpty());
             continue;
         }
         FUZZ_REQUIRE(tracks.size() <= maxTracks);
         for (const PlaylistTrack &track : tracks)
-            FUZZ_REQUIRE(!track.title.contains(QLatin1Char('\n')) && !track.title.contains(QLatin1Char('\r')));
+            FUZZ_REQUIRE(isOneLine(track.title));
     }
+    readAsPlayerPlaylist(bytes);
     return 0;
 }

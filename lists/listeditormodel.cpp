@@ -164,9 +164,13 @@ int ListEditorModel::appendStart() const
 int ListEditorModel::appendNames(const QStringList &names)
 {
     const int start = appendStart();
-    if (start == NoPlace || names.isEmpty())
+    if (names.isEmpty())
         return 0;
-    const int count = std::min<int>(names.size(), placeCount() - start);
+    const int count = start == NoPlace ? 0 : std::min<int>(names.size(), placeCount() - start);
+    if (count < names.size())
+        reportLeftOut(int(names.size()) - count, int(names.size()));
+    if (count == 0)
+        return 0;
     for (int i = 0; i < count; ++i)
         m_entries[start + i] = names[i];
     entriesChanged(start, start + count - 1);

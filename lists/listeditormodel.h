@@ -72,7 +72,11 @@ public:
     // Gaps before the last filled entry stay gaps.
     int appendStart() const;
     // Writes the names from appendStart() on, as many as fit; returns how many.
+    // Names that do not fit are told with namesLeftOut.
     int appendNames(const QStringList &names);
+    // A drop or a scan had more names than places: the grid is laid out for
+    // the row count while the editor is open, so the rest stay out. Says so.
+    void reportLeftOut(int leftOut, int names) { emit namesLeftOut(leftOut, names); }
 
     // The clear dialog: "Очистить список" empties both columns, "Очистить все"
     // the headings too.
@@ -87,6 +91,7 @@ public:
 
 signals:
     void headersChanged();
+    void namesLeftOut(int leftOut, int names);
 
 private:
     void entriesChanged(int firstPlace, int lastPlace);

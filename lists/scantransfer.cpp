@@ -34,11 +34,18 @@ bool transferScanLines(ListEditorModel &grid, const QStringList &lines, int coun
     count = std::clamp<int>(count, 0, int(lines.size()));
     if (count == 0)
         return false;
+    // The lines meant to go in, to tell how many did not.
+    int wanted = 0;
+    for (int i = 0; i < count; ++i)
+        wanted += options.addAll || options.selected.contains(i);
     int start = 0;
     if (options.append) {
         start = grid.appendStart();
-        if (start == ListEditorModel::NoPlace)
+        if (start == ListEditorModel::NoPlace) {
+            if (wanted > 0)
+                grid.reportLeftOut(wanted, wanted);
             return false;
+        }
     } else {
         grid.clearList();
     }
@@ -46,9 +53,14 @@ bool transferScanLines(ListEditorModel &grid, const QStringList &lines, int coun
     const int m = grid.rowsPerColumn();
     // Without "both columns" the lines stay in the column where they start.
     const int end = options.bothColumns ? grid.placeCount() : (start / m + 1) * m;
+    int written = 0;
     for (int i = 0, place = start; i < count && place < end; ++i, ++place) {
-        if (options.addAll || options.selected.contains(i))
+        if (options.addAll || options.selected.contains(i)) {
             grid.setEntryAt(place, lines[i]);
+            ++written;
+        }
     }
+    if (written < wanted)
+        grid.reportLeftOut(wanted - written, wanted);
     return true;
 }

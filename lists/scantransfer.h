@@ -22,6 +22,7 @@ int scanTransferCount(const QString &counterText, int lineCount);
 
 // Passes lines 0 to count-1 into the grid. A line that is not passed (not
 // selected) still takes its place, which keeps its old entry. Lines that do
-// not fit the column, or both columns, are dropped. Returns false when
+// not fit the column, or both columns, are dropped, and the grid tells how
+// many (ListEditorModel::namesLeftOut). Returns false when
 // nothing was done: no lines to pass, or appending to a full list.
 bool transferScanLines(ListEditorModel &grid, const QStringList &lines, int count, const ScanTransfer &options);

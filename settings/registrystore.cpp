@@ -13,6 +13,8 @@ const QString RegistryStore::TemplateKey = QStringLiteral("Шаблон");
 const QString RegistryStore::InstallDirKey = QStringLiteral("InstallDir");
 const QString RegistryStore::RecentDocumentsKey = QStringLiteral("RecentDocuments");
 const QString RegistryStore::FitTextKey = QStringLiteral("FitText");
+const QString RegistryStore::AskGrowKey = QStringLiteral("AskGrowRows");
+const QString RegistryStore::GrowKey = QStringLiteral("GrowRows");
 const QString RegistryStore::LanguageKey = QStringLiteral("Language");
 
 namespace {
@@ -102,9 +104,34 @@ void RegistryStore::setTemplatePath(const QString &path)
 
 bool RegistryStore::fitText() const
 {
-    const QVariant value = read(FitTextKey);
+    return readSwitch(FitTextKey, true);
+}
+
+bool RegistryStore::askToGrow() const
+{
+    return readSwitch(AskGrowKey, true);
+}
+
+void RegistryStore::setAskToGrow(bool on)
+{
+    write(AskGrowKey, on ? 1 : 0);
+}
+
+bool RegistryStore::growAnswer() const
+{
+    return readSwitch(GrowKey, false);
+}
+
+void RegistryStore::setGrowAnswer(bool grow)
+{
+    write(GrowKey, grow ? 1 : 0);
+}
+
+bool RegistryStore::readSwitch(const QString &key, bool missing) const
+{
+    const QVariant value = read(key);
     if (!value.isValid())
-        return true;
+        return missing;
     // The registry holds a number, the ini file its text.
     const QString text = value.toString().trimmed();
     if (text == QLatin1String("1"))
@@ -112,7 +139,7 @@ bool RegistryStore::fitText() const
     if (text == QLatin1String("0"))
         return false;
     throw SleeveError(Text::tr("Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».")
-                          .arg(FitTextKey, text));
+                          .arg(key, text));
 }
 
 void RegistryStore::setFitText(bool on)

@@ -10,8 +10,10 @@ enum class InterfaceLanguage { System, Russian, English };
 
 // The program's values that outlive a run: the template document ("Шаблон"),
 // the program folder ("InstallDir"), whether text shrinks to fit its cell
-// ("FitText", 1 or 0; on when missing), the recent documents and the
-// interface language ("Language"). On Windows they are the registry values
+// ("FitText", 1 or 0; on when missing), whether a list too long for the
+// sleeve asks to grow the row count ("AskGrowRows", on when missing) and the
+// answer given with "Больше не спрашивать" ("GrowRows"), the recent documents
+// and the interface language ("Language"). On Windows they are the registry values
 // under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the
 // user's config folder holds the same names.
 class RegistryStore
@@ -24,6 +26,8 @@ public:
     static const QString TemplateKey;   // "Шаблон"
     static const QString InstallDirKey; // "InstallDir"
     static const QString FitTextKey;    // "FitText"
+    static const QString AskGrowKey;    // "AskGrowRows"
+    static const QString GrowKey;       // "GrowRows"
     static const QString RecentDocumentsKey; // "RecentDocuments"
     static constexpr int RecentDocumentsLimit = 8;
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
@@ -36,6 +40,12 @@ public:
     // A value other than 0 or 1 throws SleeveError.
     bool fitText() const;
     void setFitText(bool on);
+    // The same for the grow question: asked unless turned off, and then the
+    // answer it was turned off with ("Оставить как есть" when missing).
+    bool askToGrow() const;
+    void setAskToGrow(bool on);
+    bool growAnswer() const;
+    void setGrowAnswer(bool grow);
     QString installDir() const;
     void setInstallDir(const QString &dir);
     // Stored as "system", "ru" or "en"; a missing or unknown value is the system's language.
@@ -55,6 +65,8 @@ private:
     // Throws SleeveError when the store is no regular file or is far too large.
     void checkFile() const;
     QString readString(const QString &key) const;
+    // 1 or 0; `missing` when there is none; anything else throws SleeveError.
+    bool readSwitch(const QString &key, bool missing) const;
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);
 

@@ -1,7 +1,6 @@
 #include "sheet/sheetlayout.h"
 
 #include "sheet/sheet.h"
-#include "sheet/sheetgeometry.h"
 
 #include <QCoreApplication>
 
@@ -12,15 +11,6 @@ struct Text {
 };
 
 } // namespace
-
-PicturePlace picturePlace(const Sheet &sheet)
-{
-    using namespace SleeveMap;
-    const SheetGeometry g(sheet);
-    const double top = g.rowTop(FirstSlotRow) + FrontPanelTwips;
-    const QRectF face(QPointF(g.colLeft(Header1Col), top), QPointF(g.colRight(Header2Col), top + BackPanelTwips));
-    return {QStringLiteral("back"), face.translated(-g.rangeRect(sheet.PrintArea()).topLeft())};
-}
 
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow)
 {
@@ -34,6 +24,12 @@ void applySlotStyle(Sheet &sheet)
 {
     sheet.SetCellFont(QStringLiteral("Arial"), 11, false, false, false, false, 0, false, false);
     sheet.SetCellAlignment(3, false, 2, 0);
+}
+
+int SleeveMap::laidOutRowCount(const Sheet &sheet)
+{
+    const int n = (sheet.MaxRow() - 9) / 2;
+    return n >= 1 && maxRowFor(n) == sheet.MaxRow() && sheet.MaxCol() >= Header2Col ? n : 0;
 }
 
 QString notLaidOutMessage(qint64 n)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,16 +31,13 @@ inline int printAreaLastRow(int n) { return 2 * n + 6; }
 // List column i = 1 or 2 lies in sheet column 2i+1.
 inline int slotColumn(int i) { return 2 * i + 1; }
 inline int slotRow(int k) { return k + 3; }
-}
+// The cut-out lies on the last three back rows: the last three slots of each column.
+constexpr int CutoutSlots = 3;
 
-// The sleeve's picture place: its name and outline, in twips from the top-left
-// corner of the print area. The envelope's is its back face: the list columns
-// over the back panel, which keeps its printed height whatever the row count.
-struct PicturePlace {
-    QString name;
-    QRectF rect;
-};
-PicturePlace picturePlace(const Sheet &sheet);
+// The row count the sheet's rows are laid out for (its last row is 2N+9);
+// 0 when the sheet holds no envelope.
+int laidOutRowCount(const Sheet &sheet);
+}
 
 // Selects a rectangle by four 8-bit numbers: start column, start row, end column, end row.
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow);

@@ -1,10 +1,13 @@
 #include "sheet/sheetpainter.h"
+#include "sheet/listnames.h"
 
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
+#include "sheet/sheetlayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -130,39 +133,109 @@ int textFlags(const CellAlignment &a)
     return flags;
 }
 
-bool textFits(const QString &text, const QFont &font, const QRectF &rect, int flags, const TextDevice &d)
+int ownSize(const Cell &c)
 {
-    constexpr double Slack = 0.01; // rounding of the layout, in device pixels
-    const QRectF used = QFontMetricsF(font, d.device).boundingRect(rect, flags, text);
-    return used.width() <= rect.width() + Slack && used.height() <= rect.height() + Slack;
+    return std::max<int>(c.font.size, SmallestSize);
 }
 
-// The size a cell's text is drawn at, in twentieths of a point (the finest
-// step a cell keeps, so the names of a list stay even although its rows differ
-// by a twip): its own when it fits the rectangle as laid out on this device;
-// otherwise the largest size below it that fits, not below 2 pt.
-int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+// The room a cell's text has: the cell less its padding at either side.
+QRectF textRectIn(const QRectF &cellRect, const TextDevice &d)
 {
-    const int own = std::max<int>(c.font.size, SmallestSize);
-    auto fits = [&](int size) { return textFits(c.text, cellFont(c.font, size, d), rect, flags, d); };
-    if (own <= SmallestFitSize || fits(own))
+    const double pad = TextPaddingTwips * d.scale;
+    return cellRect.adjusted(pad, 0, -pad, 0);
+}
+
+// What a fit depends on: the text, its font, the room and how it is laid out
+// there, and the device it is measured for.
+struct FitKey {
+    QString text;
+    QString family;
+    int style = 0; // bold, italic, underline, strike-out
+    int size = 0;
+    int flags = 0;
+    double width = 0, height = 0;
+    double scale = 0, dpi = 0;
+    int deviceType = 0;
+
+    bool operator==(const FitKey &o) const
+    {
+        return text == o.text && family == o.family && style == o.style && size == o.size && flags == o.flags
+            && width == o.width && height == o.height && scale == o.scale && dpi == o.dpi
+            && deviceType == o.deviceType;
+    }
+};
+
+size_t qHash(const FitKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.family, k.style, k.size, k.flags, k.width, k.height, k.scale, k.dpi);
+}
+
+// Fitted sizes already worked out. Measuring is most of a fitted sleeve's
+// drawing, and the screen repaints the same names over and over; each thread
+// keeps its own, so sleeves drawn side by side share no lock.
+class FitMemo
+{
+public:
+    static FitMemo &local()
+    {
+        thread_local FitMemo memo;
+        return memo;
+    }
+    const int *find(const FitKey &key) const
+    {
+        const auto it = m_sizes.constFind(key);
+        return it == m_sizes.constEnd() ? nullptr : &it.value();
+    }
+    void insert(const FitKey &key, int size)
+    {
+        // A bound on what a long session keeps: a few sleeves' worth.
+        if (m_sizes.size() >= Capacity)
+            m_sizes.clear();
+        m_sizes.insert(key, size);
+    }
+
+private:
+    static constexpr int Capacity = 20000;
+    QHash<FitKey, int> m_sizes;
+};
+
+// The size a cell's text is drawn at on its own, in twentieths of a point (the
+// finest step a cell keeps): its stored size when it fits the rectangle as laid
+// out on this device; otherwise the largest size below it that fits, not below
+// 2 pt. Each size is measured once at most.
+int measuredFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+{
+    constexpr double Slack = 0.01; // rounding of the layout, in device pixels
+    const int own = ownSize(c);
+    auto used = [&](int size) {
+        return QFontMetricsF(cellFont(c.font, size, d), d.device).boundingRect(rect, flags, c.text);
+    };
+    auto inside = [&](const QRectF &r) {
+        return r.width() <= rect.width() + Slack && r.height() <= rect.height() + Slack;
+    };
+    if (own <= SmallestFitSize)
+        return own;
+    const QRectF atOwn = used(own);
+    if (inside(atOwn))
         return own;
     // A smaller size never needs more room: the sizes that fit lie below those
     // that do not. Below 2 pt counts as fitting, since the text goes no smaller.
     int tooLarge = own, fitting = SmallestFitSize - 1;
     // First look around the size at which the text on one line just fills the
-    // rectangle: most often the answer or next to it.
-    const QSizeF line = QFontMetricsF(cellFont(c.font, own, d), d.device).size(0, c.text);
-    if (line.width() > 0 && line.height() > 0) {
-        const double shrink = std::min(rect.width() / line.width(), rect.height() / line.height());
+    // rectangle: most often the answer or next to it. Wrapped, its one line is
+    // about as long as its lines together.
+    const double lineHeight = QFontMetricsF(cellFont(c.font, own, d), d.device).lineSpacing();
+    if (atOwn.width() > 0 && atOwn.height() > 0 && lineHeight > 0) {
+        const double lines = std::max(1.0, std::round(atOwn.height() / lineHeight));
+        const double shrink = std::min(rect.width() / (atOwn.width() * lines), rect.height() / (atOwn.height() / lines));
         const int guess = std::clamp(int(own * shrink), SmallestFitSize, own - 1);
         for (int size : {guess, guess + 1, guess - 1})
             if (size > fitting && size < tooLarge)
-                (fits(size) ? fitting : tooLarge) = size;
+                (inside(used(size)) ? fitting : tooLarge) = size;
     }
     while (tooLarge - fitting > 1) {
         const int middle = (tooLarge + fitting) / 2;
-        (fits(middle) ? fitting : tooLarge) = middle;
+        (inside(used(middle)) ? fitting : tooLarge) = middle;
     }
     return std::max(fitting, SmallestFitSize);
 }
@@ -177,8 +250,6 @@ int textTurn(const CellAlignment &a)
     }
 }
 
-// One cell's text, clipped to the cell. Turned text is laid out in the cell
-// as it stands when turned back: its lines run along the cell's height.
 // A disc label's ring, in device units: texts are clipped to it, and a cell's
 // text is laid out in the chord of the disc its cell reaches, so that it fits
 // what is left of the cell inside the label.
@@ -204,7 +275,83 @@ struct TextRing {
     }
 };
 
-void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit,
+int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+{
+    const FitKey key{c.text,
+                     c.font.name,
+                     int(c.font.bold) | int(c.font.italic) << 1 | int(c.font.underline) << 2
+                         | int(c.font.strikeOut) << 3,
+                     c.font.size,
+                     flags,
+                     rect.width(),
+                     rect.height(),
+                     d.scale,
+                     d.dpi,
+                     d.device ? d.device->devType() : 0};
+    FitMemo &memo = FitMemo::local();
+    if (const int *known = memo.find(key))
+        return *known;
+    const int size = measuredFit(c, rect, flags, d);
+    memo.insert(key, size);
+    return size;
+}
+
+// The sizes the list's names are drawn at, by sheet cell, when some of them
+// do not fit at their own: the list is read as one list of one size. Each
+// filled slot has its fit ratio (its fitted size over its own); the list's
+// ratio is the smallest of them, but not below three quarters of their median,
+// so one very long name shrinks the others by a quarter at most; each slot is
+// drawn at its own size times that ratio, or at its own fit where that is
+// smaller. A list whose names all fit is drawn as it is: no entries.
+class ListSizes
+{
+public:
+    ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d)
+    {
+        if (!sheet.fitText())
+            return;
+        struct Fitted {
+            int row, col, own, fitted;
+        };
+        QVector<Fitted> filled;
+        QVector<double> ratios;
+        bool allFit = true;
+        for (const CellRange &column : envelopeListColumns(sheet)) {
+            for (int row = column.row1; row <= column.row2; ++row) {
+                const Cell &c = sheet.cell(row, column.col1);
+                const QRectF rect = textRectIn(m.map(g.cellRect(row, column.col1)), d);
+                if (c.text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+                    continue;
+                const Fitted f{row, column.col1, ownSize(c), fittedSize(c, rect, textFlags(c.align), d)};
+                allFit = allFit && f.fitted >= f.own;
+                filled.append(f);
+                ratios.append(double(f.fitted) / f.own);
+            }
+        }
+        if (allFit)
+            return;
+        std::sort(ratios.begin(), ratios.end());
+        const int middle = int(ratios.size()) / 2;
+        const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+        const double ratio = std::max(ratios.first(), 0.75 * median);
+        for (const Fitted &f : filled) {
+            const int even = std::max(SmallestFitSize, int(std::floor(f.own * ratio + 1e-6)));
+            m_sizes.insert(key(f.row, f.col), std::min(f.fitted, even));
+        }
+    }
+
+    // The size of the slot at (row, col), or 0 when it is sized on its own.
+    int at(int row, int col) const { return m_sizes.value(key(row, col), 0); }
+
+private:
+    static quint64 key(int row, int col) { return quint64(quint32(row)) << 32 | quint32(col); }
+    QHash<quint64, int> m_sizes;
+};
+
+// One cell's text, clipped to the cell; `listSize` is the size the list gives
+// it, 0 when it is sized on its own. Turned text is laid out in the cell as it
+// stands when turned back: its lines run along the cell's height.
+void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit, int listSize,
                   const TextRing &ring)
 {
     const QRectF cellRect = ring.chord(fullRect);
@@ -212,11 +359,11 @@ void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const Text
         return;
     const int turn = textTurn(c.align);
     const QSizeF along = turn ? cellRect.size().transposed() : cellRect.size();
-    const double pad = TextPaddingTwips * d.scale;
-    const QRectF textRect = QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along).adjusted(pad, 0, -pad, 0);
+    const QRectF textRect = textRectIn(QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along), d);
     const int flags = textFlags(c.align);
-    const int size = fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
-                                                 : std::max<int>(c.font.size, SmallestSize);
+    const int size = listSize > 0                    ? listSize
+                   : fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
+                                                 : ownSize(c);
     p.save();
     p.setClipRect(cellRect, Qt::IntersectClip);
     if (ring.on)
@@ -415,13 +562,22 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     drawPicture(p, sheet, g, m, o, ring);
 
     p.setRenderHint(QPainter::Antialiasing, true);
+    if (o.markCutoutNames) {
+        QBrush hatch(QColor(0xE0, 0x60, 0x60), Qt::BDiagPattern);
+        for (const NamedSlot &name : namesUnderCutout(sheet))
+            if (r.contains(name.row, name.col))
+                p.fillRect(m.map(g.cellRect(name.row, name.col)), hatch);
+    }
+    // The whole list is sized together, also where only a part of it is drawn.
+    const ListSizes listSizes(sheet, g, m, textDevice);
     const QVector<CellRange> merged = sheet.mergedRanges();
     for (int row = r.row1; row <= r.row2; ++row) {
         for (int col = r.col1; col <= r.col2; ++col) {
             const bool inMerged = std::any_of(merged.begin(), merged.end(),
                                               [&](const CellRange &range) { return range.contains(row, col); });
             if (!inMerged)
-                drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText(), ring);
+                drawCellText(p, sheet.cell(row, col), m.map(g.cellRect(row, col)), textDevice, sheet.fitText(),
+                             listSizes.at(row, col), ring);
         }
     }
     // A merged range is drawn whole wherever it meets the exposed cells.
@@ -430,7 +586,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
             continue;
         if (sheet.isValidCell(range.row2, range.col2))
             drawCellText(p, sheet.cell(range.row1, range.col1), m.map(g.rangeRect(range)), textDevice,
-                         sheet.fitText(), ring);
+                         sheet.fitText(), 0, ring);
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);

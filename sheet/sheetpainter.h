@@ -13,7 +13,8 @@ class SheetGeometry;
 // The one painter of the sheet: the widget, the printer, the PDF and the PNG all
 // draw through it, so the sleeve has the same true size everywhere. A cell's
 // text stays inside its cell; with the sheet's fitText on, text too large for
-// its cell is drawn at the largest size that fits.
+// its cell is drawn at the largest size that fits, and the names of the list
+// are drawn as one list, at one size where that can be had.
 struct SheetPaintOptions {
     CellRange range;          // the cells to draw
     double scale = 1.0;       // device pixels per twip
@@ -23,6 +24,8 @@ struct SheetPaintOptions {
     // they keep their width of 1/96 inch.
     bool onePixelLines = false;
     QRectF exposed;           // device area to draw; empty for the whole range
+    // The screen hatches the names the shown cut-out will cut away; paper never.
+    bool markCutoutNames = false;
 };
 
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,

@@ -1,6 +1,10 @@
 // Playlist import and files dropped on the main window: what lands in which
 // slot, what is refused, and that nothing is half done.
 #include "app/sheetview.h"
+#include "commands/listgrowth.h"
+#include "commands/sleevecommands.h"
+#include "commands/sleevehistory.h"
+#include "settings/registrystore.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "sheet/sleeve.h"
@@ -14,7 +18,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QCheckBox>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
@@ -138,6 +146,15 @@ private slots:
     void menuImportsThroughDialog();
     void menuShowsRefusedHeaderBox();
     void realDropOnTheSheet();
+
+    void growToHoldTheList_data();
+    void growToHoldTheList();
+    void growIsOneUndoStep();
+    void fitRowCount_data();
+    void fitRowCount();
+    void batchGrowAndWarnings_data();
+    void batchGrowAndWarnings();
+    void windowAsksToGrow();
 
     void batchImportAndDrop();
     void batchFailures_data();
@@ -547,6 +564,272 @@ void TestImport::realDropOnTheSheet()
 }
 
 // --- tarnisol-batch ---
+
+void TestImport::growToHoldTheList_data()
+{
+    QTest::addColumn<int>("filled");  // names already in column 3 from its first slot
+    QTest::addColumn<int>("names");   // names the command brings
+    QTest::addColumn<bool>("drop");   // a drop, else a playlist import
+    QTest::addColumn<bool>("grow");   // the answer
+    QTest::addColumn<int>("places");  // S in the question
+    QTest::addColumn<int>("k");       // K in the question
+    QTest::addColumn<int>("rows");    // the row count afterwards
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("120 at 25 rows, grown") << 0 << 120 << false << true << 104 << 29 << 29 << 0;
+    QTest::newRow("120 at 25 rows, left as it is") << 0 << 120 << false << false << 104 << 29 << 25 << 16;
+    QTest::newRow("more than the longest sleeve holds") << 0 << 500 << false << true << 104 << 104 << 104 << 80;
+    QTest::newRow("fits: no question") << 0 << 104 << false << true << 104 << 25 << 25 << 0;
+    // After 50 names in the first column its 2 slots and the whole second
+    // column are free; grown, the first column gains slots too.
+    QTest::newRow("drop after the first column's names") << 50 << 60 << true << true << 54 << 27 << 27 << 0;
+    QTest::newRow("drop onto a full column, kept") << 52 << 60 << true << false << 52 << 27 << 25 << 8;
+}
+
+void TestImport::growToHoldTheList()
+{
+    QFETCH(int, filled);
+    QFETCH(int, names);
+    QFETCH(bool, drop);
+    QFETCH(bool, grow);
+    Sleeve sleeve;
+    for (int i = 1; i <= filled; ++i)
+        sleeve.sheet().SetCellText(3 + i, 3, QStringLiteral("old %1").arg(i));
+    QVector<ListGrowth> asked;
+    const GrowQuestion answer = [&](const ListGrowth &g) {
+        asked.append(g);
+        return grow;
+    };
+    NamesBrought brought;
+    QStringList brings;
+    if (drop) {
+        QStringList paths;
+        for (int i = 1; i <= names; ++i)
+            paths << QStringLiteral("/music/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+        for (const QString &p : paths)
+            brings << droppedName(p);
+        brought = dropFilesGrowing(sleeve, paths, false, answer);
+    } else {
+        for (int i = 1; i <= names; ++i)
+            brings << numberedSlot(i);
+        const QString path = writeFile(m_dir.filePath(QStringLiteral("grow.m3u")), playlistBytes(numberedPlaylist(names)));
+        brought = importPlaylistGrowing(sleeve, path, answer);
+    }
+    QTEST(brought.leftOut, "leftOut");
+    QCOMPARE(brought.names, names);
+    QTEST(sleeve.rowCount(), "rows");
+    QTEST(sleeve.previousRowCount(), "rows");
+    if (names <= 104 && !drop) {
+        QVERIFY(asked.isEmpty());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QTEST(asked[0].places, "places");
+        QTEST(asked[0].grownRowCount, "k");
+        const QString question = growQuestionText(asked[0]);
+        QVERIFY2(question.startsWith(QStringLiteral("Названий: %1, мест в списке: %2. Увеличить число строк до %3")
+                                         .arg(names).arg(asked[0].places).arg(asked[0].grownRowCount)),
+                 qPrintable(question));
+        QCOMPARE(question.endsWith(QStringLiteral("чтобы поместились все?")), asked[0].leftOutGrown() == 0);
+    }
+    // Every name that went in, in order, where the command puts them.
+    QStringList expected;
+    for (int i = 1; i <= filled; ++i)
+        expected << QStringLiteral("old %1").arg(i);
+    expected += brings.mid(0, names - brought.leftOut);
+    QStringList got = slotTexts(sleeve);
+    got.removeAll(QString());
+    QCOMPARE(got, expected);
+    QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+void TestImport::growIsOneUndoStep()
+{
+    // The import and the row count it grew are taken back, and made again, as one.
+    Sleeve sleeve;
+    SleeveHistory history(sleeve);
+    const QString path = writeFile(m_dir.filePath(QStringLiteral("undo.m3u")), playlistBytes(numberedPlaylist(120)));
+    const QStringList empty = slotTexts(sleeve);
+    history.record(SleeveStep::PlaylistImport, [&] { importPlaylistGrowing(sleeve, path, [](const ListGrowth &) { return true; }); });
+    QCOMPARE(history.count(), 1);
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+    const QStringList grown = slotTexts(sleeve);
+    history.undo();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QCOMPARE(sleeve.previousRowCount(), 25);
+    QCOMPARE(sleeve.sheet().MaxRow(), 59);
+    QCOMPARE(slotTexts(sleeve), empty);
+    history.redo();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+    QCOMPARE(slotTexts(sleeve), grown);
+    // A row count change after it starts from the grown count.
+    history.record(SleeveStep::RowCount, [&] { fitRowCountToList(sleeve); });
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+    sleeve.setRowsText(QStringLiteral("30"));
+    history.record(SleeveStep::RowCount, [&] { SleeveCommands::rowCountInput(sleeve); });
+    history.undo();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+    QCOMPARE(slotTexts(sleeve), grown);
+
+    // A playlist that fails after the sleeve grew for it leaves the sleeve as it was.
+    QStringList broken = numberedPlaylist(120);
+    broken[2 * 110 - 1] = QStringLiteral("#EXTINF:broken,Track");
+    const QString brokenPath = writeFile(m_dir.filePath(QStringLiteral("broken.m3u")), playlistBytes(broken));
+    Sleeve other;
+    QVERIFY_THROWS_EXCEPTION(SleeveError, importPlaylistGrowing(other, brokenPath, [](const ListGrowth &) { return true; }));
+    QCOMPARE(other.rowsText(), QStringLiteral("25"));
+    QCOMPARE(other.sheet().MaxRow(), 59);
+    QCOMPARE(slotTexts(other), empty);
+}
+
+void TestImport::fitRowCount_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QStringList>("slots_");
+    QTest::addColumn<int>("fitted");
+    QTest::newRow("20 names at 60 rows") << 60 << QStringList{"4:3:a", "23:3:t"} << 25;
+    QTest::newRow("entry 70 of the second column") << 60 << QStringList{"73:5:x"} << 34;
+    QTest::newRow("the last slot of a column") << 40 << QStringList{"85:3:x"} << 40;
+    QTest::newRow("nothing at all") << 60 << QStringList{} << 25;
+    QTest::newRow("already the smallest") << 25 << QStringList{"4:3:a"} << 25;
+}
+
+void TestImport::fitRowCount()
+{
+    QFETCH(int, n);
+    QFETCH(QStringList, slots_);
+    QFETCH(int, fitted);
+    Sleeve sleeve;
+    sleeve.setRowsText(QString::number(n));
+    SleeveCommands::rowCountInput(sleeve);
+    fillSlots(sleeve, parseSlots(slots_));
+    QCOMPARE(fittedRowCount(sleeve.sheet(), sleeve.layout(), n), fitted);
+    QCOMPARE(fitRowCountToList(sleeve), fitted < n);
+    QCOMPARE(sleeve.rowCount(), fitted);
+    QCOMPARE(sleeve.previousRowCount(), fitted);
+    for (const SlotText &s : parseSlots(slots_))
+        QCOMPARE(sleeve.sheet().CellText(s.row, s.col), s.text);
+}
+
+void TestImport::batchGrowAndWarnings_data()
+{
+    const QString m3u = m_dir.filePath(QStringLiteral("batch120.m3u"));
+    writeFile(m3u, playlistBytes(numberedPlaylist(120)));
+    const QString names = writeFile(m_dir.filePath(QStringLiteral("twenty.txt")),
+                                    "A\nB\n" + QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n"));
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("left as it is, said") << QStringList{"m3u", m3u, "dump"}
+        << QByteArray("tarnisol-batch: step 1 (m3u): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
+    QTest::newRow("grown") << QStringList{"grow", "on", "m3u", m3u, "dump"} << QByteArray() << "29" << 120;
+    QTest::newRow("grown, then undone") << QStringList{"grow", "on", "m3u", m3u, "undo", "dump"} << QByteArray() << "25" << 0;
+    QTest::newRow("player playlist, said") << QStringList{"playlist", m3u, "dump"}
+        << QByteArray("tarnisol-batch: step 1 (playlist): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
+    QTest::newRow("player playlist, grown") << QStringList{"grow", "on", "playlist", m3u, "dump"} << QByteArray() << "29" << 120;
+    QTest::newRow("grow off again") << QStringList{"grow", "on", "grow", "off", "m3u", m3u, "dump"}
+        << QByteArray("tarnisol-batch: step 3 (m3u): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
+    QTest::newRow("a drop onto a full list") << QStringList{"m3u", m3u, "drop", "2", "/a/x.mp3", "/a/y.mp3", "dump"}
+        << QByteArray("tarnisol-batch: step 1 (m3u): warning: Не поместились 16 из 120 названий.\n"
+                      "tarnisol-batch: step 2 (drop): warning: Не поместились 2 из 2 названий.\n") << "25" << 104;
+    QTest::newRow("rows-fit") << QStringList{"rows", "60", "edit", names, "rows-fit", "dump"} << QByteArray() << "25" << 20;
+    QTest::newRow("rows-fit undone") << QStringList{"rows", "60", "edit", names, "rows-fit", "undo", "dump"} << QByteArray() << "60" << 20;
+    QTest::newRow("the cut-out cuts a name") << QStringList{"grow", "on", "m3u", m3u, "render", m_dir.filePath("cut.png"), "dump"}
+        << QByteArray("tarnisol-batch: step 3 (render): warning: Вырез отрежет: «Track 58 - 0:58», «Track 59 - 0:59», "
+                      "«Track 60 - 1:00», «Track 118 - 1:58», «Track 119 - 1:59», «Track 120 - 2:00».\n") << "29" << 120;
+    QTest::newRow("nothing cut with the cut-out hidden") << QStringList{"grow", "on", "m3u", m3u, "wyr2", "on", "render", m_dir.filePath("cut.png"), "dump"}
+        << QByteArray() << "29" << 120;
+}
+
+void TestImport::batchGrowAndWarnings()
+{
+    QFETCH(QStringList, args);
+    const ProgramRun r = runBatch(args);
+    QTEST(r.err, "err");
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject state = QJsonDocument::fromJson(r.out).object();
+    QTEST(state.value(QStringLiteral("rows")).toString(), "rows");
+    int filled = 0;
+    for (const QJsonValue &v : state.value(QStringLiteral("cells")).toArray()) {
+        const QJsonObject c = v.toObject();
+        filled += c.value(QStringLiteral("row")).toInt() > 3 && !c.value(QStringLiteral("text")).toString().isEmpty();
+    }
+    QTEST(filled, "filled");
+}
+
+void TestImport::windowAsksToGrow()
+{
+    Sleeve sleeve;
+    MainWindow window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(RegistryStore().askToGrow());
+    const QString path = writeFile(m_dir.filePath(QStringLiteral("window120.m3u")), playlistBytes(numberedPlaylist(120)));
+    auto *item = window.findChild<QAction *>(QStringLiteral("Playlistm3u1"));
+    auto *fitRows = window.findChild<QAction *>(QStringLiteral("FitRows"));
+    QVERIFY(!fitRows->isEnabled());
+
+    // Asked: "Оставить как есть"; the status bar says what stayed out.
+    QString question;
+    auto answer = [&](const QString &button, bool dontAsk) {
+        return [&question, button, dontAsk](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            question = box->text();
+            if (dontAsk)
+                box->findChild<QCheckBox *>(QStringLiteral("dontAsk"))->setChecked(true);
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == button)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *dialog) { chooseInFileDialog(dialog, path); })
+            .then(answer(QStringLiteral("Оставить как есть"), false));
+        item->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(question, QStringLiteral("Названий: 120, мест в списке: 104. Увеличить число строк до 29, чтобы поместились все?"));
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Не поместились 16 из 120 названий."));
+
+    // "Увеличить" with "Больше не спрашивать": grown, and the answer kept.
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *dialog) { chooseInFileDialog(dialog, path); })
+            .then(answer(QStringLiteral("Увеличить"), true));
+        item->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+    QCOMPARE(sleeve.sheet().CellText(63, 5), numberedSlot(120));
+    QVERIFY(!RegistryStore().askToGrow());
+    QVERIFY(RegistryStore().growAnswer());
+    QVERIFY(!fitRows->isEnabled());
+    // One undo step takes back the import and the growth.
+    window.findChild<QAction *>(QStringLiteral("Undo"))->trigger();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QCOMPARE(sleeve.sheet().CellText(4, 3), numberedSlot(1)); // the first import stays
+
+    // Not asked again: grown at once.
+    {
+        ModalAnswers answers;
+        answers.then([&](QWidget *dialog) { chooseInFileDialog(dialog, path); }).closeEveryBox();
+        item->trigger();
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown.size(), 1);
+    }
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("29"));
+
+    // Fewer names at a long sleeve: the row count can be fitted, from the menu.
+    window.findChild<QAction *>(QStringLiteral("N9"))->trigger();
+    sleeve.sheet().SetCellText(4, 3, QStringLiteral("один"));
+    QVERIFY(fitRows->isEnabled());
+    fitRows->trigger();
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
+    QVERIFY(!fitRows->isEnabled());
+    RegistryStore().setAskToGrow(true);
+}
 
 void TestImport::batchImportAndDrop()
 {

@@ -583,7 +583,7 @@ void TestMusic::corpus()
                 const PlayerPlaylist list = PlayerPlaylist::parse(readFile(path), name);
                 QVERIFY2(importPlayerPlaylist(sleeve, path, true), qPrintable(name));
                 const char *kind[] = {"m3u", "pls", "xspf", "cue"};
-                ++kinds[QLatin1String(kind[int(list.kind)])];
+                ++kinds[sub + QStringLiteral(" read as ") + QLatin1String(kind[int(list.kind)])];
             } catch (const SleeveError &e) {
                 QVERIFY2(e.message().contains(name), qPrintable(e.message()));
                 QCOMPARE(sleeveToJson(sleeve), before);

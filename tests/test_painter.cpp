@@ -2,13 +2,17 @@
 // any list length; names that fit drawn as they always were; thin lines of
 // even weight on the device's pixels.
 #include "commands/sleevecommands.h"
+#include "documents/cuesheet.h"
 #include "documents/slotorder.h"
 #include "sheet/sheetexport.h"
+#include "sheet/listnames.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
 
+#include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -107,6 +111,22 @@ Ink inkOfNames(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
     return ink;
 }
 
+// The names drawn at three quarters of their stored size, not fitted: what
+// a name shrunk by a quarter looks like.
+Ink atThreeQuarters(const Ink &ink, Sleeve &sleeve, int n, const std::function<QString(int)> &name)
+{
+    Sleeve small;
+    layOut(small, n);
+    fillSlots(small, n, name);
+    Sheet &sheet = small.sheet();
+    SelectRange(sheet, 3, SleeveMap::FirstSlotRow, 5, SleeveMap::lastSlotRow(n));
+    CellFont font = sleeve.sheet().cell(SleeveMap::FirstSlotRow, 3).font;
+    font.size = qint16(font.size * 3 / 4);
+    sheet.setSelectionFont(font);
+    sheet.setFitText(false);
+    return Ink{renderPng(sheet), ink.without};
+}
+
 // The dark pixels met crossing a thin line: along row `fixed` from x = `from`
 // to `to` (`horizontal`), or down column `fixed`.
 QVector<int> darkRun(const QImage &image, bool horizontal, int fixed, int from, int to)
@@ -134,6 +154,13 @@ private slots:
     void unfittedTextIsClippedToItsCell();
     void tooSmallEvenAtTwoPointsIsClipped();
     void storedFontUnchanged();
+    void cueAlbumAtOneSize();
+    void veryLongNameShrinksOthersByAQuarterAtMost();
+    void verticalAlignment_data();
+    void verticalAlignment();
+    void fractionalColumnWidths_data();
+    void fractionalColumnWidths();
+    void cutoutNamesHatchedOnScreenOnly();
     void thinLinesOfEvenWeight_data();
     void thinLinesOfEvenWeight();
     void zeroWidthColumnDrawsNothing();
@@ -245,12 +272,14 @@ void TestPainter::longNameAtTwentyFiveRows()
     for (int y = first.top(); y <= first.bottom(); ++y)
         QVERIFY(!ink.box({y, y}, cols).isEmpty() || y == first.top() || y == first.bottom());
     QVERIFY2(first.height() > 0.6 * 6.0 / 72 * Dpi, qPrintable(QString::number(first.height())));
-    // The name next to it keeps its own size: it fits.
+    // The names beside it are drawn smaller with it, as one list, but by a
+    // quarter at most.
     sheet.setFitText(false);
-    const QImage unfitted = renderPng(sheet);
-    for (int y = row5.first + 1; y < row5.last; ++y)
-        for (int x = cols.first; x <= cols.last; ++x)
-            QCOMPARE(unfitted.pixel(x, y), ink.withNames.pixel(x, y));
+    const Ink unfitted{renderPng(sheet), ink.without};
+    const QRect own = unfitted.box(row5, cols);
+    const QRect quarter = atThreeQuarters(ink, sleeve, 25, [&](int i) { return i == 1 ? QString() : longName(i); }).box(row5, cols);
+    QVERIFY2(next.height() < own.height() && next.height() >= quarter.height(),
+             qPrintable(QStringLiteral("%1, own %2, at 3/4 %3").arg(next.height()).arg(own.height()).arg(quarter.height())));
 }
 
 void TestPainter::unfittedTextIsClippedToItsCell()
@@ -306,6 +335,224 @@ void TestPainter::storedFontUnchanged()
         const SlotOrder::Slot s = SlotOrder::at(104, i);
         QCOMPARE(int(sleeve.sheet().cell(s.row, s.col).font.size), 220);
     }
+}
+
+void TestPainter::cueAlbumAtOneSize()
+{
+    // An album of six from a CUE sheet: two names a little too long for the
+    // first column, the others shorter. All six come out at one size.
+    const QStringList titles{QStringLiteral("Группа крови"), QStringLiteral("Легенда"),
+                             QStringLiteral("Мы ждем перемен"), QStringLiteral("Красно-желтые дни"),
+                             QStringLiteral("Кукушка"), QStringLiteral("Город")};
+    QByteArray cue = "PERFORMER \"Кино\"\r\nTITLE \"Группа крови\"\r\nFILE \"album.flac\" WAVE\r\n";
+    const int starts[] = {0, 285, 533, 827, 1180, 1578}; // seconds
+    for (int i = 0; i < titles.size(); ++i)
+        cue += QStringLiteral("  TRACK %1 AUDIO\r\n    TITLE \"%2\"\r\n    INDEX 01 %3:%4:00\r\n")
+                   .arg(i + 1, 2, 10, QLatin1Char('0'))
+                   .arg(titles[i])
+                   .arg(starts[i] / 60, 2, 10, QLatin1Char('0'))
+                   .arg(starts[i] % 60, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("album.cue"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cue);
+    file.close();
+
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    const QImage without = renderPng(sheet);
+    QVERIFY(importCueSheet(sleeve, path));
+    QCOMPARE(sheet.CellText(6, 3), QStringLiteral("Кино - Мы ждем перемен - 4:54"));
+    QCOMPARE(sheet.CellText(7, 3), QStringLiteral("Кино - Красно-желтые дни - 5:53"));
+
+    // The premise: at their own 11 pt these two need 80 to 95 % of it to fit
+    // the slot's width, the other four fit.
+    const SheetGeometry g(sheet);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+    probe.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.0);
+    const QFontMetricsF metrics(font, &probe);
+    const double room = (g.colRight(3) - g.colLeft(3) - 60) * PngScale;
+    for (int row = 4; row <= 9; ++row) {
+        const double need = room / metrics.horizontalAdvance(sheet.CellText(row, 3));
+        const bool tooLong = row == 6 || row == 7;
+        QVERIFY2(tooLong ? need >= 0.8 && need <= 0.95 : need > 1.0,
+                 qPrintable(QStringLiteral("row %1 needs %2").arg(row).arg(need)));
+    }
+
+    const Ink ink{renderPng(sheet), without};
+    const Ink own{[&] {
+                      sheet.setFitText(false);
+                      const QImage image = renderPng(sheet);
+                      sheet.setFitText(true);
+                      return image;
+                  }(),
+                  without};
+    const Span cols = colSpan(g, 3, PngScale);
+    QVector<int> heights;
+    for (int row = 4; row <= 9; ++row) {
+        const QRect box = ink.box(rowSpan(g, row, PngScale), cols);
+        QVERIFY(!box.isEmpty());
+        heights.append(box.height());
+        // Smaller than a short name at its own size: the list shrank with its longest.
+        if (row == 4)
+            QVERIFY2(box.height() < own.box(rowSpan(g, row, PngScale), cols).height(),
+                     qPrintable(QString::number(box.height())));
+    }
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("ink heights %1 to %2").arg(*low).arg(*high)));
+}
+
+void TestPainter::veryLongNameShrinksOthersByAQuarterAtMost()
+{
+    // One name of 200 characters squeezed into its slot; the short names
+    // beside it keep at least three quarters of their size.
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    const QString huge = QStringLiteral("Трек ") + QString(195, QLatin1Char('x'));
+    QCOMPARE(huge.size(), 200);
+    auto name = [&](int i) { return i == 3 ? huge : QStringLiteral("Трек %1 - Дуэт").arg(i); };
+    const Ink ink = inkOfNames(sleeve, 25, name);
+    sheet.setFitText(false);
+    const Ink own{renderPng(sheet), ink.without};
+    // Without the long name, whose cut lines would touch its neighbours' pixels.
+    const Ink quarter = atThreeQuarters(ink, sleeve, 25, [&](int i) { return i == 3 ? QString() : name(i); });
+    const SheetGeometry g(sheet);
+    for (int col : {3, 5}) {
+        const Span cols = colSpan(g, col, PngScale);
+        for (int row : {4, 5, 7, 20, 40}) {
+            const Span rows = rowSpan(g, row, PngScale);
+            const QRect fitted = ink.box(rows, cols), natural = own.box(rows, cols);
+            const QString where = QStringLiteral("(%1, %2): %3 of %4, at 3/4 %5")
+                                      .arg(row).arg(col).arg(fitted.height()).arg(natural.height())
+                                      .arg(quarter.box(rows, cols).height());
+            QVERIFY2(fitted.height() >= quarter.box(rows, cols).height() && fitted.height() <= natural.height(),
+                     qPrintable(where));
+        }
+    }
+    // The long one itself is drawn whole inside its slot, far smaller.
+    const Span rows = rowSpan(g, 6, PngScale), cols = colSpan(g, 3, PngScale);
+    const QRect squeezed = ink.box(rows, cols);
+    QCOMPARE(ink.box({rows.first - 3, rows.last + 3}, cols), squeezed);
+    QVERIFY(squeezed.height() < 0.5 * own.box(rowSpan(g, 4, PngScale), cols).height());
+}
+
+void TestPainter::verticalAlignment_data()
+{
+    QTest::addColumn<int>("vertical");
+    QTest::newRow("top") << 1;
+    QTest::newRow("centre") << 2;
+    QTest::newRow("bottom") << 3;
+}
+
+void TestPainter::verticalAlignment()
+{
+    // A tall cell: its text stands at the top, in the middle or at the foot.
+    QFETCH(int, vertical);
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    sheet.SetRowHeight(10, 10, 1200, false);
+    const QImage without = renderPng(sheet);
+    sheet.SetCellText(10, 3, QStringLiteral("Кино"));
+    SelectRange(sheet, 3, 10, 3, 10);
+    sheet.SetCellAlignment(2, false, qint16(vertical), 0);
+    const Ink ink{renderPng(sheet), without};
+    const SheetGeometry g(sheet);
+    const Span rows = rowSpan(g, 10, PngScale);
+    const QRect box = ink.box(rows, colSpan(g, 3, PngScale));
+    QVERIFY(!box.isEmpty());
+    const int above = box.top() - rows.first, below = rows.last - box.bottom();
+    const QString where = QStringLiteral("%1 px above, %2 below").arg(above).arg(below);
+    // A line of 11 pt is about 50 px here, the cell 250.
+    switch (vertical) {
+    case 1: QVERIFY2(above < 20 && below > 150, qPrintable(where)); break;
+    case 2: QVERIFY2(qAbs(above - below) < 20, qPrintable(where)); break;
+    case 3: QVERIFY2(below < 20 && above > 150, qPrintable(where)); break;
+    }
+}
+
+void TestPainter::fractionalColumnWidths_data()
+{
+    QTest::addColumn<int>("width256");
+    QTest::addColumn<int>("pixels");
+    // round(7 w) + 5 px, halves away from zero.
+    QTest::newRow("805/256") << 805 << 27;
+    QTest::newRow("a half character: 3.5 px rounds up") << 128 << 9;
+    QTest::newRow("just under: 3.47 px rounds down") << 127 << 8;
+    QTest::newRow("1/256") << 1 << 5;
+    QTest::newRow("27 characters") << 27 * 256 << 194;
+    QTest::newRow("none") << 0 << 0;
+}
+
+void TestPainter::fractionalColumnWidths()
+{
+    // A column of a fractional width takes whole pixels on screen, and the
+    // next column's edge is drawn where those pixels end.
+    QFETCH(int, width256);
+    QFETCH(int, pixels);
+    QCOMPARE(Twips::fromColumnWidth(width256), pixels * int(Twips::PerPixel));
+    Sheet sheet;
+    sheet.SetMaxRow(3);
+    sheet.SetMaxCol(3);
+    sheet.SetColWidth(1, 3, 256 * 4);
+    sheet.SetColWidth(2, 2, width256);
+    sheet.SetActiveCell(2, 3);
+    sheet.SetCellBorder(-1, 1, -1, -1, -1, -1, 0, 0, 0, 0, 0);
+    const QImage image = renderAt(sheet, 1 / Twips::PerPixel, true);
+    const int y = int(SheetGeometry(sheet).rowTop(2) / Twips::PerPixel) + 5;
+    QCOMPARE(darkRun(image, true, y, 0, image.width() - 1), QVector<int>{33 + pixels});
+}
+
+void TestPainter::cutoutNamesHatchedOnScreenOnly()
+{
+    // The names on the cut-out's rows are marked on screen while the cut-out
+    // is shown; paper never shows the mark.
+    Sleeve sleeve;
+    Sheet &sheet = sleeve.sheet();
+    const SheetGeometry g(sheet);
+    auto screen = [&] {
+        QImage image((g.size() / Twips::PerPixel).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        SheetPaintOptions o;
+        o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+        o.scale = 1 / Twips::PerPixel;
+        o.onePixelLines = true;
+        o.markCutoutNames = true;
+        paintSheet(p, sheet, g, o);
+        return image;
+    };
+    auto reddish = [](const QImage &image, const QRectF &twips) {
+        int count = 0;
+        const QRect px = QRectF(twips.topLeft() / Twips::PerPixel, twips.size() / Twips::PerPixel).toRect();
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > c.green() + 40;
+            }
+        return count;
+    };
+    sheet.SetCellText(54, 3, QStringLiteral("Под вырезом"));
+    sheet.SetCellText(52, 3, QStringLiteral("Над вырезом"));
+    QCOMPARE(namesUnderCutout(sheet).size(), 1);
+    QImage image = screen();
+    QVERIFY(reddish(image, g.cellRect(54, 3)) > 20);
+    QCOMPARE(reddish(image, g.cellRect(52, 3)), 0);
+    QCOMPARE(reddish(image, g.cellRect(55, 3)), 0);
+    const QImage paper = renderPng(sheet);
+    for (int y = 0; y < paper.height(); y += 2)
+        for (int x = 0; x < paper.width(); x += 2) {
+            const QColor c = paper.pixelColor(x, y);
+            QVERIFY(c.red() <= c.green() + 40);
+        }
+    // A hidden cut-out cuts nothing.
+    sleeve.setCutoutHidden(true);
+    QVERIFY(namesUnderCutout(sheet).isEmpty());
+    QCOMPARE(reddish(screen(), g.cellRect(54, 3)), 0);
 }
 
 void TestPainter::thinLinesOfEvenWeight_data()

@@ -10,7 +10,7 @@
 #include "documents/picturetext.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/sheetlayout.h"
+#include "sheet/pictureplace.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
@@ -177,7 +177,7 @@ void TestPicture::printedWhereItBelongs()
     QCOMPARE(o.scale, 1200 / Twips::PerInch); // true size
     const QPointF areaMm = (QPointF(paint.topLeft()) + o.origin) * 25.4 / 1200;
 
-    const QRectF face = picturePlace(sleeve.sheet()).rect;
+    const QRectF face = picturePlace(sleeve).rect;
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
@@ -216,7 +216,7 @@ void TestPicture::printedWithoutLoss()
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
-    const QRectF face = picturePlace(sleeve.sheet()).rect;
+    const QRectF face = picturePlace(sleeve).rect;
     const int expected = int(std::ceil(face.width() / Twips::PerInch * 300));
     QVERIFY2(data.contains(QStringLiteral("/Width %1").arg(expected).toLatin1()), data.left(2000).constData());
 }
@@ -227,6 +227,7 @@ void TestPicture::coverFromTheMusic_data()
     QTest::newRow("MP3 with APIC") << "mp3";
     QTest::newRow("FLAC with PICTURE") << "flac";
     QTest::newRow("cover.jpg in the folder") << "folder";
+    QTest::newRow("the CUE sheet's music file") << "cue";
 }
 
 // Through the batch tool: a drop, then "picture cover".
@@ -237,11 +238,11 @@ void TestPicture::coverFromTheMusic()
     QDir().mkpath(folder);
     const QByteArray front = imageBytes(QSize(300, 300), Qt::red);
     const QByteArray other = imageBytes(QSize(200, 100), Qt::blue);
-    const QString audio = folder + (kind == "flac" ? "/01.flac" : kind == "mp3" ? "/01.mp3" : "/01.wav");
+    const QString audio = folder + (kind == "flac" ? "/01.flac" : kind == "folder" ? "/01.wav" : "/01.mp3");
     if (!makeAudio(audio, 1, "Artist", "Title"))
         QSKIP("the audio encoders are not installed");
     const auto vector = [](const QByteArray &b) { return TagLib::ByteVector(b.constData(), uint(b.size())); };
-    if (kind == "mp3") {
+    if (kind == "mp3" || kind == "cue") {
         TagLib::MPEG::File file(QFile::encodeName(audio).constData());
         TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
         // The back cover comes first; the front cover is the one taken.
@@ -266,9 +267,14 @@ void TestPicture::coverFromTheMusic()
         writeFile(folder + "/Cover.JPG", front);
         writeFile(folder + "/back.jpg", other);
     }
-    // A folder dropped whole gives its first music file.
-    const QString dropped = kind == "folder" ? folder : audio;
-    const ProgramRun r = runBatch({"drop", "1", dropped, "picture", "cover", "dump"});
+    // A folder dropped whole gives its first music file; a CUE sheet the first
+    // of its files that lies beside it.
+    QStringList steps{"drop", "1", kind == "folder" ? folder : audio};
+    if (kind == "cue")
+        steps = QStringList{"cue", writeFile(folder + "/album.cue",
+                                             "PERFORMER \"A\"\nTITLE \"B\"\nFILE \"missing.flac\" WAVE\n"
+                                             "FILE \"01.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n")};
+    const ProgramRun r = runBatch(steps + QStringList{"picture", "cover", "dump"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QJsonObject picture = dumpOf(r.out)["picture"].toObject();
     QCOMPARE(picture["sha256"].toString(), sha256(front));
@@ -390,7 +396,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     else if (damage == "byte")
         text[text.indexOf("\r\npicture=\r\n") + 20] ^= 1;
     else if (damage == "place")
-        text.replace("picture-place=back", "picture-place=moon");
+        text.replace("picture-place=envelope", "picture-place=moon");
     else
         text.replace(text.indexOf("picture-rect="),
                      text.indexOf("\r\n", text.indexOf("picture-rect=")) - text.indexOf("picture-rect="),

@@ -222,7 +222,7 @@ void TestTags::lengthForm()
     const QString tag = QString::number(seconds);
     const QString m3u = writeFile(m_dir.filePath("length" + tag + ".m3u"), "#EXTM3U\r\n#EXTINF:" + tag.toLatin1() + ",T\r\n");
     Sleeve fromPlaylist;
-    QVERIFY(importPlaylist(fromPlaylist, m3u));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importPlaylist(fromPlaylist, m3u)));
     QCOMPARE(fromPlaylist.sheet().CellText(4, 3), slot);
 
     // The CUE import: the first track runs to the second's INDEX 01; an
@@ -232,7 +232,7 @@ void TestTags::lengthForm()
     if (seconds >= 0)
         cue += QStringLiteral("    INDEX 01 %1:%2:00\n").arg(seconds / 60).arg(seconds % 60).toLatin1();
     Sleeve fromCue;
-    QVERIFY(importCueSheet(fromCue, writeFile(m_dir.filePath("length" + tag + ".cue"), cue)));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(fromCue, writeFile(m_dir.filePath("length" + tag + ".cue"), cue))));
     QCOMPARE(fromCue.sheet().CellText(4, 3), slot);
 
     // The scanner, from a file's tags. Every audio file TagLib reads has a
@@ -266,7 +266,7 @@ void TestTags::playlistEncodings()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     Sleeve sleeve;
-    QVERIFY(importPlaylist(sleeve, writeFile(m_dir.filePath(name), bytes)));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importPlaylist(sleeve, writeFile(m_dir.filePath(name), bytes))));
     QCOMPARE(sleeve.sheet().CellText(4, 3), QStringLiteral("Кино - Звезда по имени Солнце - 4:05"));
 }
 
@@ -300,7 +300,7 @@ void TestTags::playlistEntries()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
     Sleeve sleeve;
-    QVERIFY(importPlaylist(sleeve, writeFile(m_dir.filePath("entries.m3u"), bytes)));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importPlaylist(sleeve, writeFile(m_dir.filePath("entries.m3u"), bytes))));
     QCOMPARE(filledSlots(sleeve), expected);
 }
 
@@ -402,11 +402,11 @@ void TestTags::dropsWithTags()
     Sleeve sleeve;
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("first"));
     const QStringList paths{m_tree + "/sub/03.mp3", m_tree + "/notes.txt", m_tree + "/sub", m_tree + "/01.flac"};
-    QCOMPARE(dropFiles(sleeve, paths, true), 4);
+    QVERIFY_THROWS_NO_EXCEPTION(QCOMPARE(dropFiles(sleeve, paths, true), 4));
     QCOMPARE(filledSlots(sleeve), (QStringList{"first", "Zoë - Song, with a comma - 0:05", "notes.txt", "sub",
                                                 "Кино - Звезда - 4:05"}));
     QVERIFY(sleeve.sheet().EnableProtection());
-    QCOMPARE(dropFiles(sleeve, {m_tree + "/01.flac"}, false), 1);
+    QVERIFY_THROWS_NO_EXCEPTION(QCOMPARE(dropFiles(sleeve, {m_tree + "/01.flac"}, false), 1));
     QCOMPARE(sleeve.sheet().CellText(9, 3), QStringLiteral("01.flac"));
 }
 
@@ -424,7 +424,7 @@ void TestTags::cueThreeTracksOfOneFile()
                                     "    INDEX 00 00:58:00\r\n    INDEX 01 01:00:37\r\n"
                                     "  TRACK 03 AUDIO\r\n    TITLE \"Three\"\r\n    INDEX 01 03:05:00\r\n");
     Sleeve sleeve;
-    QVERIFY(importCueSheet(sleeve, sheet));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, sheet)));
     // 60 s 37 frames; 185 s less that is 124.5 s; the last runs to the file's end at 300 s.
     QCOMPARE(filledSlots(sleeve),
              (QStringList{"Disc Artist - One - 1:00", "Guest - Two - 2:04", "Disc Artist - Three - 1:55"}));
@@ -450,7 +450,7 @@ void TestTags::cueTracksOverTwoFiles()
                                     "FILE \"CD2\\b.flac\" WAVE\n    INDEX 01 00:00:00\n"
                                     "  TRACK 04 AUDIO\n    TITLE \"B2\"\n    INDEX 01 01:00:00\n");
     Sleeve sleeve;
-    QVERIFY(importCueSheet(sleeve, sheet));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, sheet)));
     QCOMPARE(filledSlots(sleeve), (QStringList{"A1 - 0:50", "A2 - 1:10", "B1 - 1:00", "B2 - 0:30"}));
     // No disc performer or title: the headings stay empty.
     QCOMPARE(sleeve.sheet().CellText(3, 3), QString());
@@ -466,7 +466,7 @@ void TestTags::cueMissingAudioFile()
                                     "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"
                                     "  TRACK 03 AUDIO\n    TITLE \"Last\"\n    INDEX 01 02:00:00\n");
     Sleeve sleeve;
-    QVERIFY(importCueSheet(sleeve, sheet));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, sheet)));
     QCOMPARE(filledSlots(sleeve), (QStringList{"Трек 02 - 2:00", "Last"}));
 }
 
@@ -477,12 +477,12 @@ void TestTags::cueHeadingsOnlyWhenEmpty()
                                     "TRACK 01 AUDIO\nINDEX 01 00:00:00\n");
     Sleeve sleeve;
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("Mine"));
-    QVERIFY(importCueSheet(sleeve, sheet));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, sheet)));
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Mine"));
     QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral("Disc Title"));
     sleeve.sheet().SetCellText(3, 5, QStringLiteral(" "));
     sleeve.sheet().SetCellText(3, 3, QString());
-    QVERIFY(importCueSheet(sleeve, sheet));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, sheet)));
     QCOMPARE(sleeve.sheet().CellText(3, 3), QStringLiteral("Disc Artist"));
     QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral(" "));
 }
@@ -503,7 +503,7 @@ void TestTags::cueMoreTracksThanSlots()
     }
     Sleeve sleeve;
     sleeve.sheet().SetCellText(30, 5, QStringLiteral("overwritten"));
-    QVERIFY(importCueSheet(sleeve, writeFile(m_dir.filePath(QStringLiteral("long.cue")), cue)));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, writeFile(m_dir.filePath(QStringLiteral("long.cue")), cue))));
     const QStringList filled = filledSlots(sleeve);
     QCOMPARE(filled.size(), 104);
     QCOMPARE(filled.first(), QStringLiteral("D1 T1 - 1:00"));
@@ -527,7 +527,7 @@ void TestTags::cueEncodings()
 {
     QFETCH(QByteArray, bytes);
     Sleeve sleeve;
-    QVERIFY(importCueSheet(sleeve, writeFile(m_dir.filePath(QStringLiteral("enc.cue")), bytes)));
+    QVERIFY_THROWS_NO_EXCEPTION(QVERIFY(importCueSheet(sleeve, writeFile(m_dir.filePath(QStringLiteral("enc.cue")), bytes))));
     QCOMPARE(filledSlots(sleeve), QStringList{QStringLiteral("Владимир Высоцкий - Дом хрустальный")});
     QCOMPARE(sleeve.sheet().CellText(3, 5), QStringLiteral("Ёлка"));
 }

@@ -732,6 +732,21 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>ListGrowth</name>
+    <message>
+        <source>Названий: %1, мест в списке: %2. Увеличить число строк до %3, чтобы поместились все?</source>
+        <translation>Names: %1, places in the list: %2. Increase the row count to %3 so that all of them fit?</translation>
+    </message>
+    <message>
+        <source>Названий: %1, мест в списке: %2. Увеличить число строк до %3? Даже тогда не поместятся %4.</source>
+        <translation>Names: %1, places in the list: %2. Increase the row count to %3? Even then %4 will not fit.</translation>
+    </message>
+    <message>
+        <source>Не поместились %1 из %2 названий.</source>
+        <translation>%1 of %2 names did not fit.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Новый</source>
@@ -988,6 +1003,22 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Конверты для коллекции...</source>
         <translation>Sleeves for a collection...</translation>
+    </message>
+    <message>
+        <source>Подогнать число строк под список</source>
+        <translation>Fit the row count to the list</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Leave as it is</translation>
+    </message>
+    <message>
+        <source>Больше не спрашивать</source>
+        <translation>Do not ask again</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +1311,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Уменьшать шрифт, чтобы текст помещался в ячейку</source>
         <translation>Shrink the font so that text fits its cell</translation>
     </message>
+    <message>
+        <source>Спрашивать, увеличить ли число строк под длинный список</source>
+        <translation>Ask whether to increase the row count for a long list</translation>
+    </message>
 </context>
 <context>
     <name>Sheet</name>
@@ -1364,6 +1399,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Лист не размечен под количество строк %1: сначала примените его.</source>
         <translation>The sheet is not laid out for the row count %1: apply it first.</translation>
+    </message>
+    <message>
+        <source>Вырез отрежет: %1.</source>
+        <translation>The cut-out will cut away: %1.</translation>
     </message>
 </context>
 <context>
