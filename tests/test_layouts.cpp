@@ -83,6 +83,23 @@ QRect inkBox(const QImage &image)
     return box;
 }
 
+// The print area drawn by the one painter, as the PNG export draws it.
+constexpr double PaintedDpi = 150;
+
+QImage paintedPrintArea(const Sheet &sheet)
+{
+    const SheetGeometry g(sheet);
+    const double scale = PaintedDpi / Twips::PerInch;
+    QImage image((g.rangeRect(sheet.PrintArea()).size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = scale;
+    paintSheet(p, sheet, g, o);
+    return image;
+}
+
 // A page of a PDF rendered in grey at 300 dpi.
 constexpr double MeasureDpi = 300;
 constexpr double MmPerDot = 25.4 / MeasureDpi;
@@ -579,16 +596,9 @@ void TestLayouts::namesStayInsideTheirCells()
         setSlot(sleeve, i, name);
     const Sheet &sheet = sleeve.sheet();
     const SheetGeometry g(sheet);
-    const double scale = 150.0 / Twips::PerInch;
+    const double scale = PaintedDpi / Twips::PerInch;
     const QRectF area = g.rangeRect(sheet.PrintArea());
-    QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = scale;
-    paintSheet(p, sheet, g, o);
-    p.end();
+    const QImage image = paintedPrintArea(sheet);
     // The first and the last slot of each column: their ink keeps clear of
     // the cell's sides, so nothing of the name was cut off there.
     for (int column = 0; column < l.listColumns.size(); ++column) {
@@ -613,7 +623,7 @@ void TestLayouts::labelTextStaysInTheRing()
 {
     for (int hole : {41, 18}) {
         Sleeve sleeve;
-        const Layout &l = Layouts::byName(QStringLiteral("label")) ? *Layouts::byName(QStringLiteral("label")) : Layouts::envelope();
+        const Layout &l = *Layouts::byName(QStringLiteral("label"));
         SleeveCommands::newLayoutSleeve(sleeve, l);
         sleeve.setHoleMillimetres(hole);
         const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
@@ -627,16 +637,9 @@ void TestLayouts::labelTextStaysInTheRing()
                 if (sheet.CellText(r, c).isEmpty())
                     sheet.SetCellText(r, c, name);
         const SheetGeometry g(sheet);
-        const double scale = 150.0 / Twips::PerInch;
+        const double scale = PaintedDpi / Twips::PerInch;
         const QRectF area = g.rangeRect(sheet.PrintArea());
-        QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        SheetPaintOptions o;
-        o.range = sheet.PrintArea();
-        o.scale = scale;
-        paintSheet(p, sheet, g, o);
-        p.end();
+        const QImage image = paintedPrintArea(sheet);
         const QRectF disc = QRectF(g.objectBox(*sheet.object(sheet.textRing().outer)).topLeft() - area.topLeft(),
                                    g.objectBox(*sheet.object(sheet.textRing().outer)).size());
         const QRectF holeBox = g.objectBox(*sheet.object(sheet.textRing().inner));
