@@ -2,7 +2,6 @@
 
 #include "documents/coverart.h"
 #include "files/fileaccess.h"
-#include "sheet/layout.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/pictureplace.h"
 #include "sheet/sleeve.h"

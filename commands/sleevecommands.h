@@ -40,7 +40,8 @@ bool stepUpDown(Sleeve &sleeve, int delta);
 // The toolbar's New, once the user has confirmed: on the envelope laid out for
 // 25 rows, every text emptied, the list area "Arial" 11 centred, then the
 // template document when one is set; on another case a new sleeve of that case,
-// with the template only when it is a document of the same case. Returns false when the template could not be opened.
+// with the template only when it is a document of the same case. Returns false
+// when the template could not be opened.
 bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 
 // "Файл" → "Создать", once the user has confirmed: a new sleeve of `layout`,
