@@ -1,6 +1,7 @@
 #include "app/clearlistdialog.h"
 #include "ui_clearlistdialog.h"
 
+#include "app/formstyle.h"
 #include "app/secondarywindow.h"
 #include "lists/listeditormodel.h"
 
@@ -16,7 +17,7 @@ ClearListDialog::ClearListDialog(ListEditorModel &model, const QWidget &owner)
     setModal(false);
     SecondaryWindow::setUp(this, owner);
     setFixedSize(286, 74);
-    ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/clear.svg")).pixmap(32, 32));
+    ui->Image1->setPixmap(FormStyle::icon(QStringLiteral("clear")).pixmap(32, 32));
     ui->OKBtn2->setDefault(true);
 
     connect(ui->OKBtn2, &QPushButton::clicked, this, &ClearListDialog::clearAll);

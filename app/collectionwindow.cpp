@@ -1,8 +1,11 @@
 #include "app/collectionwindow.h"
 #include "ui_collectionwindow.h"
 
+#include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "printing/paper.h"
+#include "settings/registrystore.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 
@@ -73,7 +76,10 @@ void CollectionWindow::start()
                              tr("Укажите папку с музыкой и куда записать конверты."));
         return;
     }
-    const QString layout = ui->layout->currentData().toString();
+    // The paper is settled here, once: the print system is asked on this thread.
+    CollectionRun::Options options{folder, target, ui->layout->currentData().toString()};
+    if (!runCommand(this, [&] { options.paper = choosePaper(storedPaperChoice(RegistryStore())); }))
+        return;
     ui->made->clear();
     ui->progress->setRange(0, 0);
     ui->progress->setValue(0);
@@ -86,8 +92,8 @@ void CollectionWindow::start()
     m_run->onAlbum = [this, post](const CollectionRun::AlbumResult &r) { post([this, r] { showAlbum(r); }); };
     m_run->onWarning = [this, post](const QString &text) { post([this, text] { showWarning(text); }); };
     CollectionRun *run = m_run.get();
-    m_worker = std::thread([this, run, folder, target, layout, post] {
-        const CollectionRun::Summary summary = run->run({folder, target, layout});
+    m_worker = std::thread([this, run, options, post] {
+        const CollectionRun::Summary summary = run->run(options);
         post([this, summary] { showSummary(summary); });
     });
 }

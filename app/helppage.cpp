@@ -39,9 +39,15 @@ QString HelpPage::locate()
     return locatePage(QStringLiteral("Help/help.html"));
 }
 
-void HelpPage::open()
+QString HelpPage::open()
 {
     const QString page = locate();
-    if (!page.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (page.isEmpty())
+        return tr("Страница справки не найдена: её нет ни в «%1», ни в папке данных установленной программы.")
+            .arg(QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help"))));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        return tr("Страница справки не открыта: в системе нет программы, которая показывает HTML-страницы "
+                  "(браузера). Откройте в браузере файл «%1».")
+            .arg(QDir::toNativeSeparators(page));
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The help page that ships with the program: "Help/help.html" beside the
@@ -7,9 +8,13 @@
 // "Help/help.en.html" for the English interface, when it is there.
 class HelpPage
 {
+    Q_DECLARE_TR_FUNCTIONS(HelpPage)
+
 public:
     // The page found first, empty when there is none.
     static QString locate();
-    // Hands the page to the desktop; nothing happens when it is missing.
-    static void open();
+    // Hands the page to the desktop. Why it could not be shown (missing, or
+    // no program on the system opens it), and where the file is or should
+    // be; empty when it was handed over.
+    static QString open();
 };

@@ -1,4 +1,5 @@
 #include "app/listeditorwindow.h"
+#include "app/listgridkeys.h"
 #include "app/offthread.h"
 #include "app/windowplace.h"
 #include "ui_listeditorwindow.h"
@@ -6,6 +7,7 @@
 #include "app/clearlistdialog.h"
 #include "app/commandrunner.h"
 #include "app/scannerwindow.h"
+#include "app/formstyle.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "commands/listgrowth.h"
@@ -40,10 +42,11 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
     SecondaryWindow::setUp(this, owner);
 
     ui->files->setModel(&m_model);
-    ui->BitBtn2->setIcon(QIcon(QStringLiteral(":/icons/up.svg")));
-    ui->BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/down.svg")));
-    ui->BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/all-up.svg")));
-    ui->BitBtn4->setIcon(QIcon(QStringLiteral(":/icons/all-down.svg")));
+    new ListGridKeys(ui->files);
+    ui->BitBtn2->setIcon(FormStyle::icon(QStringLiteral("up")));
+    ui->BitBtn3->setIcon(FormStyle::icon(QStringLiteral("down")));
+    ui->BitBtn1->setIcon(FormStyle::icon(QStringLiteral("all-up")));
+    ui->BitBtn4->setIcon(FormStyle::icon(QStringLiteral("all-down")));
 
     connect(ui->Button1, &QPushButton::clicked, this, &ListEditorWindow::accept);
     connect(ui->cancel, &QPushButton::clicked, this, &ListEditorWindow::cancel);
@@ -84,10 +87,17 @@ ListEditorWindow::~ListEditorWindow()
     m_scanner.reset();
 }
 
+namespace {
+
+const WindowPlacement DefaultPlacement{QPoint(10, 10), QSize(100, 100)};
+// The form's minimum size, which a stored size never undercuts.
+constexpr QSize MinimumSize(630, 450);
+
+} // namespace
+
 void ListEditorWindow::restorePlacement()
 {
-    const WindowPlacement stored =
-        readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), {QPoint(10, 10), QSize(100, 100)});
+    const WindowPlacement stored = readPlacement(IniFile(m_settingsPath), QStringLiteral("F2"), DefaultPlacement);
     WindowPlace::restore(this, {stored.framePosition, stored.size.expandedTo(minimumSize())});
     setAcceptDrops(true);
 }
@@ -95,6 +105,12 @@ void ListEditorWindow::restorePlacement()
 void ListEditorWindow::writePlacementTo(IniFile &ini) const
 {
     writePlacement(ini, QStringLiteral("F2"), WindowPlace::current(this));
+}
+
+void ListEditorWindow::writeStoredPlacement(IniFile &ini)
+{
+    const WindowPlacement stored = readPlacement(ini, QStringLiteral("F2"), DefaultPlacement);
+    writePlacement(ini, QStringLiteral("F2"), {stored.framePosition, stored.size.expandedTo(MinimumSize)});
 }
 
 void ListEditorWindow::openFromSleeve()

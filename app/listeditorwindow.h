@@ -33,6 +33,9 @@ public:
     // Where the editor stands and how large it is, as "Size F2" and "Position F2";
     // the main window writes it with its own place at close, in one save.
     void writePlacementTo(IniFile &ini) const;
+    // The same for an editor never made in this run: the place it would have
+    // taken from `ini` (the defaults where it holds none).
+    static void writeStoredPlacement(IniFile &ini);
 
     ListEditorModel &model() { return m_model; }
     // Made when first wanted: neither shows anything before it is opened.

@@ -1,5 +1,6 @@
 #include "sheet/sleeve.h"
 #include "files/fileaccess.h"
+#include "app/formstyle.h"
 #include "app/mainwindow.h"
 #include "settings/interfacelanguage.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // Lets the desktop find the menu entry and icon of the running window.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNISOL_APP_ID));
     InterfaceLanguages::install(RegistryStore());
+    FormStyle::setUpApplicationStyle();
 
     const QStringList args = QApplication::arguments();
     Sleeve sleeve;

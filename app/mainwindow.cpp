@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
@@ -17,6 +18,7 @@
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "app/updownarrows.h"
+#include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
@@ -24,14 +26,16 @@
 #include "documents/playerplaylist.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "printing/paper.h"
+#include "printing/printjob.h"
+#include "printing/printsystem.h"
 #include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
-#include "sheet/sheetexport.h"
-#include "sheet/listnames.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -69,7 +73,7 @@ constexpr int MinimumHeight = 450;
 
 QIcon icon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return FormStyle::icon(name);
 }
 
 const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
@@ -82,13 +86,13 @@ QString saveDialogFilter()
 // A file dialog as the sleeve's commands use it: no extension of its own and no
 // overwrite question of its own. Returns the chosen name, empty when cancelled.
 QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
-                   const QString &fileName)
+                   const QString &fileName, QFileDialog::Options options = {})
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(name);
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(filter);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOptions(options | QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
         if (info.isAbsolute())
@@ -156,10 +160,11 @@ MainWindow::MainWindow(Sleeve &sleeve, const QString &startDocument, QWidget *pa
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), m_sleeve(sleeve), m_startDocument(startDocument),
       m_scannerSettings(IniFile::defaultPath())
 {
+    // The font first: the controls are made with it, not given it one by one.
+    FormStyle::useFormFont(this);
     ui->setupUi(this);
     setWindowIcon(icon(QStringLiteral("tarnisol")));
     setMinimumSize(MinimumWidth, MinimumHeight);
-    FormStyle::useFormFont(this);
 
     m_sheetView = new SheetView(m_sleeve.sheet(), ui->central);
     m_sheetView->setObjectName(QStringLiteral("F1Book1"));
@@ -194,6 +199,7 @@ MainWindow::~MainWindow()
     m_collection.reset();
     m_listEditor.reset();
     m_settings.reset();
+    m_calibration.reset();
     m_about.reset();
 }
 
@@ -211,14 +217,34 @@ CollectionWindow *MainWindow::collectionWindow()
     return m_collection.get();
 }
 
-ScannerWindow *MainWindow::scanner() const
+SettingsWindow *MainWindow::settingsWindow()
 {
-    return m_listEditor ? m_listEditor->scanner() : nullptr;
+    if (!m_storedSettings)
+        m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
+    if (!m_settings)
+        m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet(), *m_storedSettings);
+    return m_settings.get();
 }
 
-ClearListDialog *MainWindow::clearDialog() const
+ListEditorWindow *MainWindow::listEditor()
 {
-    return m_listEditor ? m_listEditor->clearDialog() : nullptr;
+    if (!m_listEditor) {
+        m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, IniFile::defaultPath(),
+                                                          m_scannerSettings, *this);
+        connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
+                [this](const QString &folder) { m_music.set({folder}); });
+    }
+    return m_listEditor.get();
+}
+
+ScannerWindow *MainWindow::scanner()
+{
+    return listEditor()->scanner();
+}
+
+ClearListDialog *MainWindow::clearDialog()
+{
+    return listEditor()->clearDialog();
 }
 
 // What the form cannot say: pictures, the separators between the groups of
@@ -261,9 +287,6 @@ void MainWindow::setUpToolbar()
                 break;
             }
     }
-
-    for (QCheckBox *box : {ui->wyr2, ui->setca})
-        box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
 
     QFont letter(QStringLiteral("Times New Roman"));
     letter.setPixelSize(21);
@@ -358,7 +381,9 @@ void MainWindow::connectCommands()
     connect(ui->Undo, &QAction::triggered, this, &MainWindow::undo);
     connect(ui->Redo, &QAction::triggered, this, &MainWindow::redo);
     ui->Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    new WindowShortcutsFirst(this, {ui->Undo, ui->Redo});
     connect(ui->N4, &QAction::triggered, this, &MainWindow::showSettings);
+    connect(ui->PrinterCalibration, &QAction::triggered, this, &MainWindow::showCalibration);
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
@@ -524,11 +549,7 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 
 void MainWindow::createSecondaryWindows()
 {
-    const QString settingsPath = IniFile::defaultPath();
-    m_settings = std::make_unique<SettingsWindow>(*this, m_sleeve.sheet());
-    m_listEditor = std::make_unique<ListEditorWindow>(m_sleeve, m_history, settingsPath, m_scannerSettings, *this);
-    connect(m_listEditor.get(), &ListEditorWindow::musicScanned, this,
-            [this](const QString &folder) { m_music.set({folder}); });
+    m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
 }
 
 void MainWindow::restorePlacement()
@@ -591,8 +612,11 @@ void MainWindow::savePlacement()
 {
     IniFile ini(IniFile::defaultPath());
     writePlacement(ini, QStringLiteral("F1"), WindowPlace::current(this));
+    // An editor never opened keeps the place it was given at start.
     if (m_listEditor)
         m_listEditor->writePlacementTo(ini);
+    else if (m_storedSettings)
+        ListEditorWindow::writeStoredPlacement(ini);
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
                               QStringLiteral("Unable to write to %1").arg(ini.path()));
@@ -800,8 +824,12 @@ void MainWindow::importPlayerPlaylistWithDialog()
     const QString path = chooseImportFile(this, ui->PlayerPlaylist->text());
     if (path.isEmpty())
         return;
+    // The music its entries name is read in a thread of its own, as a drop reads it.
+    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
     });
 }
 
@@ -837,48 +865,72 @@ void MainWindow::printWithDialog()
 
 void MainWindow::PrintSheet(bool withDialog)
 {
-    if (!SheetPrinter::anyPrinter()) {
-        statusBar()->showMessage(tr("Принтер не найден: печать невозможна."), 15000);
-        return;
-    }
-    // Errors while printing are dropped: a printer that fails says so itself.
-    try {
+    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
+    runCommand(this, [&] {
+        const RegistryStore store;
+        const PaperChoice choice = storedPaperChoice(store);
+        QString printer;
+        int job = 0;
         if (!withDialog) {
-            SheetPrinter::printOn(m_sleeve.sheet());
+            printer = PrintJob::resolvePrinter(QString());
+            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            SheetPrinter::applySettings(printer);
-            QPrintDialog dialog(&printer, this);
+            if (PrintSystem::printers().isEmpty())
+                throw SleeveError(PrintSystem::noPrinterAtAll());
+            const QString offered = PrintSystem::defaultPrinter();
+            QPrinter qprinter(QPrinter::HighResolution);
+            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
+            QPrintDialog dialog(&qprinter, this);
             if (dialog.exec() != QDialog::Accepted)
                 return;
-            SheetPrinter::printOn(m_sleeve.sheet(), printer);
+            // The dialog's paper wins for this print.
+            printer = qprinter.printerName();
+            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
+                                        qprinter.copyCount());
         }
-        showPrinted(tr("Конверт отправлен на печать."));
-    } catch (...) {
-    }
+        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+    });
 }
 
 void MainWindow::printPreview()
 {
+    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
+    SheetPage page;
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    SheetPrinter::applySettings(printer);
+    if (!SheetPrinter::anyPrinter())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        try {
-            SheetPrinter::printOn(m_sleeve.sheet(), *target);
-        } catch (...) {
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
+    // The preview's own print button would print through Qt's engine: no
+    // correction, scaled as the queue likes, failures unheard. It prints as
+    // "Печать..." does instead.
+    bool print = false;
+    if (QAction *own = SheetPrinter::previewPrintAction(preview)) {
+        disconnect(own, &QAction::triggered, nullptr, nullptr);
+        connect(own, &QAction::triggered, &preview, [&] {
+            print = true;
+            preview.accept();
+        });
+    }
     showPrinted(QString());
     preview.exec();
+    if (print)
+        PrintSheet(true);
 }
 
 void MainWindow::showPrinted(const QString &done)
 {
     const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
 }
 
@@ -903,14 +955,16 @@ void MainWindow::exportPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (runCommand(this, [&] { exportSheetPdf(m_sleeve.sheet(), path); }))
+    // A printer's correction never reaches a file.
+    if (runCommand(this, [&] {
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+        }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()
 {
-    if (m_settings)
-        SecondaryWindow::showOver(m_settings.get(), *this);
+    SecondaryWindow::showOver(settingsWindow(), *this);
 }
 
 void MainWindow::showCollection()
@@ -920,8 +974,22 @@ void MainWindow::showCollection()
 
 void MainWindow::showHelp()
 {
-    // Nothing is said when the page is missing.
-    HelpPage::open();
+    // Unlike the shell's silence, the user learns why and where the page is.
+    const QString problem = HelpPage::open();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), problem);
+}
+
+CalibrationWindow *MainWindow::calibrationWindow()
+{
+    if (!m_calibration)
+        m_calibration = std::make_unique<CalibrationWindow>(*this);
+    return m_calibration.get();
+}
+
+void MainWindow::showCalibration()
+{
+    SecondaryWindow::showOver(calibrationWindow(), *this);
 }
 
 void MainWindow::showAbout()
@@ -932,8 +1000,7 @@ void MainWindow::showAbout()
 
 void MainWindow::editList()
 {
-    if (m_listEditor)
-        runCommand(this, [this] { m_listEditor->openFromSleeve(); });
+    runCommand(this, [this] { listEditor()->openFromSleeve(); });
 }
 
 // --- files dropped from the file manager, anywhere on the window ---
@@ -1013,7 +1080,9 @@ void MainWindow::choosePicture()
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
         + tr("Все файлы (*)");
-    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString());
+    // The kinds are many: the list of types names them, the patterns stay unseen.
+    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString(),
+                                    QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return;
     // A picture there keeps its place and its way of filling it.
@@ -1027,7 +1096,20 @@ void MainWindow::pictureFromMusic()
 {
     const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
     runPictureStep(SleeveStep::Picture, [this, mode] {
-        PictureCommands::placePicture(m_sleeve, PictureCommands::readMusicCover(m_music), mode);
+        // The music file is read, and the cover decoded, in a thread of their
+        // own, as the titles of a drop are; "Остановить" gives the file up.
+        std::optional<SheetPicture> cover;
+        std::exception_ptr failed;
+        runOffThread(this, [&](const std::atomic_bool &cancel) {
+            try {
+                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        if (failed)
+            std::rethrow_exception(failed);
+        PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }
 

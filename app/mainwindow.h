@@ -2,14 +2,17 @@
 
 #include "commands/listgrowth.h"
 #include "commands/sleevehistory.h"
+#include "app/settingswindow.h"
 #include "documents/coverart.h"
 #include "lists/scannersettings.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AboutWindow;
+class CalibrationWindow;
 class ClearListDialog;
 class CollectionWindow;
 class ListEditorWindow;
@@ -45,16 +48,18 @@ public:
     // A warning box with OK and Cancel; true for OK.
     bool confirm(const QString &text, const QString &caption);
 
-    // The other windows, created once and hidden, after the main window is shown;
-    // the about window and the collection window, which change nothing of the
-    // sleeve, only when they are first wanted.
+    // What the other windows would do at start (the stored fit applies to the
+    // sheet); the windows themselves are made when they are first wanted,
+    // once each, and kept hidden between openings.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    // "Калибровка принтера", made when first wanted.
+    CalibrationWindow *calibrationWindow();
     CollectionWindow *collectionWindow();
-    SettingsWindow *settingsWindow() const { return m_settings.get(); }
-    ListEditorWindow *listEditor() const { return m_listEditor.get(); }
-    ScannerWindow *scanner() const;
-    ClearListDialog *clearDialog() const;
+    SettingsWindow *settingsWindow();
+    ListEditorWindow *listEditor();
+    ScannerWindow *scanner();
+    ClearListDialog *clearDialog();
 
 public slots:
     void newSleeve();
@@ -88,6 +93,7 @@ public slots:
     void showCollection();
     void showHelp();
     void showAbout();
+    void showCalibration();
     void undo();
     void redo();
     // The menu "Картинка" and the picture's own menu on the sheet.
@@ -161,6 +167,9 @@ private:
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
+    // What the settings window shows, read at start; set once the program
+    // has started its windows (createSecondaryWindows).
+    std::optional<SettingsWindow::Stored> m_storedSettings;
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
     // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.
@@ -169,6 +178,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;
     std::unique_ptr<CollectionWindow> m_collection;

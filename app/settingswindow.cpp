@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "printing/paper.h"
 #include "sheet/sheet.h"
 
 #include <QCloseEvent>
@@ -14,7 +15,7 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store)
+SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, const Stored &stored, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::SettingsWindow>()),
@@ -48,32 +49,40 @@ SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store
         if (checked)
             useTemplateFile();
     });
-    readStore();
+    showStored(stored);
 }
 
 SettingsWindow::~SettingsWindow() = default;
 
-void SettingsWindow::readStore()
+SettingsWindow::Stored SettingsWindow::readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store)
 {
     // The only reading of the store: later openings show the controls as
     // the user left them.
-    QString path;
-    runCommand(&m_owner, [&] {
-        path = m_store.templatePath();
-        m_storedLanguage = m_store.interfaceLanguage();
+    Stored stored;
+    runCommand(&owner, [&] {
+        stored.templatePath = store.templatePath();
+        stored.language = store.interfaceLanguage();
     });
+    runCommand(&owner, [&] { stored.fitText = store.fitText(); });
+    sheet.setFitText(stored.fitText);
+    return stored;
+}
+
+void SettingsWindow::showStored(const Stored &stored)
+{
+    m_storedLanguage = stored.language;
     ui->language->setCurrentIndex(int(m_storedLanguage));
-    ui->Edit1->setText(path);
+    // The box lists the choices in the order of PaperChoice.
+    PaperChoice paper = PaperChoice::Printer;
+    runCommand(&m_owner, [&] { paper = storedPaperChoice(m_store); });
+    ui->paper->setCurrentIndex(int(paper));
+    ui->Edit1->setText(stored.templatePath);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);
     else
         ui->RadioButton2->setChecked(true);
-    bool fit = true, ask = true;
-    runCommand(&m_owner, [&] { fit = m_store.fitText(); });
-    runCommand(&m_owner, [&] { ask = m_store.askToGrow(); });
-    ui->fitText->setChecked(fit);
-    ui->askGrow->setChecked(ask);
-    m_sheet.setFitText(fit);
+    ui->fitText->setChecked(stored.fitText);
+    // The grow question's switch is read again at every showing.
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
@@ -142,6 +151,7 @@ void SettingsWindow::accept()
     if (!runCommand(this, [&] {
             m_store.setTemplatePath(ui->Edit1->text());
             m_store.setFitText(ui->fitText->isChecked());
+            m_store.setPaper(paperChoiceName(PaperChoice(ui->paper->currentIndex())));
             m_store.setAskToGrow(ui->askGrow->isChecked());
             if (language != m_storedLanguage)
                 m_store.setInterfaceLanguage(language);

@@ -14,7 +14,7 @@ class Sheet;
 
 // "Параметры": the template document that the program loads at start and on
 // "Новый", whether text too large for its cell shrinks to fit the sheet's
-// cells, the association of ".tnl" documents with the program, and the
+// cells, the paper to print and export on, the association of ".tnl" documents with the program, and the
 // interface language of the next start. Shown
 // with the main window disabled; every way out enables it again.
 class SettingsWindow : public QWidget
@@ -23,8 +23,19 @@ class SettingsWindow : public QWidget
 public:
     static constexpr QSize OuterSize{380, 290};
 
-    // The stored fit applies to `sheet` from the start and after each "ОК".
-    SettingsWindow(QWidget &owner, Sheet &sheet, RegistryStore store = RegistryStore());
+    // What the window shows from the store, read once at the program's start
+    // (a stored value that cannot be used is reported then, to `owner`); the
+    // stored fit applies to the sheet from then on.
+    struct Stored {
+        QString templatePath;
+        InterfaceLanguage language = InterfaceLanguage::System;
+        bool fitText = true;
+    };
+    static Stored readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store = RegistryStore());
+
+    // The window, made when it is first wanted, shows `stored`; "ОК" applies
+    // the fit to `sheet` again.
+    SettingsWindow(QWidget &owner, Sheet &sheet, const Stored &stored, RegistryStore store = RegistryStore());
     ~SettingsWindow() override;
 
     // What "Обзор" asks the user: the chosen file's full path, empty on cancel.
@@ -46,7 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void readStore();
+    void showStored(const Stored &stored);
     void placeCentred();
     void enableRegistration();
     void returnToMainWindow();

@@ -1,6 +1,7 @@
 #include "app/windowkeys.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -28,6 +29,31 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
         else
             m_enter();
         return true;
+    }
+    return false;
+}
+
+WindowShortcutsFirst::WindowShortcutsFirst(QWidget *window, QList<QAction *> actions)
+    : QObject(window), m_window(window), m_actions(std::move(actions))
+{
+    // The shortcut's override goes to the focused control, whichever it is.
+    qApp->installEventFilter(this);
+}
+
+bool WindowShortcutsFirst::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    for (const QAction *action : m_actions) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            // Not the control's: the window's shortcut takes the key.
+            event->ignore();
+            return true;
+        }
     }
     return false;
 }

@@ -21,3 +21,22 @@ private:
     std::function<void()> m_enter;
     std::function<void()> m_escape;
 };
+
+class QAction;
+
+// The shortcuts of `actions` (undo and redo) reach them wherever the focus is
+// in `window`: an edit or an editable combo box (the zoom, the row count)
+// would otherwise take Ctrl+Z for its own text, and the sleeve's step would
+// not be undone.
+class WindowShortcutsFirst : public QObject
+{
+public:
+    WindowShortcutsFirst(QWidget *window, QList<QAction *> actions);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    QList<QAction *> m_actions;
+};

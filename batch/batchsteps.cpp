@@ -1,7 +1,7 @@
 #include "batch/batchsteps.h"
 
+#include "settings/registrystore.h"
 #include "sheet/conversion.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/listnames.h"
 
 #include <cstdio>
@@ -36,6 +36,11 @@ void BatchContext::warn(const QString &text)
                              .arg(stepNumber)
                              .arg(stepName, text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
+PaperChoice BatchContext::paperChoice() const
+{
+    return paper ? *paper : storedPaperChoice(RegistryStore());
 }
 
 void BatchContext::warnOfCutout()

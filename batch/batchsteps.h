@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/sleevehistory.h"
+#include "printing/paper.h"
 #include "documents/coverart.h"
 #include "sheet/sleeve.h"
 
@@ -15,6 +16,9 @@ struct BatchContext {
     QString stepName;
     QString standardOutput; // what dump writes there, flushed at the end
     bool tagTitles = false; // the scanner's "Названия из тегов", for scan and drop
+    std::optional<PaperChoice> paper; // "Бумага" for this run, over the stored choice
+    // The paper choice the run's exports and prints follow.
+    PaperChoice paperChoice() const;
     bool grow = false;      // the answer to "Увеличить число строк …?": "Увеличить" when on
     MusicSource music;      // what the last scan, drop or CUE sheet brought, for "picture cover"
     // A warning line for the current step ("… warning: TEXT").

@@ -73,6 +73,12 @@ const char *helpText =
     "                            into the folder OUT, or into one PDF when OUT ends in .pdf\n"
     "  render FILE [DPI]         draw the print area to a PDF or PNG\n"
     "  print [PRINTER]           print on the default or the named printer\n"
+    "  paper printer|a4|letter   the paper for this run: the printer's own, or a size\n"
+    "  correction PRINTER DX DY [LX LY] | correction PRINTER reset\n"
+    "                            store what the calibration page measured on PRINTER\n"
+    "                            (mm, \".\" as the decimal point), or remove it\n"
+    "  calibration-render FILE   the calibration page as a PDF on the chosen paper\n"
+    "  calibration-print [PRINTER]  print the calibration page, without correction\n"
     "  dump [FILE]               write the sleeve's state as JSON\n"
     "\n"
     "Exit status: 0 success, 1 a step failed (--keep-going runs the rest), 2 usage error.\n";

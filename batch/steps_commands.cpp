@@ -3,8 +3,9 @@
 #include "batch/batchsteps.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
-#include "printing/sheetprinter.h"
 #include "commands/listgrowth.h"
+#include "printing/printjob.h"
+#include "settings/registrystore.h"
 #include "commands/sleevecommands.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
@@ -141,7 +142,7 @@ void runFit(BatchContext &c, const QStringList &args)
 void runPrint(BatchContext &c, const QStringList &args)
 {
     c.warnOfCutout();
-    SheetPrinter::printOn(c.sleeve.sheet(), args.isEmpty() ? QString() : args[0]);
+    PrintJob::printSleeve(c.sleeve, args.value(0), c.paperChoice(), RegistryStore());
 }
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};

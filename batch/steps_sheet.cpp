@@ -2,6 +2,9 @@
 #include "batch/batchsteps.h"
 #include "documents/tagtext.h"
 #include "files/fileaccess.h"
+#include "printing/paper.h"
+#include "printing/printsystem.h"
+#include "settings/registrystore.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetlayout.h"
@@ -9,7 +12,9 @@
 #include "sheet/sleevejson.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace {
 
@@ -51,7 +56,39 @@ void runRender(BatchContext &c, const QStringList &args)
 {
     c.warnOfCutout();
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
-    exportSheet(c.sleeve.sheet(), args[0], args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
+    const Sheet &sheet = c.sleeve.sheet();
+    // A picture is of the print area alone; only a PDF has a paper.
+    const bool png = QFileInfo(args[0]).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    const SheetPage page = png ? SheetPage() : sleevePage(c.sleeve, choosePaper(c.paperChoice()));
+    exportSheet(sheet, args[0], page, args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
+}
+
+double hundredths(double mm)
+{
+    return std::round(mm * 100) / 100;
+}
+
+// The paper the next export or print uses; null when the sleeve fits no page of it.
+QJsonValue pageToJson(const Sleeve &sleeve, PaperChoice choice)
+{
+    try {
+        const SheetPage page = sleevePage(sleeve, choosePaper(choice));
+        const QSizeF size = page.layout.fullRect(QPageLayout::Millimeter).size();
+        return QJsonObject{{"width", hundredths(size.width())},
+                           {"height", hundredths(size.height())},
+                           {"landscape", page.layout.orientation() == QPageLayout::Landscape}};
+    } catch (const SleeveError &) {
+        return QJsonValue::Null;
+    }
+}
+
+QJsonObject correctionsToJson(const RegistryStore &store)
+{
+    QJsonObject all;
+    const auto corrections = store.printerCorrections();
+    for (auto it = corrections.begin(); it != corrections.end(); ++it)
+        all[it.key()] = QJsonObject{{"dx", it->dx}, {"dy", it->dy}, {"lx", it->lx}, {"ly", it->ly}};
+    return all;
 }
 
 void runDump(BatchContext &c, const QStringList &args)
@@ -61,6 +98,9 @@ void runDump(BatchContext &c, const QStringList &args)
     state[QStringLiteral("tagEncoding")] = TagText::name(TagText::encoding());
     state["canUndo"] = c.history.canUndo();
     state["canRedo"] = c.history.canRedo();
+    state["paper"] = paperChoiceName(c.paperChoice());
+    state["page"] = pageToJson(c.sleeve, c.paperChoice());
+    state["corrections"] = correctionsToJson(RegistryStore());
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);

@@ -7,6 +7,7 @@
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "documents/slotorder.h"
+#include "printing/paper.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
@@ -65,9 +66,10 @@ int main(int argc, char **argv)
     for (int names : {210, 420}) {
         Sleeve sleeve;
         fillSleeve(sleeve, names);
-        exportSheetPdf(sleeve.sheet(), pdf); // fonts loaded once, outside the timing
+        const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
+        exportSheetPdf(sleeve.sheet(), pdf, a4); // fonts loaded once, outside the timing
         const QByteArray what = QByteArray::number(names) + " names, 104 rows";
-        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PDF, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));
         report(("PNG 300 dpi, " + what).constData(),
                timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
         report(("screen at 100 %, whole sheet, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
@@ -75,7 +77,7 @@ int main(int argc, char **argv)
         int run = 0;
         report(("PDF, names new each run, " + what).constData(), timeRuns(runs, [&] {
                    fillSleeve(sleeve, names, ++run);
-                   exportSheetPdf(sleeve.sheet(), pdf);
+                   exportSheetPdf(sleeve.sheet(), pdf, a4);
                }));
         report(("screen, names new each run, " + what).constData(), timeRuns(runs, [&] {
                    fillSleeve(sleeve, names, ++run);
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
                }));
         // What fitting costs: the same with names cut off at their own size.
         sleeve.sheet().setFitText(false);
-        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+        report(("PDF, not fitted, " + what).constData(), timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));
         report(("screen, not fitted, " + what).constData(), timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
     }
 
@@ -98,8 +100,9 @@ int main(int argc, char **argv)
     Sleeve sleeve;
     fillSleeve(sleeve, 104);
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(jpeg), PictureMode::Fill);
-    exportSheetPdf(sleeve.sheet(), pdf);
-    report("PDF with a 3000 x 3000 cover", timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf); }));
+    const SheetPage a4 = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    exportSheetPdf(sleeve.sheet(), pdf, a4);
+    report("PDF with a 3000 x 3000 cover", timeRuns(runs, [&] { exportSheetPdf(sleeve.sheet(), pdf, a4); }));
     report("PNG 300 dpi with a 3000 x 3000 cover", timeRuns(runs, [&] { exportSheetPng(sleeve.sheet(), png, 300); }));
     report("screen at 100 % with the cover (kept copy)", timeRuns(runs, [&] { paintScreen(sleeve.sheet()); }));
     report("reading and checking the 3000 x 3000 JPEG",

@@ -7,6 +7,7 @@
 #include "benchsleeve.h"
 #include "benchutil.h"
 #include "firstframe.h"
+#include "app/formstyle.h"
 #include "app/mainwindow.h"
 
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ int child(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Tarnisol"));
     QApplication::setApplicationVersion(QStringLiteral(TARNISOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNISOL_APP_ID));
+    FormStyle::setUpApplicationStyle();
     const QStringList args = QApplication::arguments();
     Sleeve sleeve;
     FirstFrame<MainWindow> window(argv[2], sleeve, args.size() > 3 ? args.at(3) : QString());

@@ -1,16 +1,17 @@
 #include "collection/album.h"
 
+#include "commands/listgrowth.h"
+
 #include "documents/audiotags.h"
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
-#include "documents/playlistimport.h"
+#include "documents/playerplaylist.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
-#include "sheet/rowcountchange.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -40,10 +43,31 @@ bool isCueName(const QString &name)
     return name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
 }
 
+// The playlists a player writes; which kind it is, its content says.
 bool isPlaylistName(const QString &name)
 {
-    return name.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
+    for (const char *suffix : {".m3u", ".m3u8", ".pls", ".xspf"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Each name's sort key is made once: far fewer calls into the collator than
+// comparing the names pair by pair.
+void sortByName(QStringList &names, const QCollator &collator)
+{
+    if (names.size() < 2)
+        return;
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(names.size());
+    for (const QString &name : qAsConst(names))
+        keyed.emplace_back(collator.sortKey(name), name);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (int i = 0; i < names.size(); ++i)
+        names[i] = keyed[i].second;
 }
 
 struct Listing {
@@ -64,23 +88,27 @@ bool listFolder(const QString &path, const QCollator &collator, Listing &listing
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        const QByteArray full = encoded + '/' + entry->d_name;
-        struct stat st;
-        if (::lstat(full.constData(), &st) != 0)
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (S_ISDIR(st.st_mode))
-            listing.folders.append(name);
-        else if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode)))
-            listing.files.append(name);
+        // The entry's kind as the listing gives it; asked of the file only
+        // where the file system does not say, or for a link.
+        bool folder = entry->d_type == DT_DIR;
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            const QByteArray full = encoded + '/' + entry->d_name;
+            struct stat st;
+            if (::lstat(full.constData(), &st) != 0)
+                continue;
+            folder = S_ISDIR(st.st_mode);
+            file = S_ISREG(st.st_mode)
+                || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode));
+        }
+        if (folder)
+            listing.folders.append(QFile::decodeName(entry->d_name));
+        else if (file)
+            listing.files.append(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
-    const auto byName = [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    };
-    std::sort(listing.folders.begin(), listing.folders.end(), byName);
-    std::sort(listing.files.begin(), listing.files.end(), byName);
+    sortByName(listing.folders, collator);
+    sortByName(listing.files, collator);
     return true;
 }
 
@@ -178,10 +206,14 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
             title = cue.title;
             content.names = cueSlotTexts(cue, QFileInfo(album.file).absolutePath(), maxNames);
         } else {
-            const QVector<PlaylistTrack> tracks =
-                parsePlaylist(file.data, album.file, maxNames);
-            for (const PlaylistTrack &track : tracks)
+            const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, QFileInfo(album.file).fileName());
+            const QDir folder = QFileInfo(album.file).absoluteDir();
+            for (const PlayerPlaylistEntry &entry : playlist.entries) {
+                if (content.names.size() >= maxNames)
+                    break;
+                const PlaylistTrack track = playerPlaylistTrack(entry, folder, true);
                 content.names.append(TrackText::slot(track.title, track.length));
+            }
         }
     }
     content.header1 = firstOf(tags, &AudioTags::albumArtist);
@@ -197,22 +229,13 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     return content;
 }
 
-int rowCountHolding(const Layout &layout, int names)
-{
-    int n = layout.rows.start;
-    while (n < layout.rows.max && layout.slotCount(n) < names)
-        ++n;
-    return n;
-}
-
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
 {
     const Layout &layout = sleeve.layout();
-    const int n = rowCountHolding(layout, int(content.names.size()));
-    if (n != sleeve.previousRowCount()) {
-        sleeve.setRowsText(QString::number(n));
-        ChangeRowCount(sleeve);
-    }
+    // As an import with "grow on": the rows grow to hold the names.
+    makeRoomForNames(sleeve, int(content.names.size()), NamePlacement::FromFirstSlot,
+                     [](const ListGrowth &) { return true; });
+    const int n = sleeve.rowCount();
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);

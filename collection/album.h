@@ -7,7 +7,6 @@
 #include <functional>
 
 class Sleeve;
-struct Layout;
 
 // One album of a collection: a folder that holds a CUE sheet, else a playlist,
 // else audio files directly. Its subfolders (CD1, CD2) are albums of their own.
@@ -42,6 +41,3 @@ struct AlbumContent {
 // headings and the list are filled. Returns how many names were placed.
 int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 
-// The row count that holds `names` entries: the layout's start count, or more
-// when it is too short, up to the largest the layout takes.
-int rowCountHolding(const Layout &layout, int names);

@@ -41,6 +41,7 @@ struct Shared {
     const QVector<Album> &albums;
     const bool onePdf;
     const QString folder; // the target folder, for the file per album
+    const QPageSize paper;
     std::atomic<bool> &stop;
     std::mutex mutex;
     std::condition_variable changed;
@@ -50,8 +51,8 @@ struct Shared {
     QSet<QString> names;
     std::map<int, Page> pages;
 
-    Shared(const QVector<Album> &a, bool one, QString f, std::atomic<bool> &s)
-        : albums(a), onePdf(one), folder(std::move(f)), stop(s)
+    Shared(const QVector<Album> &a, bool one, QString f, QPageSize p, std::atomic<bool> &s)
+        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), stop(s)
     {
     }
 };
@@ -147,7 +148,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                     made = sleeve.snapshot();
                 } else {
                     result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
-                    exportSheetPdf(sleeve.sheet(), result.file);
+                    exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve, s.paper));
                 }
             } catch (const SleeveError &e) {
                 result.error = e.message();
@@ -204,7 +205,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     if (albums.isEmpty())
         return summary;
 
-    Shared shared(albums, onePdf, options.target, m_stop);
+    Shared shared(albums, onePdf, options.target, options.paper, m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
     std::vector<std::thread> workers;
@@ -228,7 +229,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             if (done.sleeve) {
                 try {
                     sleeve.restore(*done.sleeve);
-                    pdf.addPage(sleeve.sheet());
+                    pdf.addPage(sleeve.sheet(), sleevePage(sleeve, options.paper));
                     done.result.file = options.target;
                 } catch (const SleeveError &e) {
                     summary.error = e.message();

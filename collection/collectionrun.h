@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 
 #include <atomic>
@@ -17,6 +18,8 @@ public:
         QString target;
         QString layout = QStringLiteral("envelope"); // a name of Layouts
         int threads = 0; // 0: one a core
+        // The paper of every page; each sleeve keeps its true size on it.
+        QPageSize paper = QPageSize(QPageSize::A4);
     };
 
     // What became of one album; the albums are numbered from 1 in name order.

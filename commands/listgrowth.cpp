@@ -145,10 +145,10 @@ NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const Gr
 }
 
 NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
-                                         const GrowQuestion &grow)
+                                         const GrowQuestion &grow, const MusicReading &reading)
 {
     return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
-        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom);
+        return importPlayerPlaylist(sleeve, path, tagTitles, makeRoom, reading);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/filedrop.h"
+#include "documents/playerplaylist.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +65,7 @@ struct NamesBrought {
 };
 NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow);
 NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
-                                         const GrowQuestion &grow);
+                                         const GrowQuestion &grow, const MusicReading &reading = {});
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
                               const std::function<qint64(const QString &audioPath)> &lengthOf = {});
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow,

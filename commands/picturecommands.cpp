@@ -2,8 +2,8 @@
 
 #include "documents/coverart.h"
 #include "files/fileaccess.h"
+#include "sheet/layout.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/pictureplace.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
 
@@ -49,15 +49,15 @@ SheetPicture readPictureFile(const QString &path)
     return decoded(file.data, path);
 }
 
-SheetPicture readMusicCover(const MusicSource &music)
+SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits)
 {
-    const CoverArt cover = music.cover();
+    const CoverArt cover = music.cover(limits);
     return decoded(cover.bytes, cover.source);
 }
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)
 {
-    const PicturePlace place = picturePlace(sleeve);
+    const PicturePlace place = picturePlace(sleeve.layout(), sleeve.sheet());
     picture.place = place.name;
     picture.placeRect = place.rect;
     picture.rect = place.rect;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
 #include "sheet/sheetpicture.h"
 
 #include <QRectF>
@@ -15,8 +16,9 @@ namespace PictureCommands {
 // The image file at `path`, read and checked (decodePicture) before anything
 // changes; SleeveError names the file.
 SheetPicture readPictureFile(const QString &path);
-// The cover of the music the list last came from, checked the same way.
-SheetPicture readMusicCover(const MusicSource &music);
+// The cover of the music the list last came from, checked the same way;
+// `limits` bound the music file's reading.
+SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits = {});
 
 // The picture fills the sleeve's picture place in `mode`; a picture there
 // before is replaced.

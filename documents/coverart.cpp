@@ -143,12 +143,12 @@ QString firstAudioIn(const QString &root)
 
 } // namespace
 
-std::optional<CoverArt> embeddedCover(const QString &audioPath)
+std::optional<CoverArt> embeddedCover(const QString &audioPath, const GuardedTagFile::Limits &limits)
 {
     // Through the same guard as the titles: a hostile file is given up.
     QByteArray bytes;
     const GuardedTagFile::Outcome outcome = GuardedTagFile::read(
-        QFile::encodeName(audioPath), {}, [&bytes](TagLib::File &file) { bytes = coverOf(&file); });
+        QFile::encodeName(audioPath), limits, [&bytes](TagLib::File &file) { bytes = coverOf(&file); });
     if (outcome != GuardedTagFile::Outcome::Read || bytes.isEmpty())
         return std::nullopt;
     return CoverArt{bytes, audioPath};
@@ -190,13 +190,13 @@ QString MusicSource::firstAudioFile() const
     return {};
 }
 
-CoverArt MusicSource::cover() const
+CoverArt MusicSource::cover(const GuardedTagFile::Limits &limits) const
 {
     const QString audio = firstAudioFile();
     if (audio.isEmpty())
         throw SleeveError(Text::tr("Музыки ещё нет: обложка берётся из первого музыкального файла "
                                    "последнего сканирования, перетаскивания или CUE-файла."));
-    if (std::optional<CoverArt> cover = embeddedCover(audio))
+    if (std::optional<CoverArt> cover = embeddedCover(audio, limits))
         return *cover;
     if (std::optional<CoverArt> cover = folderCover(QFileInfo(audio).absolutePath()))
         return *cover;

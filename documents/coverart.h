@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct CoverArt {
 // The cover a music file carries: ID3v2 APIC, a FLAC or Ogg PICTURE, an MP4
 // "covr"; of several, the one the file marks as the front cover. Nothing when
 // it carries none or is no audio file TagLib reads.
-std::optional<CoverArt> embeddedCover(const QString &audioPath);
+std::optional<CoverArt> embeddedCover(const QString &audioPath, const GuardedTagFile::Limits &limits = {});
 
 // cover, folder or front with .jpg, .jpeg or .png in any letter case, in that
 // order of the names, in `folder`.
@@ -36,7 +38,7 @@ public:
 
     // Its embedded cover, else the cover image in its folder. Throws
     // SleeveError when there is no music yet, or no cover with it.
-    CoverArt cover() const;
+    CoverArt cover(const GuardedTagFile::Limits &limits = {}) const;
 
 private:
     QStringList m_paths;

@@ -1,12 +1,11 @@
 #include "documents/documentfile.h"
 
 #include "documents/picturetext.h"
-#include "sheet/pictureplace.h"
+#include "sheet/layout.h"
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
-#include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
@@ -241,7 +240,7 @@ private:
             return;
         m_doc.picture = PictureText::parse(
             m_values, [this](const QString &key) { return m_keyLines.value(key, m_lines.number()); }, m_path);
-        if (m_doc.picture->place != m_doc.layout->name)
+        if (m_doc.picture->place != m_doc.layout->pictureName)
             throw keyError(QStringLiteral("picture-place"),
                            Text::tr("места «%1» для картинки нет").arg(m_doc.picture->place));
     }
@@ -319,7 +318,7 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     // The document is the whole sleeve: without a picture it has none.
     std::optional<SheetPicture> picture = doc.picture;
     if (picture)
-        picture->placeRect = picturePlace(sleeve).rect;
+        picture->placeRect = picturePlace(sleeve.layout(), sheet).rect;
     sheet.setPicture(std::move(picture));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QVector>
 
 #include <taglib/fileref.h>
 #include <taglib/tdebuglistener.h>
@@ -40,6 +42,11 @@ void silenceTagLib()
     // 8-bit fields go through our own decoding (the scanner's "Кодировка 8-битных тегов").
     static const bool installed = (TagLib::setDebugListener(&silent), TagText::installTagLibHandlers(), true);
     Q_UNUSED(installed);
+}
+
+bool cancelled(const Limits &limits)
+{
+    return limits.cancel && limits.cancel->load(std::memory_order_relaxed);
 }
 
 // The bytes of an open file at an offset, as many as there are.
@@ -103,7 +110,7 @@ public:
 
     TagLib::ByteVector readBlock(unsigned long length) override
     {
-        if (m_limits.cancel && m_limits.cancel->load(std::memory_order_relaxed))
+        if (cancelled(m_limits))
             m_givenUp = true;
         if (m_givenUp || m_position >= m_source.size())
             return TagLib::ByteVector();
@@ -161,7 +168,7 @@ quint64 bigEndian(const unsigned char *p, int bytes)
 // same skips), without recursion. False when the tree is too deep or holds
 // too many atoms for TagLib to be given it. A file that is no MP4 file ends
 // the walk at its first header, which is no atom.
-bool atomTreeIsSafe(const Source &source)
+bool atomTreeIsSafe(const Source &source, const Limits &limits)
 {
     static const char *const containers[] = {"moov", "udta", "mdia", "meta", "ilst", "stbl",
                                              "minf", "moof", "traf", "trak", "stsd"};
@@ -192,7 +199,7 @@ bool atomTreeIsSafe(const Source &source)
         }
         if (length < 8)
             return true; // TagLib stops at an atom that cannot be one
-        if (++atoms > MaxAtoms)
+        if (++atoms > MaxAtoms || (atoms % 1024 == 0 && cancelled(limits)))
             return false;
         const char *name = reinterpret_cast<const char *>(header + 4);
         const bool container = std::any_of(std::begin(containers), std::end(containers),
@@ -216,16 +223,81 @@ bool atomTreeIsSafe(const Source &source)
     }
 }
 
+// The size of the ID3v2 tag at `offset`, header and footer included; 0 when
+// there is none.
+qint64 id3TagSize(const Source &source, qint64 offset)
+{
+    unsigned char header[10];
+    if (source.readAt(offset, reinterpret_cast<char *>(header), 10) != 10 || std::memcmp(header, "ID3", 3) != 0
+        || header[3] < 2 || header[3] > 4)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (header[i] & 0x7f);
+    return 10 + size + ((header[5] & 0x10) ? 10 : 0);
+}
+
+// Where TagLib parses ID3v2 tags: at the start of the file (MP3, FLAC,
+// TrueAudio), or as an "ID3 " chunk of a WAV or AIFF file.
+QVector<QPair<qint64, qint64>> id3Tags(const Source &source)
+{
+    QVector<QPair<qint64, qint64>> tags;
+    if (const qint64 size = id3TagSize(source, 0))
+        tags.append({0, size});
+    char form[12];
+    if (source.readAt(0, form, 12) != 12)
+        return tags;
+    const bool riff = std::memcmp(form, "RIFF", 4) == 0;
+    if (!riff && std::memcmp(form, "FORM", 4) != 0)
+        return tags;
+    qint64 offset = 12;
+    for (int chunks = 0; chunks < 10000 && offset + 8 <= source.size(); ++chunks) {
+        unsigned char chunk[8];
+        if (source.readAt(offset, reinterpret_cast<char *>(chunk), 8) != 8)
+            break;
+        const qint64 size = riff ? qint64(chunk[4] | chunk[5] << 8 | chunk[6] << 16 | quint32(chunk[7]) << 24)
+                                 : qint64(bigEndian(chunk + 4, 4));
+        if (std::memcmp(chunk, "ID3 ", 4) == 0 || std::memcmp(chunk, "id3 ", 4) == 0)
+            tags.append({offset + 8, size});
+        offset += 8 + size + (size & 1);
+    }
+    return tags;
+}
+
+// TagLib reads the frames embedded in a chapter frame ("CHAP", "CTOC") by
+// recursion, and chapters may nest: some 30,000 nested ones, 800 KB of tag,
+// exhaust a stack of 8 MiB. The nesting is at most the number of chapter
+// frames a tag holds, which real files keep in the hundreds.
+bool id3ChaptersAreSafe(const Source &source, const Limits &limits)
+{
+    for (const auto &[offset, size] : id3Tags(source)) {
+        const qint64 end = std::min({offset + size, source.size(), offset + limits.budget});
+        int chapters = 0;
+        QByteArray block;
+        // Blocks overlap by three bytes, so that no frame name is cut in two.
+        for (qint64 at = offset; at < end; at += block.size() - 3) {
+            block.resize(int(std::min<qint64>(1 << 20, end - at)));
+            block.resize(int(source.readAt(at, block.data(), block.size())));
+            if (block.size() <= 3)
+                break;
+            chapters += int(block.count("CHAP") + block.count("CTOC"));
+            if (chapters > MaxChapterFrames || cancelled(limits))
+                return false;
+        }
+    }
+    return true;
+}
+
 Outcome readSource(const Source &source, const QByteArray &name, const Limits &limits,
                    const std::function<void(TagLib::File &)> &use)
 {
     silenceTagLib();
     if (source.size() < 0)
         return Outcome::NotAudio;
-    if (limits.cancel && limits.cancel->load())
+    if (cancelled(limits))
         return Outcome::GivenUp;
     // Whatever the name: the walk costs a read or two for a file of another kind.
-    if (!atomTreeIsSafe(source))
+    if (!atomTreeIsSafe(source, limits) || !id3ChaptersAreSafe(source, limits))
         return Outcome::GivenUp;
     GuardedStream stream(source, name, limits);
     TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);

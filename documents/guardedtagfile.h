@@ -18,7 +18,8 @@ class File;
 //   gigabytes) is given up, and so is a read the user stops;
 // - an MP4 file's atom tree is walked before TagLib sees it, which parses it
 //   by recursion: too deep a tree (70,000 nested "moov") would exhaust the
-//   stack whatever its size, too many atoms the memory;
+//   stack whatever its size, too many atoms the memory; so are an ID3v2
+//   tag's chapter frames, which TagLib also reads by recursion;
 // - only regular files are opened, and never so that the open could block.
 namespace GuardedTagFile {
 
@@ -32,6 +33,9 @@ constexpr int MaxAtomDepth = 32;
 // MP4 atoms TagLib would make objects of: real files have a few hundred,
 // long fragmented ones some thousands.
 constexpr int MaxAtoms = 200000;
+// Chapter frames ("CHAP", "CTOC") of an ID3v2 tag, which TagLib reads by
+// recursion when they nest: podcasts and audio books have some hundreds.
+constexpr int MaxChapterFrames = 2000;
 
 struct Limits {
     qint64 budget = DefaultBudget;

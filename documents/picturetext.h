@@ -14,7 +14,7 @@
 // short or changed is known before anything of the sleeve changes. Plain
 // ASCII, so any code page keeps it.
 //
-//     picture-place=back
+//     picture-place=envelope           the layout's name: its one picture place
 //     picture-mode=fit
 //     picture-rect=X;Y;WIDTH;HEIGHT    twips from the top-left of the print area
 //     picture-size=BYTES

@@ -8,9 +8,11 @@
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/sleeveerror.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -43,45 +45,73 @@ int lengthFrom(const QString &text)
     return seconds < 0 || match.captured(1).startsWith(QLatin1Char('-')) ? -1 : seconds;
 }
 
+// The first entries, as many as will be used, and the count of them all:
+// a playlist of a million lines costs no more than its text.
+class Entries
+{
+public:
+    explicit Entries(int limit) : m_limit(limit) {}
+    bool full() const { return m_count >= m_limit; }
+    void add(const PlayerPlaylistEntry &entry)
+    {
+        if (!full())
+            m_kept.append(entry);
+        if (m_count < std::numeric_limits<int>::max())
+            ++m_count;
+    }
+    int count() const { return m_count; }
+    QVector<PlayerPlaylistEntry> take() { return std::move(m_kept); }
+
+private:
+    int m_limit;
+    int m_count = 0;
+    QVector<PlayerPlaylistEntry> m_kept;
+};
+
 // "#EXTINF:245 tvg-id="x" group-title="a,b",Title": the length, attributes
 // up to the first comma outside quotes, the title after it.
-PlayerPlaylistEntry readInfo(const QString &line)
+PlayerPlaylistEntry readInfo(QStringView line)
 {
     const int start = int(QStringLiteral("#EXTINF:").size());
     const int comma = entryTitleComma(line);
     PlayerPlaylistEntry entry;
-    entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start));
+    entry.length = lengthFrom(line.mid(start, comma < 0 ? -1 : comma - start).toString());
     if (comma >= 0)
-        entry.title = line.mid(comma + 1).trimmed();
+        entry.title = line.mid(comma + 1).trimmed().toString();
     return entry;
 }
 
-QVector<PlayerPlaylistEntry> readM3u(const QString &text)
+// Past the entries kept, the lines are only told apart, not read.
+void readM3u(const QString &text, Entries &entries)
 {
-    QVector<PlayerPlaylistEntry> entries;
     PlayerPlaylistEntry info;
     bool pending = false;
     for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QString line = lines.nextView().trimmed().toString();
+        const QStringView line = lines.nextView().trimmed();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
-                entries.append(info);
-            info = readInfo(line);
+                entries.add(info);
+            if (entries.full()) {
+                const int comma = entryTitleComma(line);
+                info.title = comma < 0 ? QString() : line.mid(comma + 1).trimmed().left(1).toString();
+            } else {
+                info = readInfo(line);
+            }
             pending = true;
         } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
             PlayerPlaylistEntry entry = pending ? info : PlayerPlaylistEntry();
-            entry.location = line;
-            entries.append(entry);
+            if (!entries.full())
+                entry.location = line.toString();
+            entries.add(entry);
             pending = false;
         }
     }
     if (pending && !info.title.isEmpty())
-        entries.append(info);
-    return entries;
+        entries.add(info);
 }
 
-QVector<PlayerPlaylistEntry> readPls(const QString &text)
+void readPls(const QString &text, Entries &entries)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -109,11 +139,9 @@ QVector<PlayerPlaylistEntry> readPls(const QString &text)
         else
             entry.length = lengthFrom(value);
     }
-    QVector<PlayerPlaylistEntry> entries;
     for (const PlayerPlaylistEntry &entry : std::as_const(numbered))
         if (!entry.location.isEmpty() || !entry.title.isEmpty())
-            entries.append(entry);
-    return entries;
+            entries.add(entry);
 }
 
 // An XSPF location is a URI: a local file's becomes its path, a relative one
@@ -156,9 +184,8 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
 }
 
 // XML names its own encoding, so it is read from its bytes.
-QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fileName)
+void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries)
 {
-    QVector<PlayerPlaylistEntry> entries;
     QXmlStreamReader xml(bytes);
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("playlist"))
@@ -171,7 +198,7 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
             }
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("track"))
-                    entries.append(readXspfTrack(xml));
+                    entries.add(readXspfTrack(xml));
                 else
                     xml.skipCurrentElement();
             }
@@ -179,9 +206,10 @@ QVector<PlayerPlaylistEntry> readXspf(const QByteArray &bytes, const QString &fi
     }
     if (xml.hasError())
         refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(xml.errorString()));
-    return entries;
 }
 
+// A CUE sheet says what it is in its first lines: a thousand of them hold
+// the commands of a full disc.
 bool isCueSheet(const QString &text)
 {
     static const QRegularExpression command(
@@ -192,7 +220,8 @@ bool isCueSheet(const QString &text)
                                                 QRegularExpression::CaseInsensitiveOption);
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
+    constexpr int Enough = 1000;
+    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd() && commands + others < Enough;) {
         const QStringView line = lines.nextView().trimmed();
         if (line.isEmpty())
             continue;
@@ -221,13 +250,15 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
-PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName)
+PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName, int maxEntries)
 {
     PlayerPlaylist playlist;
+    Entries entries(maxEntries);
     const QString text = PlaylistText::decode(bytes, false, true);
-    if (text.trimmed().startsWith(QLatin1Char('<'))) {
+    const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    if (start != text.end() && *start == QLatin1Char('<')) {
         playlist.kind = Kind::Xspf;
-        playlist.entries = readXspf(bytes, fileName);
+        readXspf(bytes, fileName, entries);
     } else {
         if (isCueSheet(text)) {
             playlist.kind = Kind::CueSheet;
@@ -245,17 +276,20 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
         }
         if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            playlist.entries = readPls(text);
+            readPls(text, entries);
         } else {
-            playlist.entries = readM3u(text);
+            readM3u(text, entries);
         }
     }
-    if (playlist.entries.isEmpty())
+    playlist.entryCount = entries.count();
+    playlist.entries = entries.take();
+    if (playlist.entryCount == 0)
         throw SleeveError(Text::tr("Плейлист «%1»: в нём нет ни одной записи.").arg(fileName));
     return playlist;
 }
 
-PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles)
+PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles,
+                                  const GuardedTagFile::Limits &limits)
 {
     QString localPath, name;
     if (isUrl(entry.location)) {
@@ -280,7 +314,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
         name = withoutExtension(localPath.mid(localPath.lastIndexOf(QLatin1Char('/')) + 1));
         const QString file = folder.filePath(localPath);
         if (tagTitles && (entry.title.isEmpty() || entry.length < 0) && QFileInfo(file).isFile())
-            tagged = tags.read(file);
+            tagged = tags.read(QFile::encodeName(file), limits) == GuardedTagFile::Outcome::Read;
     }
     PlaylistTrack track;
     track.title = entry.title;
@@ -292,7 +326,19 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
     return track;
 }
 
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles, const std::function<void(int names)> &makeRoom)
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, int most,
+                                            bool tagTitles, const GuardedTagFile::Limits &limits)
+{
+    QVector<PlaylistTrack> tracks;
+    const int count = std::min<int>(most, playlist.entries.size());
+    tracks.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i)
+        tracks.append(playerPlaylistTrack(playlist.entries[i], folder, tagTitles, limits));
+    return tracks;
+}
+
+bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+                          const std::function<void(int names)> &makeRoom, const MusicReading &reading)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -300,19 +346,37 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles, c
     if (!file.ok())
         throw SleeveError(
             Text::tr("Плейлист «%1» не открыт: %2.").arg(QDir::toNativeSeparators(path), file.problem));
-    const QFileInfo info(path);
-    const PlayerPlaylist playlist = PlayerPlaylist::parse(file.data, info.fileName());
-    if (playlist.kind == PlayerPlaylist::Kind::CueSheet)
-        return importCueSheet(sleeve, path, makeRoom);
+    const auto read = [&reading](const std::function<void(const GuardedTagFile::Limits &)> &work) {
+        if (reading)
+            reading(work);
+        else
+            work({});
+    };
     SlotOrder::checkOnSheet(sleeve.sheet(), sleeve.rowCount(), sleeve.layout());
+    // Only as many entries are kept as the longest list of the layout takes.
+    const QFileInfo info(path);
+    const PlayerPlaylist playlist = PlayerPlaylist::parse(
+        file.data, info.fileName(), SlotOrder::count(SleeveMap::MaxRowCount, sleeve.layout()));
+    if (playlist.kind == PlayerPlaylist::Kind::CueSheet) {
+        return importCueSheet(sleeve, path, makeRoom, [&read](const QString &audio) {
+            qint64 length = -1;
+            read([&](const GuardedTagFile::Limits &limits) { length = audioLengthMs(audio, limits); });
+            return length;
+        });
+    }
     if (makeRoom)
-        makeRoom(int(playlist.entries.size()));
+        makeRoom(playlist.entryCount);
+    const int n = sleeve.rowCount();
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
     // Tags are read only for the entries that get a slot.
-    const int count = std::min<int>(playlist.entries.size(), SlotOrder::count(sleeve.rowCount(), sleeve.layout()));
+    const int most = SlotOrder::count(n, sleeve.layout());
     QVector<PlaylistTrack> tracks;
-    tracks.reserve(count);
-    for (int i = 0; i < count; ++i)
-        tracks.append(playerPlaylistTrack(playlist.entries[i], info.absoluteDir(), tagTitles));
+    if (tagTitles)
+        read([&](const GuardedTagFile::Limits &limits) {
+            tracks = playerPlaylistTracks(playlist, info.absoluteDir(), most, true, limits);
+        });
+    else
+        tracks = playerPlaylistTracks(playlist, info.absoluteDir(), most, false);
     applyPlaylist(sleeve, tracks);
     return true;
 }

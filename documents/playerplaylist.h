@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
 #include "documents/playlistimport.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
 class Sleeve;
 
@@ -25,17 +27,20 @@ struct PlayerPlaylistEntry {
 //    without attributes or none at all, blanks around lines, entries without
 //    "#EXTINF:", other "#" lines passed over), or a plain list of paths.
 // The text is UTF-8 or UTF-16 by its byte-order mark or its bytes, else
-// whichever of 1251, KOI8-R and CP866 reads as Russian.
+// whichever of 1251, KOI8-R and CP866 reads as Russian (Windows-1252 when
+// none does and it reads as a Western text); XSPF as its XML declares.
 struct PlayerPlaylist {
     enum class Kind { M3u, Pls, Xspf, CueSheet };
     Kind kind = Kind::M3u;
-    QVector<PlayerPlaylistEntry> entries;
+    QVector<PlayerPlaylistEntry> entries; // the first `maxEntries` of them
+    int entryCount = 0;                   // all of them
 
     // Throws SleeveError naming `fileName` and the line for what is no
-    // playlist: broken XML, an XSPF or PLS file without entries, a line with
-    // control characters (a binary file), a playlist without a single entry.
-    // A CUE sheet gives Kind::CueSheet and no entries: it is read as one.
-    static PlayerPlaylist parse(const QByteArray &bytes, const QString &fileName);
+    // playlist: broken XML, a line with control characters (a binary file),
+    // a playlist without a single entry. A CUE sheet gives Kind::CueSheet and
+    // no entries: it is read as one.
+    static PlayerPlaylist parse(const QByteArray &bytes, const QString &fileName,
+                                int maxEntries = std::numeric_limits<int>::max());
 };
 
 // The slot text of an entry, "Title - 4:05": as its title the playlist's,
@@ -44,7 +49,16 @@ struct PlayerPlaylist {
 // part, percent-decoded); as its length the playlist's, else the file's own
 // when it exists and `tagTitles`. `folder` is the playlist's, from which
 // relative paths count.
-PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles);
+PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &folder, bool tagTitles,
+                                  const GuardedTagFile::Limits &limits = {});
+// playerPlaylistTrack of the first `most` entries kept, `folder` being the playlist's.
+QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, int most,
+                                            bool tagTitles, const GuardedTagFile::Limits &limits = {});
+
+// How music files are read: `read` is run with the limits of the guarded
+// tag reader, here and at once, or (the window) in a thread of its own with
+// a flag that stops it.
+using MusicReading = std::function<void(const std::function<void(const GuardedTagFile::Limits &limits)> &read)>;
 
 // "Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)": the entries fill the slots
 // from the first on, as "Playlist (*.m3u)" fills them; a CUE sheet is
@@ -53,5 +67,7 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
 // changing nothing, when the file cannot be opened.
 // `makeRoom`, when given, is told the number of entries once the playlist is
 // accepted, before any slot changes: it may lay the sleeve out for more rows.
+// The tags of the entries that get a slot, and a CUE sheet's audio files, are
+// read through `reading`.
 bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
-                          const std::function<void(int names)> &makeRoom = {});
+                          const std::function<void(int names)> &makeRoom = {}, const MusicReading &reading = {});

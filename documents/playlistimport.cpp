@@ -104,7 +104,7 @@ QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString
 
 } // namespace
 
-int entryTitleComma(const QString &line)
+int entryTitleComma(QStringView line)
 {
     bool quoted = false;
     for (int i = int(EntryMark.size()); i < line.size(); ++i) {

@@ -51,4 +51,4 @@ void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks);
 // Where the title of an "#EXTINF:" line starts: the first comma after the
 // eight characters of the mark that stands outside the quotes of attributes
 // ("#EXTINF:-1 group-title="a,b",Title"); -1 when there is none.
-int entryTitleComma(const QString &line);
+int entryTitleComma(QStringView line);

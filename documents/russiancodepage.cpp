@@ -134,12 +134,17 @@ QString decode(const QByteArray &bytes, CodePage page)
     return decoder(bytes);
 }
 
+// The first megabyte tells the code page as surely as the whole file does,
+// and a file of the largest size is not decoded four times over.
+constexpr qsizetype SampleSize = 1 << 20;
+
 CodePage detect(const QByteArray &bytes)
 {
+    const QByteArray sample = bytes.left(SampleSize);
     CodePage best = CodePage::Cp1251;
-    double bestScore = russianScore(decode(bytes, best));
+    double bestScore = russianScore(decode(sample, best));
     for (CodePage page : {CodePage::Koi8R, CodePage::Cp866}) {
-        const double score = russianScore(decode(bytes, page));
+        const double score = russianScore(decode(sample, page));
         if (score > bestScore) {
             best = page;
             bestScore = score;
@@ -147,6 +152,8 @@ CodePage detect(const QByteArray &bytes)
     }
     return best;
 }
+
+namespace {
 
 // Most Cyrillic letters inside words of Latin letters: the bytes were the
 // accented letters of a Western text ("Lucía" would read "Lucнa").
@@ -169,11 +176,13 @@ bool isWesternText(const QString &text)
     return inLatinWords > inCyrillicWords;
 }
 
+} // namespace
+
 QString decodeDetected(const QByteArray &bytes)
 {
-    const QString text = decode(bytes, detect(bytes));
-    if (!isWesternText(text))
-        return text;
+    const CodePage page = detect(bytes);
+    if (!isWesternText(decode(bytes.left(SampleSize), page)))
+        return decode(bytes, page);
     QStringDecoder windows1252("windows-1252");
     return windows1252(bytes);
 }

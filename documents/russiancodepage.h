@@ -16,8 +16,8 @@ QString decode(const QByteArray &bytes, CodePage page);
 // The code page in which `bytes` read most like Russian text, by how often
 // each letter occurs in Russian, whether the letters of a word keep one case
 // (all small, all capitals, or a capital first) and whether any byte turns
-// into a box-drawing sign or a control character. Bytes that read alike in
-// all three (ASCII) give 1251.
+// into a box-drawing sign or a control character, judged on the first
+// megabyte. Bytes that read alike in all three (ASCII) give 1251.
 CodePage detect(const QByteArray &bytes);
 
 // decode(bytes, detect(bytes)); but when even that reading puts most of its

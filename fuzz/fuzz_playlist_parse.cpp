@@ -2,8 +2,9 @@
 // as there are slots, or a message, never a crash. Each input is read as
 // ".m3u" and as ".m3u8" by "Playlist (*.m3u)", whose length picks how many
 // slots there are, and by "Плейлист плеера", which tells m3u, PLS, XSPF and
-// CUE sheets apart by their content; each of its entries is made a slot text
-// as the import makes it (without tags, so no file is opened).
+// CUE sheets apart by their content, keeping as many entries as there are
+// slots; each is made a slot text as the import makes it (without tags, so
+// no file is opened).
 #include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
 #include "files/sleeveerror.h"
@@ -16,16 +17,17 @@ bool isOneLine(const QString &text)
     return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
 }
 
-void readAsPlayerPlaylist(const QByteArray &bytes)
+void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
 {
     PlayerPlaylist playlist;
     try {
-        playlist = PlayerPlaylist::parse(bytes, QStringLiteral("list.m3u"));
+        playlist = PlayerPlaylist::parse(bytes, QStringLiteral("list.m3u"), maxEntries);
     } catch (const SleeveError &e) {
         FUZZ_REQUIRE(e.message().contains(QLatin1String("list.m3u")));
         return;
     }
     FUZZ_REQUIRE(playlist.kind == PlayerPlaylist::Kind::CueSheet || !playlist.entries.isEmpty());
+    FUZZ_REQUIRE(playlist.entries.size() <= maxEntries && playlist.entries.size() <= playlist.entryCount);
     const QDir folder(QStringLiteral("/fuzz"));
     for (const PlayerPlaylistEntry &entry : playlist.entries) {
         const PlaylistTrack track = playerPlaylistTrack(entry, folder, false);
@@ -53,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const PlaylistTrack &track : tracks)
             FUZZ_REQUIRE(isOneLine(track.title));
     }
-    readAsPlayerPlaylist(bytes);
+    readAsPlayerPlaylist(bytes, maxTracks);
     return 0;
 }

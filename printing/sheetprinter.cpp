@@ -1,20 +1,10 @@
 #include "printing/sheetprinter.h"
 
-#include "sheet/sheet.h"
-#include "sheet/sheetpainter.h"
-#include "files/sleeveerror.h"
-
+#include <QAction>
 #include <QCoreApplication>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-namespace {
-
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(SheetPrinter)
-};
-
-} // namespace
 
 namespace SheetPrinter {
 
@@ -23,32 +13,37 @@ bool anyPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-void applySettings(QPrinter &printer)
+void prepare(QPrinter &printer, const QString &printerName, const QPageSize &paper)
 {
-    applyPrintSettings(printer);
-    printer.setFullPage(false);
+    // An unknown name would be ignored quietly: only a known one is set.
+    if (!printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull())
+        printer.setPrinterName(printerName);
+    printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Tarnisol"));
+    printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
 }
 
-void printOn(const Sheet &sheet, QPrinter &printer)
+QPageSize chosenPaper(const QPrinter &printer)
 {
-    if (!printSheetTo(printer, sheet))
-        throw SleeveError(Text::tr("Не удалось начать печать на принтере «%1».").arg(printer.printerName()));
+    return printer.pageLayout().pageSize();
 }
 
-void printOn(const Sheet &sheet, const QString &printerName)
+bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page)
 {
-    // An unknown name would be ignored quietly and the job would go elsewhere.
-    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                    : QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) {
-        if (printerName.isEmpty())
-            throw SleeveError(Text::tr("Принтер не найден: в системе нет принтера по умолчанию."));
-        throw SleeveError(Text::tr("Принтер «%1» не найден.").arg(printerName));
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    applySettings(printer);
-    printOn(sheet, printer);
+    printer.setFullPage(true);
+    return printSheetTo(printer, sheet, page);
+}
+
+QAction *previewPrintAction(const QPrintPreviewDialog &preview)
+{
+    // Qt's own text and context, in Qt's translation; not one of the program's texts.
+    static const char *const context = "QPrintPreviewDialog";
+    static const char *const text = "Print";
+    const QString print = QCoreApplication::translate(context, text);
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == print)
+            return action;
+    return nullptr;
 }
 
 } // namespace SheetPrinter

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Checks the direction of the includes: the core folders never include app/ or
-# a Qt Widgets header, and no two folders or files include each other in a circle.
+# Checks the direction of the includes: the core folders, and the print path
+# but for its Qt printer, never include app/ or a Qt Widgets header, and no two
+# folders or files include each other in a circle.
 # Usage: bash scripts/check-layers.sh [QT_INCLUDE_DIR]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 CORE=(files sheet documents lists settings commands collection)
 PROGRAM=(${CORE[@]} printing app batch)
+# printing/ links no widgets (the batch tool exports and prints with it) but
+# for the one pair that wraps Qt's printer for the print dialog and the preview.
+PRINT_SUPPORT=(printing/sheetprinter.h printing/sheetprinter.cpp)
 qt_include="${1:-$(dirname "$(find /usr/include -maxdepth 4 -type d -name QtWidgets -print -quit 2>/dev/null)")}"
 failed=0
 
@@ -29,6 +33,26 @@ for dir in "${CORE[@]}"; do
     fi
 done
 
+# 1b. Neither does the print path without its Qt printer.
+page_files=()
+for file in printing/*.h printing/*.cpp; do
+    [[ " ${PRINT_SUPPORT[*]} " == *" $file "* ]] || page_files+=("$file")
+done
+if hits=$(grep -nE '^#include "app/' "${page_files[@]}"); then
+    echo "the print path includes app/:"; echo "$hits"; failed=1
+fi
+if hits=$(grep -nE "^#include <(QtWidgets/[A-Za-z]+|QtPrintSupport/[A-Za-z]+|Q(Print[A-Za-z]*|Printer[A-Za-z]*))>" "${page_files[@]}"); then
+    echo "the print path includes a printing header outside ${PRINT_SUPPORT[*]}:"; echo "$hits"; failed=1
+fi
+if [ -n "$widget_headers" ] && hits=$(grep -nE "^#include <($widget_headers)>" "${page_files[@]}"); then
+    echo "the print path includes a Qt Widgets header:"; echo "$hits"; failed=1
+fi
+for file in "${page_files[@]}"; do
+    if hits=$(grep -nE '^#include "printing/sheetprinter\.h"' "$file"); then
+        echo "$file includes the Qt printer:"; echo "$hits"; failed=1
+    fi
+done
+
 files=()
 for dir in "${PROGRAM[@]}"; do
     files+=("$dir"/*.h "$dir"/*.cpp)
@@ -47,5 +71,5 @@ if ! printf '%s\n' "$file_edges" | tsort >/dev/null 2>/tmp/tarnisol-layers.$$; t
 fi
 rm -f /tmp/tarnisol-layers.$$
 
-[ "$failed" -eq 0 ] && echo "layers: the core includes no window, and no folder or file includes another in a circle"
+[ "$failed" -eq 0 ] && echo "layers: the core and the print path include no window, and no folder or file includes another in a circle"
 exit "$failed"

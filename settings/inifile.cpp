@@ -145,6 +145,15 @@ void IniFile::setDefaultPathOverride(const QString &path)
     pathOverride() = path;
 }
 
+QString IniFile::userSettingsFolder()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/Tarnisol");
+}
+
+#ifdef Q_OS_WIN
 QString IniFile::defaultPath()
 {
     if (!pathOverride().isEmpty())
@@ -164,6 +173,55 @@ QString IniFile::defaultPath()
     QDir().mkpath(config);
     return QDir(config).filePath(FileName);
 }
+#else
+namespace {
+
+// Where earlier versions kept the file: beside the program (so a program run
+// from its build tree wrote into it), or, installed, in a folder of the
+// program's name inside the settings folder.
+QStringList oldPlaces(const QString &folder)
+{
+    QStringList places{QDir(folder + QStringLiteral("/Tarnisol")).filePath(FileName)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    if (!programDir.isEmpty())
+        places.append(QDir(programDir).filePath(FileName));
+    return places;
+}
+
+// A file found at an old place is read once and written at the new one; the
+// old file stays as it was.
+void moveFromOldPlace(const QString &path, const QString &folder)
+{
+    if (QFileInfo::exists(path))
+        return;
+    for (const QString &old : oldPlaces(folder)) {
+        const FileAccess::ReadResult file = FileAccess::readRegularFile(old, FileAccess::SettingsLimit);
+        if (!file.ok())
+            continue;
+        QDir().mkpath(folder);
+        FileAccess::writeFile(path, file.data);
+        return;
+    }
+}
+
+} // namespace
+
+QString IniFile::defaultPath()
+{
+    if (!pathOverride().isEmpty())
+        return pathOverride();
+    // One folder for the store and this file, installed or run from the build
+    // tree. Settled once for the run, as the store's place is.
+    static const QString path = [] {
+        const QString folder = userSettingsFolder();
+        const QString file = QDir(folder).filePath(FileName);
+        moveFromOldPlace(file, folder);
+        QDir().mkpath(folder);
+        return file;
+    }();
+    return path;
+}
+#endif
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The settings file "tarnisol.ini": sections of integer values, "[Section]" and
-// "Key=Value" lines. Beside the program when that folder is writable, else in
-// the user's config folder. The file is read whole when the object is made and
+// "Key=Value" lines. In the user's settings folder beside the settings store
+// (on Windows beside the program when that folder is writable, else in the
+// user's config folder). The file is read whole when the object is made and
 // kept as its bytes: whatever the program does not change (other sections,
 // comments, bytes that are not UTF-8, its line ends) is written back exactly,
 // and all changes go to disk in one atomic save.
@@ -19,6 +20,10 @@ public:
     static IniFile fromContent(const QByteArray &content);
 
     static QString defaultPath();
+    // "$XDG_CONFIG_HOME/Tarnisol" (~/.config/Tarnisol): the settings store and
+    // this file, whether the program is installed or run from its build tree.
+    // A file at the places of earlier versions is read once and written here.
+    static QString userSettingsFolder();
     // Tests keep their settings in a folder of their own.
     static void setDefaultPathOverride(const QString &path);
     const QString &path() const { return m_path; }

@@ -1,6 +1,7 @@
 #include "settings/registrystore.h"
 
 #include "files/fileaccess.h"
+#include "settings/inifile.h"
 #include "files/sleeveerror.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@ const QString RegistryStore::FitTextKey = QStringLiteral("FitText");
 const QString RegistryStore::AskGrowKey = QStringLiteral("AskGrowRows");
 const QString RegistryStore::GrowKey = QStringLiteral("GrowRows");
 const QString RegistryStore::LanguageKey = QStringLiteral("Language");
+const QString RegistryStore::PaperKey = QStringLiteral("Paper");
+const QString RegistryStore::CorrectionsGroup = QStringLiteral("PrinterCorrections");
 
 namespace {
 
@@ -47,8 +50,7 @@ RegistryStore::RegistryStore()
     // Where QSettings keeps the user's ini store, found without reading it:
     // the file is checked before anything opens it. Like QSettings, the place
     // is settled once for the run.
-    static const QString userStore = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tarnisol/Tarnisol.ini");
+    static const QString userStore = IniFile::userSettingsFolder() + QStringLiteral("/Tarnisol.ini");
     m_path = userStore;
 #endif
 }
@@ -87,6 +89,16 @@ void RegistryStore::write(const QString &key, const QVariant &value)
     checkFile();
     const auto store = openStore(m_path);
     store->setValue(key, value);
+    store->sync();
+    if (store->status() != QSettings::NoError)
+        throw SleeveError(Text::tr("Не удалось записать значение «%1» в «%2».").arg(key, store->fileName()));
+}
+
+void RegistryStore::remove(const QString &key)
+{
+    checkFile();
+    const auto store = openStore(m_path);
+    store->remove(key);
     store->sync();
     if (store->status() != QSettings::NoError)
         throw SleeveError(Text::tr("Не удалось записать значение «%1» в «%2».").arg(key, store->fileName()));
@@ -206,4 +218,56 @@ void RegistryStore::setInterfaceLanguage(InterfaceLanguage language)
     for (const auto &[known, stored] : LanguageNames)
         if (known == language)
             write(LanguageKey, QString::fromLatin1(stored));
+}
+
+QString RegistryStore::paper() const
+{
+    const QString name = readString(PaperKey);
+    if (name == QLatin1String("a4") || name == QLatin1String("letter"))
+        return name;
+    return QStringLiteral("printer");
+}
+
+void RegistryStore::setPaper(const QString &paper)
+{
+    write(PaperKey, paper);
+}
+
+QMap<QString, PrinterCorrection> RegistryStore::printerCorrections() const
+{
+    checkFile();
+    const auto store = openStore(m_path);
+    if (store->status() == QSettings::FormatError)
+        throw SleeveError(Text::tr("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
+    QMap<QString, PrinterCorrection> corrections;
+    store->beginGroup(CorrectionsGroup);
+    for (const QString &printer : store->childKeys()) {
+        // Written with "." whatever the user's locale, as the batch tool reads them.
+        const QStringList words = store->value(printer).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        PrinterCorrection c;
+        bool ok = words.size() == 4;
+        double *fields[] = {&c.dx, &c.dy, &c.lx, &c.ly};
+        for (int i = 0; ok && i < 4; ++i)
+            *fields[i] = words[i].toDouble(&ok);
+        if (!ok || !c.problem().isEmpty())
+            throw SleeveError(Text::tr("Поправка принтера «%1» в хранилище настроек повреждена: «%2».")
+                                  .arg(printer, store->value(printer).toString()));
+        corrections.insert(printer, c);
+    }
+    return corrections;
+}
+
+void RegistryStore::setPrinterCorrection(const QString &printer, const PrinterCorrection &c)
+{
+    const QString problem = c.problem();
+    if (!problem.isEmpty())
+        throw SleeveError(problem);
+    const QStringList words{QString::number(c.dx), QString::number(c.dy), QString::number(c.lx),
+                            QString::number(c.ly)};
+    write(CorrectionsGroup + QLatin1Char('/') + printer, words.join(QLatin1Char(' ')));
+}
+
+void RegistryStore::removePrinterCorrection(const QString &printer)
+{
+    remove(CorrectionsGroup + QLatin1Char('/') + printer);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/printercorrection.h"
+
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +15,9 @@ enum class InterfaceLanguage { System, Russian, English };
 // the program folder ("InstallDir"), whether text shrinks to fit its cell
 // ("FitText", 1 or 0; on when missing), whether a list too long for the
 // sleeve asks to grow the row count ("AskGrowRows", on when missing) and the
-// answer given with "Больше не спрашивать" ("GrowRows"), the recent documents
-// and the interface language ("Language"). On Windows they are the registry values
+// answer given with "Больше не спрашивать" ("GrowRows"), the recent documents,
+// the interface language ("Language"), the paper ("Paper") and each printer's
+// correction ("PrinterCorrections/QUEUE"). On Windows they are the registry values
 // under HKEY_CURRENT_USER\Software\Tarnisol; elsewhere an ini file in the
 // user's config folder holds the same names.
 class RegistryStore
@@ -31,6 +35,8 @@ public:
     static const QString RecentDocumentsKey; // "RecentDocuments"
     static constexpr int RecentDocumentsLimit = 8;
     static const QString LanguageKey;   // "Language": "system", "ru" or "en"
+    static const QString PaperKey;      // "Paper": "printer", "a4" or "letter"
+    static const QString CorrectionsGroup; // "PrinterCorrections": "DX DY LX LY" by queue name
 
     // A missing value reads as empty; a value that is no string, and a store
     // that is no regular file or is far too large, throw SleeveError.
@@ -52,6 +58,20 @@ public:
     InterfaceLanguage interfaceLanguage() const;
     void setInterfaceLanguage(InterfaceLanguage language);
 
+    // "Бумага" as stored: "printer", "a4" or "letter"; a missing or unknown
+    // value is "printer".
+    QString paper() const;
+    void setPaper(const QString &paper);
+
+    // Every printer's correction by its queue name. An entry that is no
+    // correction throws SleeveError: a print must not go out uncorrected
+    // without a word.
+    QMap<QString, PrinterCorrection> printerCorrections() const;
+    // Both throw SleeveError when the values are no correction or the store
+    // cannot be written.
+    void setPrinterCorrection(const QString &printer, const PrinterCorrection &correction);
+    void removePrinterCorrection(const QString &printer);
+
     // "Последние документы", newest first. A value that is no list reads as empty.
     QStringList recentDocuments() const;
     // `path` becomes the newest; an older entry of the same file goes, and so
@@ -69,6 +89,7 @@ private:
     bool readSwitch(const QString &key, bool missing) const;
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);
+    void remove(const QString &key);
 
     QString m_path; // empty: the platform's own place
 };

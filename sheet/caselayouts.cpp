@@ -371,6 +371,7 @@ const Layout &jewelLayout()
         l.rows = {5, 60, 20, 60, 5};
         l.spineCells = {{s.aboveCount(), 2}, {s.aboveCount(), 8}};
         l.picturePlace = QRectF(columnsLeft(s, 4), rowsTop(s, 2), 454 * Twips::PerPixel, mm(120));
+        l.pictureName = QStringLiteral("booklet");
         return l;
     }();
     return layout;
@@ -389,6 +390,7 @@ const Layout &dvdLayout()
         l.headingCopies = {{{2, 2}, 1}, {{3, 2}, 2}};
         // The front below its headings.
         l.picturePlace = QRectF(columnsLeft(s, 7), rowsTop(s, 4), 489 * Twips::PerPixel, mm(183) - 2800);
+        l.pictureName = QStringLiteral("front");
         return l;
     }();
     return layout;
@@ -406,6 +408,7 @@ const Layout &labelLayout()
         l.cutObjects = {1, 2};
         l.applyHole = placeHole;
         l.picturePlace = s.ellipses.first().twips;
+        l.pictureName = QStringLiteral("disc");
         return l;
     }();
     return layout;

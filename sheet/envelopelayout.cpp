@@ -106,13 +106,12 @@ Layout makeEnvelope()
     l.cutObjects = {1, 2, 4, 5, 6, 10};
     l.cutoutObjects = {9, 3, 11};
     l.orientation = QPageLayout::Portrait;
-    // The back face, empty under a short album's list; like the front it
-    // keeps its printed size whatever N is.
+    // The back face, which keeps its printed size whatever N is.
     Sheet sheet;
     loadBuiltInTemplate(sheet);
-    const SheetGeometry g(sheet);
-    l.picturePlace = g.cellRect(foldRow(StartRowCount) + 1, slotColumn(1))
-                         .united(g.cellRect(lastSlotRow(StartRowCount), slotColumn(2)));
+    const PicturePlace back = picturePlace(sheet);
+    l.picturePlace = back.rect;
+    l.pictureName = back.name;
     return l;
 }
 

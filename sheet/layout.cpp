@@ -1,5 +1,7 @@
 #include "sheet/layout.h"
 
+#include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
 #include "sheet/sheetlayout.h"
 
 #include <QCoreApplication>
@@ -38,4 +40,10 @@ QString spineText(const QString &header1, const QString &header2)
     if (header1.isEmpty() || header2.isEmpty())
         return header1 + header2;
     return header1 + QStringLiteral(" — ") + header2;
+}
+
+PicturePlace picturePlace(const Layout &layout, const Sheet &sheet)
+{
+    const QPointF origin = SheetGeometry(sheet).rangeRect(sheet.PrintArea()).topLeft();
+    return {layout.pictureName, layout.picturePlace.translated(-origin)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/celltypes.h"
+#include "sheet/sheetlayout.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -46,7 +47,9 @@ struct CellPlace {
 //   repeat one heading (the back of a DVD box); applyHole(layout, sheet, mm)
 //   sets the disc label's centre hole (nullptr: the case has none).
 // - orientation: the paper's (the built-in sheet carries it to printing);
-//   picturePlace: where a picture goes, in twips from the sheet's top-left corner.
+//   picturePlace: where a picture goes, in twips from the sheet's top-left
+//   corner (which is the print area's), and pictureName, the place's name in
+//   documents and dumps.
 struct Layout {
     struct RowRange {
         int min = 0;
@@ -93,6 +96,7 @@ struct Layout {
 
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QRectF picturePlace;
+    QString pictureName;
 
     QString caption() const;
     void loadSheet(Sheet &sheet) const { sheetBuilder(*this, sheet); }
@@ -104,6 +108,9 @@ struct Layout {
     // The list columns and what lies between them, over every slot row.
     CellRange listArea(int n) const;
 };
+
+// The layout's picture place on the sheet, from the print area's top-left corner.
+PicturePlace picturePlace(const Layout &layout, const Sheet &sheet);
 
 // What a spine says: both headings joined by a dash, or the one that is there.
 QString spineText(const QString &header1, const QString &header2);

@@ -38,22 +38,26 @@ void setUpWriter(QPdfWriter &writer, const QString &title)
     writer.setResolution(PdfResolution);
     writer.setCreator(QStringLiteral("Tarnisol"));
     writer.setTitle(title);
-    applyPrintSettings(writer);
 }
 
 } // namespace
 
-void exportSheetPdf(const Sheet &sheet, const QString &path, FileAccess::Target target)
+QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         setUpWriter(writer, Text::tr("Конверт"));
-        if (!printSheetTo(writer, sheet))
-            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(path));
+        if (!printSheetTo(writer, sheet, page, pageMm))
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
     }
-    writeOut(path, file.data(), target);
+    return file.data();
+}
+
+void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &page, FileAccess::Target target)
+{
+    writeOut(path, sheetPdf(sheet, page), target);
 }
 
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
@@ -84,11 +88,12 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     writeOut(path, file.data(), target);
 }
 
-void exportSheet(const Sheet &sheet, const QString &path, int pngDpi, FileAccess::Target target)
+void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi,
+                 FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
-        exportSheetPdf(sheet, path, target);
+        exportSheetPdf(sheet, path, page, target);
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi, target);
     else
@@ -120,7 +125,7 @@ int PdfPages::pageCount() const
     return d->pages;
 }
 
-void PdfPages::addPage(const Sheet &sheet)
+void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
 {
     if (!d->writer) {
         const QString cause = d->file.open();
@@ -128,12 +133,13 @@ void PdfPages::addPage(const Sheet &sheet)
             throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
         d->writer = std::make_unique<QPdfWriter>(d->file.device());
         setUpWriter(*d->writer, Text::tr("Конверты"));
+        d->writer->setPageLayout(page.layout);
         if (!d->painter.begin(d->writer.get()))
             throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
-    } else if (!d->writer->newPage()) {
+    } else if (!d->writer->setPageLayout(page.layout) || !d->writer->newPage()) {
         throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
     }
-    paintSheetPage(d->painter, *d->writer, sheet);
+    paintSheetPage(d->painter, *d->writer, sheet, page);
     ++d->pages;
 }
 

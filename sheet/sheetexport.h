@@ -1,20 +1,23 @@
 #pragma once
 
 #include "files/fileaccess.h"
+#include "sheet/sheetpainter.h"
 
 #include <QString>
 
 class Sheet;
 
-// Writes the print area to a vector PDF at true size on the page of the print
-// settings, or to a PNG picture of the print area at the given resolution,
+// Writes the print area to a vector PDF at true size on `page`, or to a PNG picture of the print area at the given resolution,
 // chosen by the file's extension. Throws SleeveError naming the cause. Only a
 // regular file is replaced; with FileAccess::Target::Stream a FIFO, a terminal
 // or standard output is written into.
-void exportSheet(const Sheet &sheet, const QString &path, int pngDpi = 150,
+void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi = 150,
                  FileAccess::Target target = FileAccess::Target::RegularOnly);
-void exportSheetPdf(const Sheet &sheet, const QString &path,
+void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &page,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
+// The page as a PDF in memory, through `pageMm` as printSheetTo draws it.
+// Throws SleeveError when the painter cannot start.
+QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm = QTransform());
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
 
@@ -29,8 +32,9 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // Each throws SleeveError naming the cause.
-    void addPage(const Sheet &sheet);
+    // Each throws SleeveError naming the cause. A sleeve a page, each page
+    // of its own size and turn.
+    void addPage(const Sheet &sheet, const SheetPage &page);
     void finish();
     int pageCount() const;
 

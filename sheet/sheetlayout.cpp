@@ -1,6 +1,7 @@
 #include "sheet/sheetlayout.h"
 
 #include "sheet/sheet.h"
+#include "sheet/sheetgeometry.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,15 @@ struct Text {
 };
 
 } // namespace
+
+PicturePlace picturePlace(const Sheet &sheet)
+{
+    using namespace SleeveMap;
+    const SheetGeometry g(sheet);
+    const double top = g.rowTop(FirstSlotRow) + FrontPanelTwips;
+    const QRectF face(QPointF(g.colLeft(Header1Col), top), QPointF(g.colRight(Header2Col), top + BackPanelTwips));
+    return {QStringLiteral("back"), face.translated(-g.rangeRect(sheet.PrintArea()).topLeft())};
+}
 
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow)
 {

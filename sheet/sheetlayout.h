@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,6 +39,15 @@ constexpr int CutoutSlots = 3;
 // 0 when the sheet holds no envelope.
 int laidOutRowCount(const Sheet &sheet);
 }
+
+// The sleeve's picture place: its name and outline, in twips from the top-left
+// corner of the print area. The envelope's is its back face: the list columns
+// over the back panel, which keeps its printed height whatever the row count.
+struct PicturePlace {
+    QString name;
+    QRectF rect;
+};
+PicturePlace picturePlace(const Sheet &sheet);
 
 // Selects a rectangle by four 8-bit numbers: start column, start row, end column, end row.
 void SelectRange(Sheet &sheet, quint8 startCol, quint8 startRow, quint8 endCol, quint8 endRow);

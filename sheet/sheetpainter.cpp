@@ -1,9 +1,8 @@
 #include "sheet/sheetpainter.h"
-#include "sheet/listnames.h"
 
+#include "sheet/listnames.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/sheetlayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -306,7 +305,7 @@ int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d
 class ListSizes
 {
 public:
-    ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d)
+    ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d, const TextRing &ring)
     {
         if (!sheet.fitText())
             return;
@@ -319,7 +318,7 @@ public:
         for (const CellRange &column : envelopeListColumns(sheet)) {
             for (int row = column.row1; row <= column.row2; ++row) {
                 const Cell &c = sheet.cell(row, column.col1);
-                const QRectF rect = textRectIn(m.map(g.cellRect(row, column.col1)), d);
+                const QRectF rect = textRectIn(ring.chord(m.map(g.cellRect(row, column.col1))), d);
                 if (c.text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
                     continue;
                 const Fitted f{row, column.col1, ownSize(c), fittedSize(c, rect, textFlags(c.align), d)};
@@ -348,9 +347,10 @@ private:
     QHash<quint64, int> m_sizes;
 };
 
-// One cell's text, clipped to the cell; `listSize` is the size the list gives
-// it, 0 when it is sized on its own. Turned text is laid out in the cell as it
-// stands when turned back: its lines run along the cell's height.
+// One cell's text, clipped to the cell (and to the label's ring); `listSize`
+// is the size the list gives it, 0 when it is sized on its own. Turned text is
+// laid out in the cell as it stands when turned back: its lines run along the
+// cell's height.
 void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit, int listSize,
                   const TextRing &ring)
 {
@@ -569,7 +569,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
                 p.fillRect(m.map(g.cellRect(name.row, name.col)), hatch);
     }
     // The whole list is sized together, also where only a part of it is drawn.
-    const ListSizes listSizes(sheet, g, m, textDevice);
+    const ListSizes listSizes(sheet, g, m, textDevice, ring);
     const QVector<CellRange> merged = sheet.mergedRanges();
     for (int row = r.row1; row <= r.row2; ++row) {
         for (int col = r.col1; col <= r.col2; ++col) {
@@ -586,7 +586,7 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
             continue;
         if (sheet.isValidCell(range.row2, range.col2))
             drawCellText(p, sheet.cell(range.row1, range.col1), m.map(g.rangeRect(range)), textDevice,
-                         sheet.fitText(), 0, ring);
+                         sheet.fitText(), listSizes.at(range.row1, range.col1), ring);
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -619,43 +619,35 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
     p.restore();
 }
 
-SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &g, const QRectF &printable,
-                                 double dpi)
+QTransform deviceTransform(const QTransform &pageMm, double dpi)
 {
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    const QSizeF twips = g.rangeRect(o.range).size();
-    o.scale = dpi / Twips::PerInch;
-    if (twips.width() > 0 && twips.height() > 0) {
-        const double fit = std::min(printable.width() / twips.width(), printable.height() / twips.height());
-        o.scale = std::min(o.scale, fit);
-    }
-    const double height = twips.height() * o.scale;
-    o.origin = QPointF(printable.left(), printable.top() + (printable.height() - height) / 2.0);
-    return o;
+    const double pxPerMm = dpi / 25.4;
+    return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void applyPrintSettings(QPagedPaintDevice &device)
-{
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(0.1, 0.1, 0.1, 0.1), QPageLayout::Inch));
-}
-
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet)
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm)
 {
     const SheetGeometry geometry(sheet);
     const double dpi = device.logicalDpiX();
-    const QRect paintRect = device.pageLayout().paintRectPixels(int(dpi));
-    const QRectF printable(0, 0, paintRect.width(), paintRect.height());
-    paintSheet(painter, sheet, geometry, printPlacement(sheet, geometry, printable, dpi));
+    // The correction moves and scales the drawn page as a whole, glyphs
+    // included, so the sleeve's own fonts stay set for the device.
+    painter.save();
+    painter.setTransform(deviceTransform(pageMm, dpi));
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    o.origin = page.originMm * dpi / 25.4;
+    paintSheet(painter, sheet, geometry, o);
+    painter.restore();
 }
 
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet)
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
-    device.setPageOrientation(sheet.printLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageLayout(page.layout);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paintSheetPage(painter, device, sheet);
+    paintSheetPage(painter, device, sheet, page, pageMm);
     return painter.end();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "sheet/celltypes.h"
+#include "sheet/sheetpage.h"
 
+#include <QPageLayout>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -31,20 +34,17 @@ struct SheetPaintOptions {
 void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geometry,
                 const SheetPaintOptions &options);
 
-// Places the print area on a page: at true size for a device of the given
-// resolution, shrunk only when it does not fit, at the left of the printable
-// rectangle and centred vertically. Returns the options to paint with.
-SheetPaintOptions printPlacement(const Sheet &sheet, const SheetGeometry &geometry,
-                                 const QRectF &printable, double dpi);
+// Sets the device to the page and draws the print area at true size on it,
+// on one page. Every point of the page goes through `pageMm` (millimetres
+// to millimetres) on its way to the device: a printer's correction, which the
+// painter itself never knows of. Returns false when the painter could not start.
+bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                  const QTransform &pageMm = QTransform());
 
-// Sets a printer or PDF writer to the sheet's print settings: Letter, portrait,
-// margins 0.1 inch.
-void applyPrintSettings(QPagedPaintDevice &device);
+// The device transform that sends page millimetres through `pageMm` at `dpi`.
+QTransform deviceTransform(const QTransform &pageMm, double dpi);
 
-// Draws the print area on the page a painter of `device` stands on, the device
-// set up with applyPrintSettings: one page of a document of many.
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet);
-
-// Draws the print area on a device already set up with applyPrintSettings,
-// on one page. Returns false when the painter could not start.
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet);
+// Draws the print area on the page a painter of `device` stands on, the
+// device's page already set to `page`: one page of a document of many.
+void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+                    const QTransform &pageMm = QTransform());

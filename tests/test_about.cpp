@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -56,6 +57,7 @@ private slots:
 
     void helpPageIsBuiltBesideTheProgram();
     void helpPageMissing();
+    void helpPageWithNothingToShowIt();
     void helpPageInstalled();
 
 private:
@@ -199,10 +201,42 @@ void AboutTest::helpPageIsBuiltBesideTheProgram()
 
 void AboutTest::helpPageMissing()
 {
+    // Says so, and where the page should be.
     Program &p = *m_program;
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
     p.trigger("N6");
+    QVERIFY(answers.allGiven());
     QCOMPARE(m_desktop.opened, QList<QUrl>());
+    QVERIFY2(answers.shown.value(0).contains(QStringLiteral("не найдена"))
+                 && answers.shown.value(0).contains(QDir(QCoreApplication::applicationDirPath()).filePath("Help")),
+             qPrintable(answers.shown.value(0)));
     QVERIFY(p.main.isEnabled());
+}
+
+void AboutTest::helpPageWithNothingToShowIt()
+{
+    // No browser, no desktop opener: the page is named for the user to open.
+    const QString installed = writeFile(m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html")),
+                                        "<html lang=\"ru\"></html>");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    QTemporaryDir emptyPath;
+    qputenv("PATH", emptyPath.path().toUtf8());
+    qunsetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (!browser.isNull())
+            qputenv("BROWSER", browser);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
+    });
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    m_program->trigger("N6");
+    QVERIFY(answers.allGiven());
+    QVERIFY2(answers.shown.value(0).contains(QStringLiteral("браузер")) && answers.shown.value(0).contains(installed),
+             qPrintable(answers.shown.value(0)));
 }
 
 void AboutTest::helpPageInstalled()

@@ -1059,21 +1059,22 @@ void TestBadInput::hostileMusicFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("step");
-    for (const char *kind : {"deep MP4", "zero-filled MP3 of 2 GiB"})
+    for (const char *kind : {"deep MP4", "zero-filled MP3 of 2 GiB", "nested ID3v2 chapters"})
         for (const char *step : {"drop", "scan", "cue"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, step))) << kind << step;
 }
 
 void TestBadInput::hostileMusicFiles()
 {
-    // 70,000 nested "moov" atoms, which TagLib's parser would follow until the
-    // stack is gone, and 2 GiB of zeros (sparse), through which TagLib would
-    // look for a frame for minutes: with titles from the tags, both are given
-    // up and listed by their names; the CUE track gets no length.
+    // 70,000 nested "moov" atoms and 30,000 nested ID3v2 chapter frames,
+    // which TagLib's parsers would follow until the stack is gone, and 2 GiB
+    // of zeros (sparse), through which TagLib would look for a frame for
+    // minutes: with titles from the tags, each is given up and listed by its
+    // name; the CUE track gets no length.
     QFETCH(QString, kind);
     QFETCH(QString, step);
     QTemporaryDir dir;
-    const QString name = kind == "deep MP4" ? "deep.m4a" : "zero.mp3";
+    const QString name = kind == "deep MP4" ? "deep.m4a" : kind == "nested ID3v2 chapters" ? "chapters.mp3" : "zero.mp3";
     const QString path = dir.filePath("music/" + name);
     QDir().mkpath(dir.filePath("music"));
     QFile file(path);
@@ -1086,6 +1087,18 @@ void TestBadInput::hostileMusicFiles()
             atoms.append(reinterpret_cast<const char *>(&size), 4).append("moov");
         }
         file.write(atoms);
+    } else if (kind == "nested ID3v2 chapters") {
+        auto syncsafe = [](qsizetype n) {
+            const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
+            return QByteArray(bytes, 4);
+        };
+        QByteArray frames = "TIT2" + syncsafe(3) + QByteArray(2, '\0') + "\x03ab";
+        for (int i = 0; i < 30000; ++i) {
+            const QByteArray content = QByteArray("a", 2) + QByteArray(16, '\0') + frames;
+            frames = "CHAP" + syncsafe(content.size()) + QByteArray(2, '\0') + content;
+        }
+        file.write("ID3\x04" + QByteArray(2, '\0') + syncsafe(frames.size()) + frames);
+        file.write("\xff\xfb\x90" + QByteArray(418, '\0'));
     } else {
         QVERIFY(file.resize(qint64(2) << 30));
     }

@@ -13,6 +13,19 @@
 #include <QtTest>
 
 
+namespace {
+
+// The batch tool in `locale` on a machine with no print system.
+ProgramRun runBatchWithoutPrinter(const QString &locale, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("CUPS_SERVER", "/nonexistent/cups.sock");
+    return runProgram(TARNISOL_BATCH, args, env);
+}
+
+} // namespace
+
 class TestBatch : public QObject
 {
     Q_OBJECT
@@ -22,8 +35,14 @@ private slots:
     void failingStepReportsAndStops();
     void dumpOfTheStartState();
     void selectReducesToBytes();
+    void pdfMeasuresTrueSize_data();
     void pdfMeasuresTrueSize();
     void pngHasThePrintAreaSize();
+    void dvdBoxPageLandscape_data();
+    void dvdBoxPageLandscape();
+    void correctionsStoredAndReset();
+    void calibrationPageWhereItSays_data();
+    void calibrationPageWhereItSays();
     void fitForTheRun_data();
     void fitForTheRun();
     void fittedNamesKeepTheirStoredFont();
@@ -41,6 +60,15 @@ void TestBatch::usageErrors_data()
     QTest::newRow("bad dpi") << QStringList{"render", "a.png", "many"};
     QTest::newRow("fit without a word") << QStringList{"fit"};
     QTest::newRow("fit maybe") << QStringList{"fit", "maybe"};
+    QTest::newRow("paper a5") << QStringList{"paper", "a5"};
+    QTest::newRow("correction without values") << QStringList{"correction", "PDF"};
+    QTest::newRow("correction with a comma") << QStringList{"correction", "PDF", "2,5", "1"};
+    QTest::newRow("correction shift too far") << QStringList{"correction", "PDF", "20.1", "0"};
+    QTest::newRow("correction line too short") << QStringList{"correction", "PDF", "0", "0", "89.9", "100"};
+    QTest::newRow("correction line too long") << QStringList{"correction", "PDF", "0", "0", "100", "110.5"};
+    QTest::newRow("correction with one length") << QStringList{"correction", "PDF", "0", "0", "100"};
+    QTest::newRow("correction not a number") << QStringList{"correction", "PDF", "0", "0", "nan", "100"};
+    QTest::newRow("calibration-render without file") << QStringList{"calibration-render"};
 }
 
 void TestBatch::usageErrors()
@@ -119,26 +147,50 @@ void TestBatch::selectReducesToBytes()
     QCOMPARE(sel, (QJsonObject{{"startCol", 1}, {"startRow", 1}, {"endCol", 6}, {"endRow", 0}}));
 }
 
+void TestBatch::pdfMeasuresTrueSize_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("paper");
+    QTest::addColumn<QSizeF>("pageMm");
+    // No printer: the locale's paper, Letter only where it measures in inches.
+    const QSizeF a4(210, 297), letter(215.9, 279.4);
+    QTest::newRow("C") << "C.UTF-8" << QStringList{} << a4;
+    QTest::newRow("ru_RU") << "ru_RU.UTF-8" << QStringList{} << a4;
+    QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{} << letter;
+    QTest::newRow("en_US, paper a4") << "en_US.UTF-8" << QStringList{"paper", "a4"} << a4;
+    QTest::newRow("C, paper letter") << "C.UTF-8" << QStringList{"paper", "letter"} << letter;
+    QTest::newRow("ru_RU, paper printer") << "ru_RU.UTF-8" << QStringList{"paper", "printer"} << a4;
+}
+
 void TestBatch::pdfMeasuresTrueSize()
 {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, paper);
+    QFETCH(QSizeF, pageMm);
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sleeve.pdf");
-    const ProgramRun r = runBatch({"render", pdf});
+    const ProgramRun r = runBatchWithoutPrinter(locale, paper + QStringList{"render", pdf, "dump"});
     QCOMPARE(r.exitCode, 0);
+    // The dump tells of the page the PDF has.
+    const QJsonObject page = QJsonDocument::fromJson(r.out).object()["page"].toObject();
+    QCOMPARE(page, (QJsonObject{{"width", pageMm.width()}, {"height", pageMm.height()}, {"landscape", false}}));
     const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
     QVERIFY(m.ok);
-    // A Letter page at 300 dpi.
-    QCOMPARE(m.pageSize, QSize(2550, 3300));
+    // At 300 dpi, to the pixel pdftoppm rounds up to.
+    QVERIFY2(qAbs(m.pageSize.width() - pageMm.width() / 25.4 * 300) < 1.5
+                 && qAbs(m.pageSize.height() - pageMm.height() / 25.4 * 300) < 1.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(m.pageSize.width()).arg(m.pageSize.height())));
     QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.3, qPrintable(QString::number(m.flapsWidthMm)));
     // From the top flap's edge (row 1 + 241/256) to the foot of the back panel (row 55).
     QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.4, qPrintable(QString::number(m.heightMm)));
     // Flush with the left margin of 0.1 inch: column 1 is 27 px at 96 dpi.
     QVERIFY(qAbs(m.flapsLeftMm - (0.1 + 27 / 96.0) * 25.4) < 0.3);
-    // Centred vertically in the printable height.
-    const double areaTopMm = (0.1 + ((11 - 0.2) - 15354 / 1440.0) / 2) * 25.4;
-    QVERIFY(qAbs(m.topMm - (areaTopMm + 240 / 1440.0 * 25.4)) < 0.3);
+    // Centred vertically between the margins of 0.1 inch.
+    const double pageHeightIn = pageMm.height() / 25.4;
+    const double areaTopMm = (0.1 + ((pageHeightIn - 0.2) - 15354 / 1440.0) / 2) * 25.4;
+    QVERIFY2(qAbs(m.topMm - (areaTopMm + 240 / 1440.0 * 25.4)) < 0.3, qPrintable(QString::number(m.topMm)));
 }
 
 void TestBatch::pngHasThePrintAreaSize()
@@ -150,6 +202,81 @@ void TestBatch::pngHasThePrintAreaSize()
     // Columns 1 to 7: 612 px; rows 1 to 56: 15354 twips = 1023.6 px.
     QCOMPARE(image.width(), 612);
     QCOMPARE(image.height(), 1024);
+}
+
+void TestBatch::dvdBoxPageLandscape_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QJsonObject>("page");
+    QTest::newRow("a4") << "a4" << QJsonObject{{"width", 297}, {"height", 210}, {"landscape", true}};
+    QTest::newRow("letter") << "letter" << QJsonObject{{"width", 279.4}, {"height", 215.9}, {"landscape", true}};
+}
+
+void TestBatch::dvdBoxPageLandscape()
+{
+    QFETCH(QString, paper);
+    QFETCH(QJsonObject, page);
+    QTemporaryDir dir;
+    const ProgramRun r = runBatch({"layout", "dvd", "paper", paper, "render", dir.filePath("dvd.pdf"), "dump"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["page"].toObject(), page);
+}
+
+void TestBatch::correctionsStoredAndReset()
+{
+    // Stored as the calibration window stores them, for printers connected or not.
+    QCOMPARE(runBatch({"correction", "PDF", "2.5", "1.5", "100.8", "99.4", "correction", "Far_Away", "-20", "0.5"})
+                 .exitCode,
+             0);
+    ProgramRun r = runBatch({"dump"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["corrections"].toObject(),
+             (QJsonObject{{"PDF", QJsonObject{{"dx", 2.5}, {"dy", 1.5}, {"lx", 100.8}, {"ly", 99.4}}},
+                          {"Far_Away", QJsonObject{{"dx", -20}, {"dy", 0.5}, {"lx", 100}, {"ly", 100}}}}));
+    // A new measurement replaces the old; reset removes it, also when there is none.
+    r = runBatch({"correction", "PDF", "0", "-1", "correction", "Far_Away", "reset", "correction", "None", "reset",
+                  "dump"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["corrections"].toObject(),
+             (QJsonObject{{"PDF", QJsonObject{{"dx", 0}, {"dy", -1}, {"lx", 100}, {"ly", 100}}}}));
+    QCOMPARE(runBatch({"correction", "PDF", "reset"}).exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(runBatch({"dump"}).out).object()["corrections"].toObject(), QJsonObject());
+}
+
+void TestBatch::calibrationPageWhereItSays_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("paper");
+    QTest::addColumn<QSizeF>("pageMm");
+    QTest::addColumn<QString>("crossText");
+    QTest::newRow("C: A4") << "C.UTF-8" << QStringList{} << QSizeF(210, 297) << "105,0 мм";
+    QTest::newRow("C, paper letter") << "C.UTF-8" << QStringList{"paper", "letter"} << QSizeF(215.9, 279.4)
+                                     << "107,95 мм";
+    QTest::newRow("en_US: Letter") << "en_US.UTF-8" << QStringList{} << QSizeF(215.9, 279.4) << "107.95 mm";
+}
+
+void TestBatch::calibrationPageWhereItSays()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, paper);
+    QFETCH(QSizeF, pageMm);
+    QFETCH(QString, crossText);
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftoppm and pdftotext (poppler-utils) are not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("calibration.pdf");
+    QCOMPARE(runBatchWithoutPrinter(locale, paper + QStringList{"calibration-render", pdf}).exitCode, 0);
+    const CalibrationMeasure m = measureCalibrationPdf(pdf, dir.path());
+    QVERIFY(m.ok);
+    QVERIFY(qAbs(m.pageMm.width() - pageMm.width()) < 0.1 && qAbs(m.pageMm.height() - pageMm.height()) < 0.1);
+    // The cross at the centre, the lines 100 mm long.
+    QVERIFY2(qAbs(m.crossMm.x() - pageMm.width() / 2) < 0.1, qPrintable(QString::number(m.crossMm.x())));
+    QVERIFY2(qAbs(m.crossMm.y() - pageMm.height() / 2) < 0.1, qPrintable(QString::number(m.crossMm.y())));
+    QVERIFY2(qAbs(m.acrossMm - 100) < 0.1, qPrintable(QString::number(m.acrossMm)));
+    QVERIFY2(qAbs(m.downMm - 100) < 0.1, qPrintable(QString::number(m.downMm)));
+    // And the text says so, in the interface's language.
+    const ProgramRun text = runProgram("pdftotext", {pdf, "-"});
+    QVERIFY2(QString::fromUtf8(text.out).simplified().contains(crossText), text.out.constData());
 }
 
 void TestBatch::fitForTheRun_data()

@@ -19,6 +19,9 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -40,6 +43,7 @@ private slots:
     void formatDialogOnMixedSelection();
     void menuNewClearsTextsOnly();
     void printWithoutPrinterSaysSo();
+    void previewWithoutPrinter();
     void rowCountTyped_data();
     void rowCountTyped();
     void enterRunsTheChangeHarmlesslyTwice();
@@ -322,10 +326,57 @@ void TestCommands::printWithoutPrinterSaysSo()
     Sleeve sleeve;
     MainWindow w(sleeve);
     w.show();
+    const QString before = w.statusBar()->currentMessage();
+    // No dialog opens for the menu's print either: there is nothing to choose.
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok).box(QMessageBox::Ok);
     QTest::mouseClick(child<QToolButton>(w, "ToolButton5"), Qt::LeftButton);
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
-    child<QAction>(w, "N8")->trigger(); // no dialog opens either
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Принтер не найден: печать невозможна."));
+    child<QAction>(w, "N8")->trigger();
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown, QStringList({"Принтер не найден: в системе нет принтера по умолчанию.",
+                                         "Принтер не найден: в системе нет ни одного принтера."}));
+    QCOMPARE(w.statusBar()->currentMessage(), before);
+}
+
+void TestCommands::previewWithoutPrinter()
+{
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    int pages = -1;
+    QSizeF paperMm;
+    ModalAnswers answers;
+    answers.then([&](QWidget *preview) {
+        auto *view = preview->findChild<QPrintPreviewWidget *>();
+        QVERIFY(view);
+        QTest::qWaitFor([&] { return view->pageCount() > 0; }, 5000);
+        pages = view->pageCount();
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(preview);
+        QVERIFY(dialog);
+        paperMm = dialog->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+        preview->close();
+    });
+    child<QAction>(w, "PrintPreview")->trigger();
+    QVERIFY(answers.allGiven());
+    QCOMPARE(pages, 1);
+    // The C locale with no printer: A4.
+    QCOMPARE(paperMm.toSize(), QSize(210, 297));
+
+    // The preview's print button prints as "Печать..." does, and says so.
+    ModalAnswers printing;
+    printing
+        .then([](QWidget *preview) {
+            QAction *print = nullptr;
+            for (QAction *action : preview->findChildren<QAction *>())
+                if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                    print = action;
+            QVERIFY(print);
+            print->trigger();
+        })
+        .box(QMessageBox::Ok);
+    child<QAction>(w, "PrintPreview")->trigger();
+    QVERIFY(printing.allGiven());
+    QCOMPARE(printing.shown.value(1), QStringLiteral("Принтер не найден: в системе нет ни одного принтера."));
 }
 
 void TestCommands::rowCountTyped_data()

@@ -1,5 +1,6 @@
 // Playlist import and files dropped on the main window: what lands in which
 // slot, what is refused, and that nothing is half done.
+#include "app/settingswindow.h"
 #include "app/sheetview.h"
 #include "commands/listgrowth.h"
 #include "commands/sleevecommands.h"
@@ -155,6 +156,7 @@ private slots:
     void batchGrowAndWarnings_data();
     void batchGrowAndWarnings();
     void windowAsksToGrow();
+    void cutoutNamesInTheStatusBar();
 
     void batchImportAndDrop();
     void batchFailures_data();
@@ -731,6 +733,15 @@ void TestImport::batchGrowAndWarnings_data()
     QTest::newRow("a drop onto a full list") << QStringList{"m3u", m3u, "drop", "2", "/a/x.mp3", "/a/y.mp3", "dump"}
         << QByteArray("tarnisol-batch: step 1 (m3u): warning: Не поместились 16 из 120 названий.\n"
                       "tarnisol-batch: step 2 (drop): warning: Не поместились 2 из 2 названий.\n") << "25" << 104;
+    const QString pls = writeFile(m_dir.filePath(QStringLiteral("batch120.pls")), [] {
+        QByteArray text = "[playlist]\n";
+        for (int i = 1; i <= 120; ++i)
+            text += "File" + QByteArray::number(i) + "=t" + QByteArray::number(i) + ".mp3\n";
+        return text + "NumberOfEntries=120\nVersion=2\n";
+    }());
+    QTest::newRow("a player's playlist, left as it is") << QStringList{"playlist", pls, "dump"}
+        << QByteArray("tarnisol-batch: step 1 (playlist): warning: Не поместились 16 из 120 названий.\n") << "25" << 104;
+    QTest::newRow("a player's playlist, grown") << QStringList{"grow", "on", "playlist", pls, "dump"} << QByteArray() << "29" << 120;
     QTest::newRow("rows-fit") << QStringList{"rows", "60", "edit", names, "rows-fit", "dump"} << QByteArray() << "25" << 20;
     QTest::newRow("rows-fit undone") << QStringList{"rows", "60", "edit", names, "rows-fit", "undo", "dump"} << QByteArray() << "60" << 20;
     QTest::newRow("the cut-out cuts a name") << QStringList{"grow", "on", "m3u", m3u, "render", m_dir.filePath("cut.png"), "dump"}
@@ -828,7 +839,41 @@ void TestImport::windowAsksToGrow()
     fitRows->trigger();
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     QVERIFY(!fitRows->isEnabled());
-    RegistryStore().setAskToGrow(true);
+
+    // The settings window turns the question back on.
+    window.createSecondaryWindows();
+    window.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+    SettingsWindow *settings = window.settingsWindow();
+    QVERIFY(settings->isVisible());
+    auto *askGrow = settings->findChild<QCheckBox *>(QStringLiteral("askGrow"));
+    QVERIFY(!askGrow->isChecked());
+    QTest::mouseClick(askGrow, Qt::LeftButton, {}, QPoint(5, askGrow->height() / 2));
+    QVERIFY(askGrow->isChecked());
+    QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    QVERIFY(RegistryStore().askToGrow());
+}
+
+void TestImport::cutoutNamesInTheStatusBar()
+{
+    // The preview names what the shown cut-out will cut away; hidden, it cuts nothing.
+    Sleeve sleeve;
+    MainWindow window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    sleeve.sheet().SetCellText(54, 5, QStringLiteral("Под вырезом"));
+    sleeve.sheet().SetCellText(52, 5, QStringLiteral("Над вырезом"));
+    auto preview = [&] {
+        ModalAnswers answers;
+        answers.then([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        window.findChild<QAction *>(QStringLiteral("PrintPreview"))->trigger();
+        QVERIFY(answers.allGiven());
+    };
+    preview();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Вырез отрежет: «Под вырезом»."));
+    QTest::mouseClick(window.findChild<QCheckBox *>(QStringLiteral("wyr2")), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(sleeve.cutoutHidden());
+    preview();
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 
 void TestImport::batchImportAndDrop()

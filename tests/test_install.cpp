@@ -315,7 +315,7 @@ void TestInstall::settingsFileOfTheInstalledWindow()
     const ProgramRun r = runProgram(program, args, env, QString(), 180000);
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
-    const QString inConfig = home.filePath(QStringLiteral(".config/Tarnisol/Tarnisol/tarnisol.ini"));
+    const QString inConfig = home.filePath(QStringLiteral(".config/Tarnisol/tarnisol.ini"));
     const QString expected = inConfig;
     const QString unexpected = beside;
     QVERIFY2(QFile::exists(expected), qPrintable(expected));

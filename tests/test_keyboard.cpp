@@ -1,5 +1,6 @@
 // Working the windows with the keyboard alone: Esc closes the secondary
-// windows without a change, Enter confirms them.
+// windows without a change, Enter confirms them; undo and redo, Tab and
+// Ctrl+V work wherever the focus is.
 #include "sheet/sleeve.h"
 #include "testsupport.h"
 #include "app/listeditorwindow.h"
@@ -7,8 +8,13 @@
 #include "app/settingswindow.h"
 #include "app/scannerwindow.h"
 #include "app/mainwindow.h"
+#include "app/sheetview.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QTableView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +28,11 @@ private slots:
     void listEditorEscAndEnter();
     void settingsAndAboutCloseWithEsc();
     void scannerClosesWithEscWhenIdle();
+    void undoAndRedoWhereverTheFocusIs_data();
+    void undoAndRedoWhereverTheFocusIs();
+    void tabLeavesTheListGrid_data();
+    void tabLeavesTheListGrid();
+    void pasteAfterArrowKeys();
 };
 
 void TestKeyboard::listEditorEscAndEnter()
@@ -91,6 +102,114 @@ void TestKeyboard::scannerClosesWithEscWhenIdle()
     QVERIFY(!w.scanner()->isVisible());
     QVERIFY(w.listEditor()->isVisible());
     QVERIFY(w.listEditor()->isEnabled());
+}
+
+void TestKeyboard::undoAndRedoWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("zoom box, after choosing a zoom") << "mas";
+    QTest::newRow("row count box") << "rows";
+    QTest::newRow("sheet") << "sheet";
+}
+
+void TestKeyboard::undoAndRedoWhereverTheFocusIs()
+{
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo the sleeve's last step whichever
+    // control has the focus: an edit's own undo does not swallow them.
+    QFETCH(QString, focus);
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *grid = w.findChild<QCheckBox *>("setca");
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(5, grid->height() / 2));
+    QVERIFY(program.sleeve.listGridShown());
+
+    QWidget *target = w.sheetView();
+    if (focus == "mas") {
+        auto *zoom = w.findChild<QComboBox *>("mas");
+        QTest::mouseClick(zoom->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(zoom, Qt::Key_Down);
+        QCOMPARE(zoom->currentText(), QStringLiteral("75%"));
+        target = zoom;
+    } else if (focus == "rows") {
+        target = w.findChild<QLineEdit *>("rows");
+        QTest::mouseClick(target, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    QTRY_VERIFY(QApplication::focusWidget() == target || target->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!program.sleeve.listGridShown());
+    QVERIFY(!grid->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(program.sleeve.listGridShown());
+    QVERIFY(grid->isChecked());
+}
+
+void TestKeyboard::tabLeavesTheListGrid_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("Tab") << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier) << false;
+    QTest::newRow("Tab from an open cell editor") << int(Qt::NoModifier) << true;
+}
+
+void TestKeyboard::tabLeavesTheListGrid()
+{
+    // Tab goes on to the buttons after the grid, Shift+Tab back before it;
+    // an open cell editor gives its text to the grid first.
+    QFETCH(int, modifiers);
+    QFETCH(bool, editing);
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    w.findChild<QAction *>("N14")->trigger();
+    ListEditorWindow *editor = w.listEditor();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *files = editor->findChild<QTableView *>("files");
+    const QRect first = files->visualRect(files->model()->index(0, 0));
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(QApplication::focusWidget(), files);
+    if (editing) {
+        // The first key opens the cell editor, which takes the rest.
+        QTest::keyClick(files, Qt::Key_Down);
+        QTest::keyClick(files, Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), "Typed");
+        QVERIFY(QApplication::focusWidget() != files && files->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QWidget *after = QApplication::focusWidget();
+    QVERIFY(after && after != files && !files->isAncestorOf(after));
+    QCOMPARE(after->window(), editor);
+    if (editing)
+        QCOMPARE(editor->model().entryAt(1), QStringLiteral("Typed"));
+
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::keyClick(files, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers) | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != files && !files->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget()->window(), editor);
+}
+
+void TestKeyboard::pasteAfterArrowKeys()
+{
+    // Moved to a cell with the arrow keys, Ctrl+V puts the clipboard's text
+    // into it, as typing would; Enter keeps it.
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    w.findChild<QAction *>("N14")->trigger();
+    ListEditorWindow *editor = w.listEditor();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pasted name"));
+    auto *files = editor->findChild<QTableView *>("files");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(files->model()->index(0, 0)).center());
+    QTest::keyClick(files, Qt::Key_Down);
+    QTest::keyClick(files, Qt::Key_Down);
+    QTest::keyClick(files, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor gives its text to the grid as Enter has been handled.
+    QTRY_COMPARE(editor->model().entryAt(2), QStringLiteral("Pasted name"));
+    QCOMPARE(editor->model().entryAt(0), QString());
+    QCOMPARE(editor->model().entryAt(1), QString());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -42,11 +42,11 @@
 
 namespace {
 
-// Latin words a Russian window may show: names, file types, and what the
-// program has always said in English.
+// Latin words a Russian window may show: names, file types, paper sizes, and
+// what the program has always said in English.
 const QStringList LatinNames{
     "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
-    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD"};
+    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter"};
 
 QString withoutAccelerator(QString text)
 {
@@ -320,15 +320,26 @@ void LanguageTest::everyWindowInOneLanguage()
     MainWindow &window = program.main;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // The toolbar's check boxes are as wide as their captions: no gap after a short one.
+    for (const char *name : {"wyr2", "setca"}) {
+        const QCheckBox *box = findControl<QCheckBox>(&window, name);
+        QCOMPARE(box->width(), box->sizeHint().width());
+    }
+    if (InterfaceLanguage(language) == InterfaceLanguage::English) {
+        QCOMPARE(findControl<QMenu>(&window, "N7")->title(), QStringLiteral("Import and export"));
+        SettingsWindow *settings = window.settingsWindow();
+        QCOMPARE(findControl<QComboBox>(settings, "language")->itemText(0), QStringLiteral("System default"));
+    }
+
     QStringList visited, problems;
     visitEveryWindow(window, [&](const QString &name, QWidget *shown) {
         visited << name;
         for (const QString &problem : problemsIn(shown, InterfaceLanguage(language)))
             problems << name + QStringLiteral(", ") + problem;
     });
-    QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "format-dialog", "print-preview",
+    QCOMPARE(visited, QStringList({"main", "open-dialog", "save-dialog", "picture-dialog", "format-dialog", "print-preview",
                                    "question-box", "error-box", "list-editor", "clear-dialog", "scanner",
-                                   "folder-dialog", "settings", "about", "collection"}));
+                                   "folder-dialog", "settings", "calibration", "about", "collection"}));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

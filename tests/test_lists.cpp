@@ -419,6 +419,7 @@ void ListsTest::drops_data()
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<int>("dropped");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("note"); // what the editor says of the names left out
     const int places = 104;
     const QStringList empty(places, QString());
     auto with = [](QStringList l, const QList<QPair<int, QString>> &entries) {
@@ -430,15 +431,19 @@ void ListsTest::drops_data()
     for (int p = 0; p < 52; ++p)
         firstColumn[p] = QStringLiteral("x%1").arg(p);
 
-    QTest::newRow("empty list") << empty << 2 << with(empty, {{0, "f0.mp3"}, {1, "f1.mp3"}});
+    QTest::newRow("empty list") << empty << 2 << with(empty, {{0, "f0.mp3"}, {1, "f1.mp3"}}) << QString();
     QTest::newRow("after the first column") << firstColumn << 3
-                                            << with(firstColumn, {{52, "f0.mp3"}, {53, "f1.mp3"}, {54, "f2.mp3"}});
+                                            << with(firstColumn, {{52, "f0.mp3"}, {53, "f1.mp3"}, {54, "f2.mp3"}})
+                                            << QString();
     QTest::newRow("gaps stay") << with(empty, {{0, "a"}, {10, "b"}}) << 1
-                               << with(empty, {{0, "a"}, {10, "b"}, {11, "f0.mp3"}});
+                               << with(empty, {{0, "a"}, {10, "b"}, {11, "f0.mp3"}}) << QString();
     QTest::newRow("two places left") << with(empty, {{101, "z"}}) << 5
-                                     << with(empty, {{101, "z"}, {102, "f0.mp3"}, {103, "f1.mp3"}});
-    QTest::newRow("full list") << numberedList(places) << 2 << numberedList(places);
-    QTest::newRow("last place filled") << with(empty, {{103, "z"}}) << 1 << with(empty, {{103, "z"}});
+                                     << with(empty, {{101, "z"}, {102, "f0.mp3"}, {103, "f1.mp3"}})
+                                     << QStringLiteral("Не поместились 3 из 5 названий.");
+    QTest::newRow("full list") << numberedList(places) << 2 << numberedList(places)
+                               << QStringLiteral("Не поместились 2 из 2 названий.");
+    QTest::newRow("last place filled") << with(empty, {{103, "z"}}) << 1 << with(empty, {{103, "z"}})
+                                       << QStringLiteral("Не поместились 1 из 1 названий.");
 }
 
 void ListsTest::drops()
@@ -453,6 +458,13 @@ void ListsTest::drops()
         paths.append(QStringLiteral("/музыка/альбом/f%1.mp3").arg(i));
     drop(paths);
     QCOMPARE(editor()->model().entries(), expected);
+    // The grid stays laid out for the row count: it says what stayed out,
+    // until the editor opens again.
+    auto *note = editor()->findChild<QLabel *>(QStringLiteral("leftOutNote"));
+    QTEST(note->text(), "note");
+    click(editor(), "cancel");
+    openEditor();
+    QCOMPARE(note->text(), QString());
 }
 
 void ListsTest::droppedNames_data()

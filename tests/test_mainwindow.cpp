@@ -3,6 +3,7 @@
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
+#include "app/listeditorwindow.h"
 #include "app/mainwindow.h"
 #include "app/updownarrows.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPushButton>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -250,6 +252,9 @@ void TestMainWindow::sheetSelectionByMouse()
 
     QSignalSpy spy(book, &SheetView::listEditRequested);
     QTest::mouseDClick(vp, Qt::LeftButton, {}, a);
+    // The list editor opens over the window; its "Отмена" gives the window back.
+    QVERIFY(w.listEditor()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(w.listEditor(), "cancel"), Qt::LeftButton);
     QTest::mouseClick(vp, Qt::RightButton, {}, b);
     QCOMPARE(spy.count(), 2);
 }

@@ -133,6 +133,7 @@ private slots:
 
     void playerPlaylists_data();
     void playerPlaylists();
+    void moreEntriesThanSlots();
     void playerPlaylistRefusals_data();
     void playerPlaylistRefusals();
     void playerPlaylistThroughTheMenu();
@@ -455,6 +456,25 @@ void TestMusic::playerPlaylists()
     expected.append(QStringLiteral("keeps"));
     QCOMPARE(filledSlots(sleeve), expected);
     QVERIFY(sleeve.sheet().EnableProtection());
+}
+
+// Entries past the last slot are counted, not kept, and fill nothing.
+void TestMusic::moreEntriesThanSlots()
+{
+    QByteArray m3u = "#EXTM3U\n";
+    for (int i = 1; i <= 300; ++i)
+        m3u += "#EXTINF:" + QByteArray::number(i) + ",Track " + QByteArray::number(i) + "\n"
+            + (i % 3 ? "t" + QByteArray::number(i) + ".mp3\n" : QByteArray());
+    const PlayerPlaylist list = PlayerPlaylist::parse(m3u, QStringLiteral("long.m3u"), 104);
+    QCOMPARE(list.entries.size(), 104);
+    QCOMPARE(list.entryCount, 300);
+    QCOMPARE(list.entries.last().title, QStringLiteral("Track 104"));
+    Sleeve sleeve;
+    QVERIFY(importPlayerPlaylist(sleeve, writeFile(m_dir.filePath(QStringLiteral("long.m3u")), m3u), false));
+    const QStringList filled = filledSlots(sleeve);
+    QCOMPARE(filled.size(), 104);
+    QCOMPARE(filled.first(), QStringLiteral("Track 1 - 0:01"));
+    QCOMPARE(filled.last(), QStringLiteral("Track 104 - 1:44"));
 }
 
 void TestMusic::playerPlaylistRefusals_data()

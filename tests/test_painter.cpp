@@ -227,10 +227,13 @@ void TestPainter::namesThatFitDrawnAsBefore_data()
 {
     QTest::addColumn<double>("scale");
     QTest::addColumn<bool>("screen");
-    QTest::newRow("PNG, 300 dpi") << PngScale << false;
-    QTest::newRow("PDF, 1200 dpi") << 1200 / Twips::PerInch << false;
-    QTest::newRow("screen, 100 %") << 1 / Twips::PerPixel << true;
-    QTest::newRow("screen, 75 %") << 0.75 / Twips::PerPixel << true;
+    QTest::addColumn<bool>("mixedSizes"); // the list's cells of several sizes, each fitting
+    QTest::newRow("PNG, 300 dpi") << PngScale << false << false;
+    QTest::newRow("PDF, 1200 dpi") << 1200 / Twips::PerInch << false << false;
+    QTest::newRow("screen, 100 %") << 1 / Twips::PerPixel << true << false;
+    QTest::newRow("screen, 75 %") << 0.75 / Twips::PerPixel << true << false;
+    QTest::newRow("PNG, 300 dpi, sizes 7 to 10 pt") << PngScale << false << true;
+    QTest::newRow("screen, 100 %, sizes 7 to 10 pt") << 1 / Twips::PerPixel << true << true;
 }
 
 void TestPainter::namesThatFitDrawnAsBefore()
@@ -243,6 +246,11 @@ void TestPainter::namesThatFitDrawnAsBefore()
     Sheet &sheet = sleeve.sheet();
     const QImage blank = renderAt(sheet, scale, screen);
     fillSlots(sleeve, 25, [](int i) { return QStringLiteral("Трек %1").arg(i); });
+    QFETCH(bool, mixedSizes);
+    for (int row = 4; mixedSizes && row <= 55; ++row) {
+        SelectRange(sheet, 3, quint8(row), 5, quint8(row));
+        sheet.SetCellFont(QStringLiteral("Arial"), 7 + row % 4, row % 3 == 0, false, false, false, 0, false, false);
+    }
     sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
     sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
     sheet.setFitText(false);

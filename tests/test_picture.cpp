@@ -10,7 +10,7 @@
 #include "documents/picturetext.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sheetgeometry.h"
-#include "sheet/pictureplace.h"
+#include "sheet/layout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeveerror.h"
 
@@ -23,12 +23,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,14 +77,22 @@ QByteArray turnedJpeg(const QSize &stored)
     return jpeg.insert(2, app1);
 }
 
-// The box of the page's pixels near `color`, in millimetres from the page's top-left.
-QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &workDir)
+// What a page shows, in millimetres from its top-left corner: the box of the
+// pixels near `color`, and the top-left corner of the box of the black lines.
+struct PageBoxes {
+    QRectF coloured;
+    QPointF linesTopLeft;
+};
+
+PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &workDir)
 {
+    PageBoxes boxes;
     const QString base = QDir(workDir).filePath(QStringLiteral("page"));
     if (QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", pdf, base}) != 0)
-        return {};
+        return boxes;
     const QImage page(base + QStringLiteral(".png"));
     int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    int lineLeft = page.width(), lineTop = page.height();
     for (int y = 0; y < page.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
@@ -94,13 +103,35 @@ QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &wor
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
+            } else if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
+                lineLeft = std::min(lineLeft, x);
+                lineTop = std::min(lineTop, y);
             }
         }
     }
-    if (right < 0)
-        return {};
     const double mm = 25.4 / 300;
-    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+    if (right >= 0)
+        boxes.coloured = QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+    boxes.linesTopLeft = QPointF(lineLeft * mm, lineTop * mm);
+    return boxes;
+}
+
+// Writes `front` as the front cover (after `other` as the back cover) into
+// the ID3v2 tag of the MP3 at `path`.
+bool addApicCovers(const QString &path, const QByteArray &front, const QByteArray &other)
+{
+    const auto vector = [](const QByteArray &b) { return TagLib::ByteVector(b.constData(), uint(b.size())); };
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+    for (auto [bytes, type] : {std::pair{other, TagLib::ID3v2::AttachedPictureFrame::BackCover},
+                               std::pair{front, TagLib::ID3v2::AttachedPictureFrame::FrontCover}}) {
+        auto *frame = new TagLib::ID3v2::AttachedPictureFrame;
+        frame->setMimeType("image/jpeg");
+        frame->setType(type);
+        frame->setPicture(vector(bytes));
+        tag->addFrame(frame);
+    }
+    return file.save(TagLib::MPEG::File::ID3v2);
 }
 
 } // namespace
@@ -116,6 +147,8 @@ private slots:
     void coverFromTheMusic_data();
     void coverFromTheMusic();
     void noMusicYet();
+    void everyKindIsRead_data();
+    void everyKindIsRead();
     void turnedAsExifSays();
     void savedAndOpened();
     void refusedChangesNothing_data();
@@ -126,6 +159,7 @@ private slots:
     void coarsePictureIsWarnedAbout();
     void withoutPictureDrawsAsBefore();
     void inTheWindow();
+    void coverInTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -161,23 +195,14 @@ void TestPicture::printedWhereItBelongs()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), *pictureModeFromName(mode));
     const QString pdf = m_dir.filePath("measured.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
-    const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
+    // Where the print area lies on the page, true size (the sleeve's own place is measured in test_batch).
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    exportSheetPdf(sleeve.sheet(), pdf, page);
+    const QRectF printed = measurePage(pdf, green, m_dir.path()).coloured;
     QVERIFY(!printed.isEmpty());
+    const QPointF areaMm = page.originMm;
 
-    // Where the print area lies on the page, as the PDF writer places it.
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setResolution(1200);
-    applyPrintSettings(writer);
-    const QRect paint = writer.pageLayout().paintRectPixels(1200);
-    const SheetGeometry g(sleeve.sheet());
-    const SheetPaintOptions o = printPlacement(sleeve.sheet(), g, QRectF(0, 0, paint.width(), paint.height()), 1200);
-    QCOMPARE(o.scale, 1200 / Twips::PerInch); // true size
-    const QPointF areaMm = (QPointF(paint.topLeft()) + o.origin) * 25.4 / 1200;
-
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
@@ -212,11 +237,11 @@ void TestPicture::printedWithoutLoss()
     Sleeve sleeve;
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const QString pdf = m_dir.filePath("noise.pdf");
-    exportSheetPdf(sleeve.sheet(), pdf);
+    exportSheetPdf(sleeve.sheet(), pdf, sleevePage(sleeve, QPageSize(QPageSize::A4)));
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
-    const QRectF face = picturePlace(sleeve).rect;
+    const QRectF face = picturePlace(sleeve.sheet()).rect;
     const int expected = int(std::ceil(face.width() / Twips::PerInch * 300));
     QVERIFY2(data.contains(QStringLiteral("/Width %1").arg(expected).toLatin1()), data.left(2000).constData());
 }
@@ -241,26 +266,15 @@ void TestPicture::coverFromTheMusic()
     const QString audio = folder + (kind == "flac" ? "/01.flac" : kind == "folder" ? "/01.wav" : "/01.mp3");
     if (!makeAudio(audio, 1, "Artist", "Title"))
         QSKIP("the audio encoders are not installed");
-    const auto vector = [](const QByteArray &b) { return TagLib::ByteVector(b.constData(), uint(b.size())); };
     if (kind == "mp3" || kind == "cue") {
-        TagLib::MPEG::File file(QFile::encodeName(audio).constData());
-        TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
         // The back cover comes first; the front cover is the one taken.
-        for (auto [bytes, type] : {std::pair{other, TagLib::ID3v2::AttachedPictureFrame::BackCover},
-                                   std::pair{front, TagLib::ID3v2::AttachedPictureFrame::FrontCover}}) {
-            auto *frame = new TagLib::ID3v2::AttachedPictureFrame;
-            frame->setMimeType("image/jpeg");
-            frame->setType(type);
-            frame->setPicture(vector(bytes));
-            tag->addFrame(frame);
-        }
-        QVERIFY(file.save(TagLib::MPEG::File::ID3v2));
+        QVERIFY(addApicCovers(audio, front, other));
     } else if (kind == "flac") {
         TagLib::FLAC::File file(QFile::encodeName(audio).constData());
         auto *picture = new TagLib::FLAC::Picture;
         picture->setType(TagLib::FLAC::Picture::FrontCover);
         picture->setMimeType("image/jpeg");
-        picture->setData(vector(front));
+        picture->setData(TagLib::ByteVector(front.constData(), uint(front.size())));
         file.addPicture(picture);
         QVERIFY(file.save());
     } else {
@@ -290,6 +304,32 @@ void TestPicture::noMusicYet()
     // A folder without music says the same.
     const ProgramRun empty = runBatch({"drop", "1", m_dir.path() + "/nothing-here", "picture", "cover"});
     QCOMPARE(empty.exitCode, 1);
+}
+
+void TestPicture::everyKindIsRead_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    for (const char *format : {"PNG", "JPG", "WEBP", "BMP", "GIF", "TIFF"})
+        QTest::newRow(format) << QByteArray(format);
+}
+
+// By their content, whatever their names say.
+void TestPicture::everyKindIsRead()
+{
+    QFETCH(QByteArray, format);
+    if (format == "GIF") {
+        // Qt reads GIF but writes none: a 1 x 1 picture by hand.
+        const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+        QCOMPARE(decodePicture(gif, "x.gif").size(), QSize(1, 1));
+        return;
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format.toLower()))
+        QSKIP("no image plugin for this kind (qt6-image-formats-plugins)");
+    const QString path = writeFile(m_dir.filePath("kind." + format.toLower() + ".picture"),
+                                   imageBytes(QSize(64, 48), Qt::darkYellow, format.constData()));
+    const SheetPicture picture = PictureCommands::readPictureFile(path);
+    QCOMPARE(picture.image.size(), QSize(64, 48));
+    QCOMPARE(picture.bytes, readFile(path));
 }
 
 void TestPicture::turnedAsExifSays()
@@ -396,7 +436,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     else if (damage == "byte")
         text[text.indexOf("\r\npicture=\r\n") + 20] ^= 1;
     else if (damage == "place")
-        text.replace("picture-place=envelope", "picture-place=moon");
+        text.replace("picture-place=back", "picture-place=moon");
     else
         text.replace(text.indexOf("picture-rect="),
                      text.indexOf("\r\n", text.indexOf("picture-rect=")) - text.indexOf("picture-rect="),
@@ -544,6 +584,42 @@ void TestPicture::inTheWindow()
     QVERIFY(!sheet.picture());
     findControl<QAction>(&w, "Undo")->trigger();
     QCOMPARE(sheet.picture()->bytes, secondBytes);
+}
+
+// "Обложка из музыки" says there is no music before a drop, and takes the
+// dropped file's front cover after it.
+void TestPicture::coverInTheWindow()
+{
+    const QString audio = m_dir.filePath("window-music/01.mp3");
+    if (!makeAudio(audio, 1, "Artist", "Title"))
+        QSKIP("the audio encoders are not installed");
+    const QByteArray front = imageBytes(QSize(120, 120), Qt::green);
+    QVERIFY(addApicCovers(audio, front, imageBytes(QSize(60, 30), Qt::black)));
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Ok);
+        findControl<QAction>(&w, "PictureFromMusic")->trigger();
+        QVERIFY(answers.allGiven());
+        QVERIFY2(answers.shown.value(0).contains(QStringLiteral("Музыки ещё нет")), qPrintable(answers.shown.join('|')));
+    }
+    QVERIFY(!w.sleeve().sheet().picture());
+    QVERIFY(!w.isWindowModified());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(audio)});
+    const QPoint onSheet = w.sheetView()->mapTo(&w, w.sheetView()->rect().center());
+    QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &enter);
+    QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &drop);
+    QCOMPARE(w.sleeve().sheet().CellText(4, 3), QStringLiteral("01.mp3"));
+    findControl<QAction>(&w, "PictureFromMusic")->trigger();
+    QVERIFY(w.sleeve().sheet().picture());
+    QCOMPARE(w.sleeve().sheet().picture()->bytes, front);
+    // 120 pixels over 4.8 inches: the status bar warns.
+    QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("150")));
 }
 
 QTEST_MAIN(TestPicture)

@@ -1,8 +1,28 @@
-// Printing through the real print path: a CUPS daemon of the test's own with a
-// PDF queue, the main window's print button and tarnisol-batch print.
+// Printing through the real print path: a CUPS daemon of the test's own with
+// cups-pdf queues on A4 ("PDF", the default), on Letter ("LETTER") and one that
+// fits every page into margins of its own ("FIT"); the main window's print
+// commands, the calibration window and tarnisol-batch, measured on the PDFs
+// the queues write.
+#include "app/calibrationwindow.h"
+#include "printing/printjob.h"
+#include "settings/registrystore.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
+#include "sheet/sheet.h"
+#include "sheet/sheetexport.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
 #include "app/mainwindow.h"
+
+#include <QAction>
+#include <QImage>
+#include <QScopeGuard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +59,7 @@ QHash<QString, QDateTime> pdfTimes()
 // No job of the queue is waiting or printing any more.
 bool queueIdle()
 {
-    const ProgramRun r = runProgram(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
+    const ProgramRun r = runProgram(QStringLiteral("lpstat"), {QStringLiteral("-o")});
     return r.exitCode == 0 && r.out.trimmed().isEmpty();
 }
 
@@ -66,19 +86,64 @@ QString waitForJobPdf(const QHash<QString, QDateTime> &before)
     return found;
 }
 
-// Waits for the job's PDF and measures the sleeve on it: true size across and down.
-void checkPrintedSleeve(const QHash<QString, QDateTime> &before, QString *pdfName = nullptr)
+// The sleeve as the Part places it on a page of that height: flush with the
+// left margin of 0.1 inch (column 1 is 27 px at 96 dpi), centred between the
+// top and bottom margins, the top flap's edge 240 twips below the print area's top.
+SleeveMeasure expectedSleeve(double pageHeightMm)
+{
+    SleeveMeasure m;
+    m.ok = true;
+    m.flapsWidthMm = 138.6;
+    m.heightMm = (15099 - 240) / 1440.0 * 25.4;
+    m.flapsLeftMm = (0.1 + 27 / 96.0) * 25.4;
+    m.topMm = 2.54 + (pageHeightMm - 5.08 - 15354 / 1440.0 * 25.4) / 2 + 240 / 1440.0 * 25.4;
+    return m;
+}
+
+// Waits for the job's PDF and measures the sleeve on it.
+SleeveMeasure printedSleeve(const QHash<QString, QDateTime> &before, QString *pdfName = nullptr)
 {
     const QString pdf = waitForJobPdf(before);
-    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    if (pdf.isEmpty())
+        return {};
     if (pdfName)
         *pdfName = QFileInfo(pdf).fileName();
     QTemporaryDir dir;
     const SleeveMeasure m = measureSleevePdf(pdf, dir.path());
     QFile::remove(pdf);
-    QVERIFY(m.ok);
-    QVERIFY2(qAbs(m.flapsWidthMm - 138.6) < 0.5, qPrintable(QString::number(m.flapsWidthMm)));
-    QVERIFY2(qAbs(m.heightMm - (15099 - 240) / 1440.0 * 25.4) < 0.6, qPrintable(QString::number(m.heightMm)));
+    return m;
+}
+
+// Each measure within `within` mm of what it should be.
+QString sleeveDifference(const SleeveMeasure &got, const SleeveMeasure &want, double within)
+{
+    if (!got.ok)
+        return QStringLiteral("no sleeve measured (no PDF came out of the queue?)");
+    const struct {
+        const char *what;
+        double got, want;
+    } measures[] = {{"width", got.flapsWidthMm, want.flapsWidthMm},
+                    {"height", got.heightMm, want.heightMm},
+                    {"left", got.flapsLeftMm, want.flapsLeftMm},
+                    {"top", got.topMm, want.topMm}};
+    QStringList off;
+    for (const auto &m : measures)
+        if (qAbs(m.got - m.want) > within)
+            off << QStringLiteral("%1 %2 mm, not %3").arg(QLatin1String(m.what)).arg(m.got).arg(m.want);
+    return off.join(QStringLiteral("; "));
+}
+
+void checkPrintedSleeve(const QHash<QString, QDateTime> &before, double pageHeightMm = 297,
+                        QString *pdfName = nullptr)
+{
+    const QString off = sleeveDifference(printedSleeve(before, pdfName), expectedSleeve(pageHeightMm), 0.3);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+}
+
+// Where a point printed through the correction lands on the PDF, along one axis.
+double corrected(double p, double cross, double shift, double length)
+{
+    return cross + (p - cross - shift) * 100 / length;
 }
 
 } // namespace
@@ -89,8 +154,16 @@ class TestPrinting : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void printButtonPrintsAtTrueSize();
+    void batchPrintsAtTrueSize_data();
     void batchPrintsAtTrueSize();
+    void printDialogsChoiceWins();
+    void correctionMovesAndScalesThePrint();
+    void calibrationPagesAsPrinted();
+    void refusedAndStoppedQueuesSayWhy();
+    void landscapePageTurnedOntoThePaper();
+    void dvdBoxOnLetterAtTrueSize();
     void unknownPrinterIsAnError();
     void earlierPdfOfTheSameNameIsNotTaken();
 
@@ -155,11 +228,24 @@ bool TestPrinting::startCups(QString &why)
         why = QStringLiteral("cupsd started but opened no socket");
         return false;
     }
-    if (QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"),
-                          {"-p", "PDF", "-E", "-v", "cups-pdf:/", "-P", ppd}) != 0
-        || QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"), {"-d", "PDF"}) != 0) {
-        why = QStringLiteral("lpadmin could not add the PDF queue");
-        return false;
+    // A queue whose driver has margins and fits every page into them, as
+    // many printers are set up: the cups-pdf driver with an A4 printable area
+    // a quarter inch in from each edge.
+    const QString fitPpd = root + QStringLiteral("/fit.ppd");
+    QByteArray driver = readFile(ppd);
+    driver.replace("*ImageableArea A4/A4: \"0 0 595 842\"", "*ImageableArea A4/A4: \"18 18 577 824\"");
+    writeFile(fitPpd, driver);
+    const QList<QStringList> queues{
+        {"-p", "PDF", "-E", "-v", "cups-pdf:/", "-P", ppd},
+        {"-p", "LETTER", "-E", "-v", "cups-pdf:/", "-P", ppd, "-o", "PageSize=Letter"},
+        {"-p", "FIT", "-E", "-v", "cups-pdf:/", "-P", fitPpd, "-o", "fit-to-page-default=true", "-o",
+         "print-scaling-default=fit"},
+        {"-d", "PDF"}};
+    for (const QStringList &queue : queues) {
+        if (QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"), queue) != 0) {
+            why = QStringLiteral("lpadmin could not set up %1").arg(queue.join(' '));
+            return false;
+        }
     }
     return true;
 }
@@ -171,6 +257,18 @@ void TestPrinting::initTestCase()
         m_skipWhy = QStringLiteral("pdftoppm (poppler-utils) is not installed");
     else if (!startCups(m_skipWhy))
         qWarning("printing tests will be skipped: %s", qPrintable(m_skipWhy));
+}
+
+void TestPrinting::init()
+{
+    if (!m_skipWhy.isEmpty())
+        QSKIP(qPrintable(m_skipWhy));
+    // Each test starts with no correction stored and every queue taking jobs.
+    QFile::remove(RegistryStore().location());
+    for (const char *queue : {"PDF", "LETTER", "FIT"}) {
+        QProcess::execute(QStringLiteral("/usr/sbin/cupsenable"), {QLatin1String(queue)});
+        QProcess::execute(QStringLiteral("/usr/sbin/cupsaccept"), {QLatin1String(queue)});
+    }
 }
 
 void TestPrinting::cleanupTestCase()
@@ -187,39 +285,270 @@ void TestPrinting::stopCups()
 
 void TestPrinting::printButtonPrintsAtTrueSize()
 {
-    if (!m_skipWhy.isEmpty())
-        QSKIP(qPrintable(m_skipWhy));
     const QHash<QString, QDateTime> before = pdfTimes();
     Sleeve sleeve;
     MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Конверт отправлен на печать."));
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("Конверт отправлен на принтер «PDF», задание ")),
+             qPrintable(w.statusBar()->currentMessage()));
+    // The default printer's own paper, A4.
     checkPrintedSleeve(before);
+}
+
+void TestPrinting::batchPrintsAtTrueSize_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<double>("pageHeightMm");
+    QTest::newRow("A4 queue") << QStringList{"print", "PDF"} << 297.0;
+    QTest::newRow("Letter queue") << QStringList{"print", "LETTER"} << 279.4;
+    QTest::newRow("Letter queue, paper a4") << QStringList{"paper", "a4", "print", "LETTER"} << 297.0;
+    // Left to itself this queue shrinks an A4 page by 4 % into its margins.
+    QTest::newRow("queue that fits pages") << QStringList{"print", "FIT"} << 297.0;
 }
 
 void TestPrinting::batchPrintsAtTrueSize()
 {
-    if (!m_skipWhy.isEmpty())
-        QSKIP(qPrintable(m_skipWhy));
+    QFETCH(QStringList, steps);
+    QFETCH(double, pageHeightMm);
     const QHash<QString, QDateTime> before = pdfTimes();
-    const ProgramRun r = runBatch({"print", "PDF"});
-    QCOMPARE(r.exitCode, 0);
-    checkPrintedSleeve(before);
+    const ProgramRun r = runBatch(steps);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    checkPrintedSleeve(before, pageHeightMm);
+}
+
+void TestPrinting::printDialogsChoiceWins()
+{
+    const QHash<QString, QDateTime> before = pdfTimes();
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QSizeF offered;
+    ModalAnswers answers;
+    answers.then([&](QWidget *window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(window);
+        QVERIFY(dialog);
+        offered = dialog->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+        // The user picks the Letter printer in the dialog for this print.
+        QComboBox *printers = nullptr;
+        for (auto *box : dialog->findChildren<QComboBox *>())
+            if (box->findText("LETTER") >= 0)
+                printers = box;
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->findText("LETTER"));
+        dialog->accept();
+    });
+    w.findChild<QAction *>("N8")->trigger();
+    QVERIFY(answers.allGiven());
+    // The dialog offered the default printer's own paper; the printer chosen
+    // in it brought its own, Letter, and that is what printed.
+    QCOMPARE(offered.toSize(), QSize(210, 297));
+    checkPrintedSleeve(before, 279.4);
+}
+
+void TestPrinting::correctionMovesAndScalesThePrint()
+{
+    const double dx = 2.5, dy = 1.5, lx = 100.8, ly = 99.4;
+    QCOMPARE(runBatch({"correction", "PDF", "2.5", "1.5", "100.8", "99.4"}).exitCode, 0);
+    const QHash<QString, QDateTime> before = pdfTimes();
+    QCOMPARE(runBatch({"print", "PDF"}).exitCode, 0);
+    const SleeveMeasure got = printedSleeve(before);
+    // Every point goes to C + (p - C - D) * 100 / L, the cross C at the centre of the A4 page.
+    const SleeveMeasure plain = expectedSleeve(297);
+    SleeveMeasure want = plain;
+    want.flapsLeftMm = corrected(plain.flapsLeftMm, 105, dx, lx);
+    want.topMm = corrected(plain.topMm, 148.5, dy, ly);
+    want.flapsWidthMm = plain.flapsWidthMm * 100 / lx;
+    want.heightMm = plain.heightMm * 100 / ly;
+    const QString off = sleeveDifference(got, want, 0.2);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+
+    // Another printer and a PDF export never see it.
+    QHash<QString, QDateTime> letterBefore = pdfTimes();
+    QCOMPARE(runBatch({"print", "LETTER"}).exitCode, 0);
+    checkPrintedSleeve(letterBefore, 279.4);
+    QTemporaryDir dir;
+    QCOMPARE(runBatch({"paper", "printer", "render", dir.filePath("s.pdf")}).exitCode, 0);
+    const QString exported = sleeveDifference(measureSleevePdf(dir.filePath("s.pdf"), dir.path()), plain, 0.3);
+    QVERIFY2(exported.isEmpty(), qPrintable(exported));
+}
+
+void TestPrinting::calibrationPagesAsPrinted()
+{
+    // A page without the correction, a correction stored, the page with it,
+    // all from the window.
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    CalibrationWindow *calibration = w.calibrationWindow();
+    w.findChild<QAction *>("PrinterCalibration")->trigger();
+    QVERIFY(calibration->isVisible());
+    QCOMPARE(calibration->printer(), QStringLiteral("PDF"));
+    QTemporaryDir dir;
+    QHash<QString, QDateTime> before = pdfTimes();
+    QTest::mouseClick(findControl<QPushButton>(calibration, "printPage"), Qt::LeftButton);
+    QString pdf = waitForJobPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    CalibrationMeasure m = measureCalibrationPdf(pdf, dir.path());
+    QFile::remove(pdf);
+    QVERIFY(m.ok);
+    QVERIFY2(qAbs(m.crossMm.x() - 105) < 0.2 && qAbs(m.crossMm.y() - 148.5) < 0.2,
+             qPrintable(QStringLiteral("%1, %2").arg(m.crossMm.x()).arg(m.crossMm.y())));
+    QVERIFY2(qAbs(m.acrossMm - 100) < 0.2 && qAbs(m.downMm - 100) < 0.2,
+             qPrintable(QStringLiteral("%1, %2").arg(m.acrossMm).arg(m.downMm)));
+
+    // What the user measured on a printer that is off by that much.
+    const struct {
+        const char *field;
+        const char *typed;
+    } entered[] = {{"dx", "2.5"}, {"dy", "-1.5"}, {"lx", "100.8"}, {"ly", "99.4"}};
+    for (const auto &e : entered) {
+        auto *box = findControl<QDoubleSpinBox>(calibration, e.field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(e.typed).replace('.', box->locale().decimalPoint()));
+    }
+    QTest::mouseClick(findControl<QPushButton>(calibration, "save"), Qt::LeftButton);
+    const auto stored = RegistryStore().printerCorrections();
+    QCOMPARE(stored.value("PDF"), (PrinterCorrection{2.5, -1.5, 100.8, 99.4}));
+
+    before = pdfTimes();
+    QTest::mouseClick(findControl<QPushButton>(calibration, "printCheck"), Qt::LeftButton);
+    pdf = waitForJobPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    m = measureCalibrationPdf(pdf, dir.path());
+    QFile::remove(pdf);
+    QVERIFY(m.ok);
+    // The cross drawn where the printer's shift brings it back to the centre.
+    QVERIFY2(qAbs(m.crossMm.x() - (105 - 2.5 * 100 / 100.8)) < 0.2
+                 && qAbs(m.crossMm.y() - (148.5 + 1.5 * 100 / 99.4)) < 0.2,
+             qPrintable(QStringLiteral("%1, %2").arg(m.crossMm.x()).arg(m.crossMm.y())));
+    QVERIFY2(qAbs(m.acrossMm - 100 * 100 / 100.8) < 0.2 && qAbs(m.downMm - 100 * 100 / 99.4) < 0.2,
+             qPrintable(QStringLiteral("%1, %2").arg(m.acrossMm).arg(m.downMm)));
+
+    // "Сбросить" removes it.
+    QTest::mouseClick(findControl<QPushButton>(calibration, "reset"), Qt::LeftButton);
+    QVERIFY(RegistryStore().printerCorrections().isEmpty());
+    calibration->closeWindow();
+}
+
+void TestPrinting::refusedAndStoppedQueuesSayWhy()
+{
+    QProcess::execute(QStringLiteral("/usr/sbin/cupsreject"), {"-r", "out of paper", "LETTER"});
+    ProgramRun r = runBatch({"print", "LETTER"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err).trimmed(),
+             QStringLiteral("tarnisol-batch: step 1 (print): Принтер «LETTER» не принимает задания: out of paper."));
+
+    // The default printer stopped: the window says so, and nothing waits in the queue.
+    QProcess::execute(QStringLiteral("/usr/sbin/cupsdisable"), {"-r", "paper jam", "PDF"});
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    const QString status = w.statusBar()->currentMessage();
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown, QStringList{"Принтер «PDF» остановлен (paper jam): задание не отправлено."});
+    QCOMPARE(w.statusBar()->currentMessage(), status);
+    QVERIFY(queueIdle());
+    r = runBatch({"calibration-print"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("«PDF» остановлен"), r.err.constData());
+}
+
+// The first page of a PDF at 100 dpi in grey.
+QImage pageImage(const QString &pdf, const QString &dir)
+{
+    const QString base = QDir(dir).filePath(QFileInfo(pdf).completeBaseName());
+    QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "100", "-gray", "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+void TestPrinting::landscapePageTurnedOntoThePaper()
+{
+    // A layout that lies landscape: the envelope's upper part, wider than tall.
+    static const Layout wide = [] {
+        Layout l = Layouts::envelope();
+        l.orientation = QPageLayout::Landscape;
+        return l;
+    }();
+    Sleeve sleeve;
+    sleeve.startLayout(wide);
+    SelectRange(sleeve.sheet(), 1, 1, 7, 20);
+    sleeve.sheet().PrintAreaFromSelection();
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    QCOMPARE(page.layout.orientation(), QPageLayout::Landscape);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("exported.pdf");
+    exportSheetPdf(sleeve.sheet(), exported, page);
+
+    const QHash<QString, QDateTime> before = pdfTimes();
+    PrintJob::printSleeve(sleeve, "PDF", QPageSize(QPageSize::A4), RegistryStore());
+    const QString printed = waitForJobPdf(before);
+    QVERIFY2(!printed.isEmpty(), "no PDF came out of the queue");
+    auto removePrinted = qScopeGuard([&] { QFile::remove(printed); });
+    // The paper as it fed, portrait, holds the exported page turned a quarter clockwise.
+    const QImage paper = pageImage(printed, dir.path());
+    const QImage turned = pageImage(exported, dir.path()).transformed(QTransform().rotate(90));
+    QCOMPARE(paper.size(), turned.size());
+    // Every dark pixel of either has a dark one within a pixel or two in the other.
+    const auto darkNear = [](const QImage &image, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && qGray(image.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    int dark = 0, differing = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x) {
+            const bool onPaper = qGray(paper.pixel(x, y)) < 128, turnedDark = qGray(turned.pixel(x, y)) < 128;
+            dark += onPaper || turnedDark;
+            differing += (onPaper && !darkNear(turned, x, y)) || (turnedDark && !darkNear(paper, x, y));
+        }
+    QVERIFY(dark > 1000);
+    QVERIFY2(differing < dark / 100, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(dark)));
+}
+
+void TestPrinting::dvdBoxOnLetterAtTrueSize()
+{
+    // 273 x 183 mm, landscape: on Letter it has 3 mm to spare, turned onto the
+    // paper as it feeds, its top-left corner 0.1 inch from the paper's top and right.
+    const QHash<QString, QDateTime> before = pdfTimes();
+    const ProgramRun r = runBatch({"layout", "dvd", "print", "LETTER"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString pdf = waitForJobPdf(before);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
+    QTemporaryDir dir;
+    const PageLines lines = findLinesOnPdf(pdf, dir.path(), 150);
+    QVERIFY(lines.ok);
+    QVERIFY(qAbs(lines.pageMm.width() - 215.9) < 0.2 && qAbs(lines.pageMm.height() - 279.4) < 0.2);
+    QLineF longest, widest;
+    for (const QLineF &l : lines.down)
+        if (l.length() > longest.length())
+            longest = l;
+    for (const QLineF &l : lines.across)
+        if (l.length() > widest.length())
+            widest = l;
+    QVERIFY2(qAbs(longest.length() - 273) < 0.3, qPrintable(QString::number(longest.length())));
+    QVERIFY2(qAbs(widest.length() - 183) < 0.3, qPrintable(QString::number(widest.length())));
+    QVERIFY2(qAbs(std::min(longest.y1(), longest.y2()) - 2.54) < 0.3, qPrintable(QString::number(longest.y1())));
 }
 
 void TestPrinting::unknownPrinterIsAnError()
 {
     const ProgramRun r = runBatch({"print", "NoSuchPrinter"});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.err.startsWith("tarnisol-batch: step 1 (print): "));
+    QCOMPARE(QString::fromUtf8(r.err).trimmed(),
+             QStringLiteral("tarnisol-batch: step 1 (print): Принтер «NoSuchPrinter» не найден."));
 }
 
 void TestPrinting::earlierPdfOfTheSameNameIsNotTaken()
 {
-    if (!m_skipWhy.isEmpty())
-        QSKIP(qPrintable(m_skipWhy));
     // The first job of a print system started afresh: the file an earlier
     // run of this test wrote for its own first job, of the same number and title.
     QString why;
@@ -237,7 +566,7 @@ void TestPrinting::earlierPdfOfTheSameNameIsNotTaken()
     QVERIFY(before.contains(QFileInfo(first).fileName()));
     QCOMPARE(runBatch({"print", "PDF"}).exitCode, 0);
     QString name;
-    checkPrintedSleeve(before, &name);
+    checkPrintedSleeve(before, 297, &name);
     QCOMPARE(name, QFileInfo(first).fileName());
 }
 

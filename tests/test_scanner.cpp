@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "app/updownarrows.h"
 
+#include <QSignalSpy>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -301,6 +302,7 @@ void ScannerTest::transfer_data()
     QTest::addColumn<bool>("both");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("leftOut"); // lines meant to go in that found no place
 
     const int m = 52;
     const QStringList empty(2 * m, QString());
@@ -319,26 +321,26 @@ void ScannerTest::transfer_data()
     const QStringList oneAt9 = put(empty, 9, {"old"});
 
     QTest::newRow("append after (0, M-1) goes to (1, 0)")
-        << firstColumn << 3 << true << true << false << QList<int>() << put(firstColumn, m, lines(0, 3));
+        << firstColumn << 3 << true << true << false << QList<int>() << put(firstColumn, m, lines(0, 3)) << 0;
     QTest::newRow("append in the first column stays there")
-        << oneAt9 << 60 << true << true << false << QList<int>() << put(oneAt9, 10, lines(0, m - 10));
+        << oneAt9 << 60 << true << true << false << QList<int>() << put(oneAt9, 10, lines(0, m - 10)) << 18;
     QTest::newRow("append with both columns goes on")
-        << oneAt9 << 60 << true << true << true << QList<int>() << put(oneAt9, 10, lines(0, 60));
+        << oneAt9 << 60 << true << true << true << QList<int>() << put(oneAt9, 10, lines(0, 60)) << 0;
     QTest::newRow("replace with both columns, more than 2M lines")
-        << firstColumn << 2 * m + 5 << true << false << true << QList<int>() << lines(0, 2 * m);
+        << firstColumn << 2 * m + 5 << true << false << true << QList<int>() << lines(0, 2 * m) << 5;
     QTest::newRow("replace in one column empties the other")
         << put(empty, m + 3, {"old"}) << 2 * m << true << false << false << QList<int>()
-        << put(empty, 0, lines(0, m));
+        << put(empty, 0, lines(0, m)) << 52;
     QTest::newRow("replace, lines 0 and 3 selected")
         << firstColumn << 6 << false << false << false << QList<int>{0, 3}
-        << put(put(empty, 0, {"L0"}), 3, {"L3"});
+        << put(put(empty, 0, {"L0"}), 3, {"L3"}) << 0;
     QTest::newRow("append, line 1 selected, line 0 keeps its place")
-        << oneAt9 << 3 << false << true << false << QList<int>{1} << put(oneAt9, 11, {"L1"});
+        << oneAt9 << 3 << false << true << false << QList<int>{1} << put(oneAt9, 11, {"L1"}) << 0;
     QTest::newRow("no lines in replace mode change nothing")
-        << oneAt9 << 0 << true << false << false << QList<int>() << oneAt9;
+        << oneAt9 << 0 << true << false << false << QList<int>() << oneAt9 << 0;
     QTest::newRow("append to a full list changes nothing")
         << put(empty, 2 * m - 1, {"old"}) << 4 << true << true << true << QList<int>()
-        << put(empty, 2 * m - 1, {"old"});
+        << put(empty, 2 * m - 1, {"old"}) << 4;
 }
 
 void ScannerTest::transfer()
@@ -362,8 +364,13 @@ void ScannerTest::transfer()
     options.append = append;
     options.bothColumns = both;
     options.selected = QSet<int>(selected.begin(), selected.end());
+    QSignalSpy told(&grid, &ListEditorModel::namesLeftOut);
     transferScanLines(grid, lines, lineCount, options);
     QCOMPARE(grid.entries(), expected);
+    QFETCH(int, leftOut);
+    QCOMPARE(told.size(), leftOut > 0 ? 1 : 0);
+    if (leftOut > 0)
+        QCOMPARE(told[0][0].toInt(), leftOut);
 }
 
 void ScannerTest::counterText()

@@ -2,8 +2,10 @@
 // ".tnl" documents with the program on a freedesktop desktop, and the window's
 // place and button states.
 
+#include "printing/paper.h"
 #include "settings/desktopfiles.h"
 #include "settings/fileassociation.h"
+#include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleeveerror.h"
@@ -15,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
@@ -60,6 +64,8 @@ class SettingsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void oneSettingsFolder_data();
+    void oneSettingsFolder();
     void initTestCase();
     void init();
     void cleanup();
@@ -75,6 +81,7 @@ private slots:
     void cancelWritesNothing();
     void storedTemplateOfWrongType();
     void fitSwitchStoredAndFollowedAtOnce();
+    void paperChoiceStored();
     void storedFitOfWrongValue_data();
     void storedFitOfWrongValue();
 
@@ -111,6 +118,9 @@ private:
 
 void SettingsTest::initTestCase()
 {
+    // A run that only says where the settings go (oneSettingsFolder) keeps the folder it was given.
+    if (qEnvironmentVariableIsSet("TARNISOL_SETTINGS_FOLDER_CHILD"))
+        return;
     isolateSettings();
     // The store keeps the place it was given first; the association follows
     // the XDG folders each test sets.
@@ -393,6 +403,33 @@ void SettingsTest::fitSwitchStoredAndFollowedAtOnce()
     QVERIFY(RegistryStore().fitText());
 }
 
+void SettingsTest::paperChoiceStored()
+{
+    m_program = std::make_unique<Program>();
+    {
+        Program &p = *m_program;
+        p.openSettings();
+        auto *paper = p.control<QComboBox>("paper");
+        QCOMPARE(p.control<QLabel>("paperLabel")->text(), QStringLiteral("Бумага"));
+        QCOMPARE(paper->currentText(), QStringLiteral("Как у принтера"));
+        QCOMPARE(paper->count(), 3);
+        QVERIFY(p.window().rect().contains(paper->geometry()));
+        // Chosen from the keyboard: two steps down to "Letter", then "ОК".
+        paper->setFocus();
+        QTest::keyClick(paper, Qt::Key_Down);
+        QTest::keyClick(paper, Qt::Key_Down);
+        QCOMPARE(paper->currentText(), QStringLiteral("Letter"));
+        p.click("ok");
+        QCOMPARE(QSettings(m_storePath, QSettings::IniFormat).value(RegistryStore::PaperKey).toString(),
+                 QStringLiteral("letter"));
+        // Exports and prints take it from there.
+        QCOMPARE(choosePaper(storedPaperChoice(RegistryStore())).id(), QPageSize::Letter);
+    }
+    m_program = std::make_unique<Program>();
+    m_program->openSettings();
+    QCOMPARE(m_program->control<QComboBox>("paper")->currentText(), QStringLiteral("Letter"));
+}
+
 void SettingsTest::storedFitOfWrongValue_data()
 {
     QTest::addColumn<QVariant>("value");
@@ -647,6 +684,42 @@ void SettingsTest::desktopEntryPassesValidation()
     QVERIFY(validate.waitForFinished(60000));
     const QByteArray output = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && output.trimmed().isEmpty(), output.constData());
+}
+
+void SettingsTest::oneSettingsFolder_data()
+{
+    QTest::addColumn<QByteArray>("oldFile"); // in the doubled folder of earlier installed runs
+    QTest::newRow("first run") << QByteArray();
+    QTest::newRow("a file in the old folder") << QByteArray("[Size F1]\r\nWidth=700\r\n");
+}
+
+// Run from the build tree, as this test is, the program keeps tarnisol.ini
+// where the store is, never beside itself. The place is settled once a run,
+// so a run of this test program of its own, given the folder, says where.
+void SettingsTest::oneSettingsFolder()
+{
+    if (qEnvironmentVariableIsSet("TARNISOL_SETTINGS_FOLDER_CHILD")) {
+        qputenv("XDG_CONFIG_HOME", qgetenv("TARNISOL_SETTINGS_FOLDER_CHILD"));
+        std::printf("%s\n%s\n", qPrintable(IniFile::defaultPath()), qPrintable(RegistryStore().location()));
+        return;
+    }
+    QFETCH(QByteArray, oldFile);
+    QTemporaryDir config;
+    const QString old = config.filePath("Tarnisol/Tarnisol/tarnisol.ini");
+    if (!oldFile.isNull())
+        writeFile(old, oldFile);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNISOL_SETTINGS_FOLDER_CHILD", config.path());
+    const ProgramRun r = runProgram(QCoreApplication::applicationFilePath(), {"oneSettingsFolder:first run"}, env);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QStringList places = QString::fromUtf8(r.out).split('\n').filter("Tarnisol");
+    QCOMPARE(places, (QStringList{config.filePath("Tarnisol/tarnisol.ini"), config.filePath("Tarnisol/Tarnisol.ini")}));
+    QVERIFY(!QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath("tarnisol.ini")));
+    if (!oldFile.isNull()) {
+        // Read once and written at the new place; the old file stays.
+        QCOMPARE(readFile(places[0]), oldFile);
+        QCOMPARE(readFile(old), oldFile);
+    }
 }
 
 QTEST_MAIN(SettingsTest)

@@ -243,3 +243,108 @@ SleeveMeasure measureSleevePdf(const QString &pdf, const QString &workDir)
     m.ok = bestWidth > 0;
     return m;
 }
+
+namespace {
+
+// Dark runs of at least `minPx` along every row (or column), joined across
+// neighbouring rows into lines: (position across, start, end) in pixels.
+QVector<QLineF> longRuns(const QImage &image, bool horizontal, int minPx)
+{
+    struct Run {
+        int start, end;
+        double acrossSum;
+        int rows, lastRow;
+    };
+    QVector<Run> open, done;
+    const int rows = horizontal ? image.height() : image.width();
+    const int length = horizontal ? image.width() : image.height();
+    for (int r = 0; r < rows; ++r) {
+        int start = -1;
+        for (int i = 0; i <= length; ++i) {
+            const bool dark = i < length && qGray(horizontal ? image.pixel(i, r) : image.pixel(r, i)) < 128;
+            if (dark && start < 0)
+                start = i;
+            if (!dark && start >= 0) {
+                if (i - start >= minPx) {
+                    bool joined = false;
+                    for (Run &run : open)
+                        if (run.lastRow == r - 1 && qAbs(run.start - start) <= 3 && qAbs(run.end - i) <= 3) {
+                            run.acrossSum += r;
+                            ++run.rows;
+                            run.lastRow = r;
+                            joined = true;
+                            break;
+                        }
+                    if (!joined)
+                        open.append({start, i, double(r), 1, r});
+                }
+                start = -1;
+            }
+        }
+        for (int k = open.size() - 1; k >= 0; --k)
+            if (open[k].lastRow < r) {
+                done.append(open[k]);
+                open.remove(k);
+            }
+    }
+    done += open;
+    QVector<QLineF> lines;
+    for (const Run &run : done) {
+        const double across = run.acrossSum / run.rows + 0.5;
+        lines.append(horizontal ? QLineF(run.start, across, run.end, across) : QLineF(across, run.start, across, run.end));
+    }
+    return lines;
+}
+
+} // namespace
+
+PageLines findLinesOnPdf(const QString &pdf, const QString &workDir, double minLengthMm)
+{
+    PageLines found;
+    // Fine enough for a tenth of a millimetre, within Qt's limit for one picture.
+    const double dpi = 400, mm = 25.4 / dpi;
+    const QString base = QDir(workDir).filePath(QStringLiteral("lines"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {"-r", "400", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, base}) != 0)
+        return found;
+    const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    if (page.isNull())
+        return found;
+    found.pageMm = QSizeF(page.width(), page.height()) * mm;
+    const int minPx = int(minLengthMm / mm);
+    const QTransform toMm = QTransform::fromScale(mm, mm);
+    for (const QLineF &line : longRuns(page, true, minPx))
+        found.across.append(toMm.map(line));
+    for (const QLineF &line : longRuns(page, false, minPx))
+        found.down.append(toMm.map(line));
+    found.ok = true;
+    return found;
+}
+
+CalibrationMeasure measureCalibrationPdf(const QString &pdf, const QString &workDir)
+{
+    CalibrationMeasure m;
+    const PageLines lines = findLinesOnPdf(pdf, workDir, 20);
+    if (!lines.ok)
+        return m;
+    m.pageMm = lines.pageMm;
+    // The cross's arms are 30 mm long, the measuring lines 100 mm; a line's
+    // run reaches half an end mark's width past the mark's middle.
+    const double markWidth = 0.25;
+    const auto pick = [](const QVector<QLineF> &all, double from, double to) {
+        QVector<QLineF> picked;
+        for (const QLineF &l : all)
+            if (l.length() >= from && l.length() <= to)
+                picked << l;
+        return picked;
+    };
+    const QVector<QLineF> crossAcross = pick(lines.across, 25, 40), crossDown = pick(lines.down, 25, 40);
+    const QVector<QLineF> across = pick(lines.across, 85, 120), down = pick(lines.down, 85, 120);
+    if (crossAcross.size() != 1 || crossDown.size() != 1 || across.size() != 1 || down.size() != 1)
+        return m;
+    m.crossMm = QPointF(crossDown[0].x1(), crossAcross[0].y1());
+    m.acrossMm = across[0].length() - markWidth;
+    m.downMm = down[0].length() - markWidth;
+    m.ok = true;
+    return m;
+}

@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QLineF>
 #include <QSize>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -129,3 +131,25 @@ struct SleeveMeasure {
     double topMm = 0;
 };
 SleeveMeasure measureSleevePdf(const QString &pdf, const QString &workDir);
+
+// The straight lines of at least `minLengthMm` found on the first page of a
+// PDF rendered at 400 dpi, in millimetres from the page's top-left corner:
+// each line's middle across its width, from end to end along its length.
+struct PageLines {
+    bool ok = false;
+    QSizeF pageMm;
+    QVector<QLineF> across; // horizontal
+    QVector<QLineF> down;   // vertical
+};
+PageLines findLinesOnPdf(const QString &pdf, const QString &workDir, double minLengthMm);
+
+// The calibration page as it came out: where the cross's centre is and how
+// long the two measuring lines are between the middles of their end marks.
+struct CalibrationMeasure {
+    bool ok = false;
+    QSizeF pageMm;
+    QPointF crossMm;
+    double acrossMm = 0;
+    double downMm = 0;
+};
+CalibrationMeasure measureCalibrationPdf(const QString &pdf, const QString &workDir);

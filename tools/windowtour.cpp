@@ -1,6 +1,7 @@
 #include "windowtour.h"
 
 #include "app/aboutwindow.h"
+#include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
 #include "app/listeditorwindow.h"
@@ -68,6 +69,8 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
                visit);
     visitModal(QStringLiteral("save-dialog"), [&] { window.findChild<QAction *>(QStringLiteral("N5"))->trigger(); },
                visit);
+    visitModal(QStringLiteral("picture-dialog"),
+               [&] { window.findChild<QAction *>(QStringLiteral("PictureFromFile"))->trigger(); }, visit);
     visitModal(QStringLiteral("format-dialog"), [&] { window.formatCells(); }, visit);
     visitModal(QStringLiteral("print-preview"), [&] { window.printPreview(); }, visit);
 
@@ -99,6 +102,9 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     window.showSettings();
     visitShown(QStringLiteral("settings"), window.settingsWindow(), visit);
     window.settingsWindow()->cancel();
+    window.showCalibration();
+    visitShown(QStringLiteral("calibration"), window.calibrationWindow(), visit);
+    window.calibrationWindow()->closeWindow();
     window.showAbout();
     visitShown(QStringLiteral("about"), window.aboutWindow(), visit);
     window.aboutWindow()->closeWindow();

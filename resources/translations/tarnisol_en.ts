@@ -86,6 +86,146 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>CalibrationPage</name>
+    <message>
+        <source>100 мм</source>
+        <translation>100 mm</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3 мм)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+    <message>
+        <source>Проверка калибровки принтера «%1»</source>
+        <translation>Checking the calibration of printer “%1”</translation>
+    </message>
+    <message>
+        <source>Калибровка принтера «%1»</source>
+        <translation>Calibration of printer “%1”</translation>
+    </message>
+    <message>
+        <source>Проверка калибровки принтера</source>
+        <translation>Checking the printer calibration</translation>
+    </message>
+    <message>
+        <source>Калибровка принтера</source>
+        <translation>Printer calibration</translation>
+    </message>
+    <message>
+        <source>Страница напечатана с поправкой, на бумаге %1. Центр креста должен быть ровно в %2 мм от левого края листа и в %3 мм от верхнего, а обе линии «100 мм» — длиной ровно 100 мм. Если это не так, напечатайте страницу без поправки и измерьте заново.</source>
+        <translation>This page was printed with the correction, on %1 paper. The centre of the cross should be exactly %2 mm from the left edge of the sheet and %3 mm from the top edge, and both “100 mm” lines exactly 100 mm long. If they are not, print the page without the correction and measure again.</translation>
+    </message>
+    <message>
+        <source>Страница напечатана без поправки, в масштабе 100 %, на бумаге %1.
+1. Измерьте линейкой, насколько центр креста оказался правее %2 мм от левого края листа и ниже %3 мм от верхнего края (левее или выше — число со знаком минус).
+2. Измерьте длину горизонтальной и вертикальной линий «100 мм» между их засечками.
+3. Введите эти четыре числа (в миллиметрах, с десятыми) в окне «Калибровка принтера» и нажмите «Сохранить». Следующие печати на этом принтере будут исправлены.</source>
+        <translation>This page was printed without correction, at 100 %, on %1 paper.
+1. With a ruler, measure how far the centre of the cross lies right of %2 mm from the left edge of the sheet and below %3 mm from the top edge (left or above: a negative number).
+2. Measure the length of the horizontal and the vertical “100 mm” line between their end marks.
+3. Enter these four numbers (in millimetres, with tenths) in the “Printer calibration” window and press “Save”. Later prints on this printer will be corrected.</translation>
+    </message>
+    <message>
+        <source>Не удалось нарисовать страницу калибровки.</source>
+        <translation>Could not draw the calibration page.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationWindow</name>
+    <message>
+        <source>Калибровка принтера</source>
+        <translation>Printer calibration</translation>
+    </message>
+    <message>
+        <source>Принтер:</source>
+        <translation>Printer:</translation>
+    </message>
+    <message>
+        <source>Принтер</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>1. Напечатайте страницу калибровки (без поправки). 2. Измерьте на ней крест и обе линии по 100 мм и введите, что получилось. 3. Сохраните и проверьте страницей с поправкой.</source>
+        <translation>1. Print the calibration page (without correction). 2. Measure the cross and both 100 mm lines on it and enter what you found. 3. Save, and check with the page printed with the correction.</translation>
+    </message>
+    <message>
+        <source>Напечатать страницу калибровки</source>
+        <translation>Print the calibration page</translation>
+    </message>
+    <message>
+        <source>Измерено на странице, мм</source>
+        <translation>Measured on the page, mm</translation>
+    </message>
+    <message>
+        <source>Крест правее на</source>
+        <translation>Cross right by</translation>
+    </message>
+    <message>
+        <source>Крест правее на, мм</source>
+        <translation>Cross right by, mm</translation>
+    </message>
+    <message>
+        <source>Крест ниже на</source>
+        <translation>Cross down by</translation>
+    </message>
+    <message>
+        <source>Крест ниже на, мм</source>
+        <translation>Cross down by, mm</translation>
+    </message>
+    <message>
+        <source>Линия поперёк</source>
+        <translation>Line across</translation>
+    </message>
+    <message>
+        <source>Линия поперёк, мм</source>
+        <translation>Line across, mm</translation>
+    </message>
+    <message>
+        <source>Линия вдоль</source>
+        <translation>Line down</translation>
+    </message>
+    <message>
+        <source>Линия вдоль, мм</source>
+        <translation>Line down, mm</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Напечатать с поправкой</source>
+        <translation>Print with the correction</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранена поправка: правее %1, ниже %2, линии %3 и %4 мм.</source>
+        <translation>Stored correction: right %1, down %2, lines %3 and %4 mm.</translation>
+    </message>
+    <message>
+        <source>Поправки для этого принтера нет.</source>
+        <translation>There is no correction for this printer.</translation>
+    </message>
+    <message>
+        <source>Поправка для принтера «%1» сохранена.</source>
+        <translation>The correction for printer “%1” has been saved.</translation>
+    </message>
+    <message>
+        <source>Поправка для принтера «%1» удалена.</source>
+        <translation>The correction for printer “%1” has been removed.</translation>
+    </message>
+    <message>
+        <source>Страница отправлена на принтер «%1», задание %2.</source>
+        <translation>The page has been sent to printer “%1”, job %2.</translation>
+    </message>
+</context>
+<context>
     <name>ClearListDialog</name>
     <message>
         <source>Очистка</source>
@@ -647,6 +787,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>HelpPage</name>
+    <message>
+        <source>Страница справки не найдена: её нет ни в «%1», ни в папке данных установленной программы.</source>
+        <translation>The help page was not found: it is neither in “%1” nor in the data folder of the installed program.</translation>
+    </message>
+    <message>
+        <source>Страница справки не открыта: в системе нет программы, которая показывает HTML-страницы (браузера). Откройте в браузере файл «%1».</source>
+        <translation>The help page was not opened: there is no program on the system that shows HTML pages (a web browser). Open the file “%1” in a browser.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>файл не читается</source>
@@ -810,7 +961,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>  Экспорт</source>
-        <translation>  Export</translation>
+        <translation>Import and export</translation>
     </message>
     <message>
         <source>Сервис</source>
@@ -887,14 +1038,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Ошибка</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>Принтер не найден: печать невозможна.</source>
-        <translation>No printer found: cannot print.</translation>
-    </message>
-    <message>
-        <source>Конверт отправлен на печать.</source>
-        <translation>The sleeve has been sent to the printer.</translation>
     </message>
     <message>
         <source>Предварительный просмотр</source>
@@ -1020,6 +1163,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Больше не спрашивать</source>
         <translation>Do not ask again</translation>
     </message>
+    <message>
+        <source>Калибровка принтера...</source>
+        <translation>Printer calibration...</translation>
+    </message>
+    <message>
+        <source>Конверт отправлен на принтер «%1», задание %2.</source>
+        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1030,6 +1181,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Остановить</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>Paper</name>
+    <message>
+        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1287,71 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>PrintJob</name>
+    <message>
+        <source>Не удалось нарисовать страницу для принтера «%1».</source>
+        <translation>Could not draw the page for printer “%1”.</translation>
+    </message>
+    <message>
+        <source>Конверт</source>
+        <translation>Sleeve</translation>
+    </message>
+    <message>
+        <source>Калибровка принтера</source>
+        <translation>Printer calibration</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSystem</name>
+    <message>
+        <source>Принтер «%1» не принимает задания.</source>
+        <translation>Printer “%1” does not accept jobs.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» не принимает задания: %2.</source>
+        <translation>Printer “%1” does not accept jobs: %2.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» остановлен: задание не отправлено.</source>
+        <translation>Printer “%1” is stopped: the job was not sent.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» остановлен (%2): задание не отправлено.</source>
+        <translation>Printer “%1” is stopped (%2): the job was not sent.</translation>
+    </message>
+    <message>
+        <source>Принтер не найден: в системе нет принтера по умолчанию.</source>
+        <translation>No printer found: the system has no default printer.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» не найден.</source>
+        <translation>Printer “%1” not found.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» отказался от задания: %2.</source>
+        <translation>Printer “%1” refused the job: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось отправить задание на принтер «%1»: %2.</source>
+        <translation>Could not send the job to printer “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Принтер не найден: в системе нет ни одного принтера.</source>
+        <translation>No printer found: the system has no printer at all.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterCorrection</name>
+    <message>
+        <source>Сдвиг должен быть от -%1 до %1 мм.</source>
+        <translation>A shift must lie between -%1 and %1 mm.</translation>
+    </message>
+    <message>
+        <source>Длина линии должна быть от %1 до %2 мм.</source>
+        <translation>A line length must lie between %1 and %2 mm.</translation>
+    </message>
+</context>
+<context>
     <name>RegistryStore</name>
     <message>
         <source>Хранилище настроек «%1» повреждено.</source>
@@ -1149,6 +1372,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Хранилище настроек «%1» не прочитано: %2.</source>
         <translation>The settings store “%1” was not read: %2.</translation>
+    </message>
+    <message>
+        <source>Поправка принтера «%1» в хранилище настроек повреждена: «%2».</source>
+        <translation>The correction of printer “%1” in the settings store is damaged: “%2”.</translation>
     </message>
 </context>
 <context>
@@ -1301,7 +1528,7 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
     <message>
         <source>Как в системе</source>
-        <translation>As the system</translation>
+        <translation>System default</translation>
     </message>
     <message>
         <source>Язык интерфейса сменится при следующем запуске программы.</source>
@@ -1314,6 +1541,18 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Спрашивать, увеличить ли число строк под длинный список</source>
         <translation>Ask whether to increase the row count for a long list</translation>
+    </message>
+    <message>
+        <source>Бумага</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>На какой бумаге печатать и экспортировать в PDF; конверт всегда сохраняет свой размер</source>
+        <translation>The paper to print and export to PDF on; the sleeve always keeps its size</translation>
+    </message>
+    <message>
+        <source>Как у принтера</source>
+        <translation>As the printer</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1628,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>В «%1» нет ни одной страницы.</source>
         <translation>“%1” has no page.</translation>
     </message>
+    <message>
+        <source>Не удалось нарисовать конверт в PDF.</source>
+        <translation>Could not draw the sleeve into a PDF.</translation>
+    </message>
 </context>
 <context>
     <name>SheetLayout</name>
@@ -1434,21 +1677,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>она не читается (%1)</source>
         <translation>it cannot be read (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>SheetPrinter</name>
-    <message>
-        <source>Не удалось начать печать на принтере «%1».</source>
-        <translation>Cannot start printing on the printer “%1”.</translation>
-    </message>
-    <message>
-        <source>Принтер не найден: в системе нет принтера по умолчанию.</source>
-        <translation>No printer found: the system has no default printer.</translation>
-    </message>
-    <message>
-        <source>Принтер «%1» не найден.</source>
-        <translation>The printer “%1” was not found.</translation>
     </message>
 </context>
 <context>

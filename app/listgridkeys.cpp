@@ -1,0 +1,73 @@
+#include "app/listgridkeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// Tab, Shift+Tab (Backtab), with or without Ctrl: +1 forward, -1 back, 0 for any other key.
+int tabDirection(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+        return -1;
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+ListGridKeys::ListGridKeys(QTableView *grid) : QStyledItemDelegate(grid), m_grid(grid)
+{
+    // Qt's views move from cell to cell with Tab unless told otherwise.
+    grid->setTabKeyNavigation(false);
+    grid->setItemDelegate(this);
+    grid->installEventFilter(this);
+}
+
+void ListGridKeys::leaveGrid(bool forward)
+{
+    // The next control in the window's tab order that takes the focus by Tab.
+    QWidget *next = m_grid;
+    for (;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (!next || next == m_grid)
+            return;
+        if (m_grid->isAncestorOf(next) || next->window() != m_grid->window())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            break;
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool ListGridKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid itself is watched for its keys only; the delegate's own
+    // handling is for the cell editors.
+    if (event->type() != QEvent::KeyPress)
+        return watched == m_grid ? false : QStyledItemDelegate::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (const int direction = tabDirection(key)) {
+        // From a cell editor: its text goes into the grid first.
+        if (auto *editor = qobject_cast<QWidget *>(watched); editor && watched != m_grid) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        leaveGrid(direction > 0);
+        return true;
+    }
+    if (watched == m_grid && key->matches(QKeySequence::Paste) && m_grid->currentIndex().isValid()) {
+        m_grid->edit(m_grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (editor && m_grid->isAncestorOf(editor)) {
+            editor->selectAll();
+            editor->paste();
+            return true;
+        }
+    }
+    return watched == m_grid ? false : QStyledItemDelegate::eventFilter(watched, event);
+}

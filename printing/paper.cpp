@@ -1,0 +1,56 @@
+#include "printing/paper.h"
+
+#include "printing/printsystem.h"
+#include "settings/registrystore.h"
+
+#include <QLocale>
+
+namespace {
+
+const std::pair<PaperChoice, const char *> ChoiceNames[] = {
+    {PaperChoice::Printer, "printer"}, {PaperChoice::A4, "a4"}, {PaperChoice::Letter, "letter"}};
+
+} // namespace
+
+QString paperChoiceName(PaperChoice choice)
+{
+    for (const auto &[known, name] : ChoiceNames)
+        if (known == choice)
+            return QString::fromLatin1(name);
+    return {};
+}
+
+std::optional<PaperChoice> paperChoiceFromName(const QString &name)
+{
+    for (const auto &[choice, known] : ChoiceNames)
+        if (name == QLatin1String(known))
+            return choice;
+    return std::nullopt;
+}
+
+PaperChoice storedPaperChoice(const RegistryStore &store)
+{
+    return paperChoiceFromName(store.paper()).value_or(PaperChoice::Printer);
+}
+
+QPageSize localePaper()
+{
+    // The C locale counts as metric: most of the world, and the Russian users
+    // first of all, print on A4.
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                         : QPageSize::A4);
+}
+
+QPageSize choosePaper(PaperChoice choice, const QString &printer)
+{
+    switch (choice) {
+    case PaperChoice::A4:
+        return QPageSize(QPageSize::A4);
+    case PaperChoice::Letter:
+        return QPageSize(QPageSize::Letter);
+    case PaperChoice::Printer:
+        break;
+    }
+    return PrintSystem::defaultPaper(printer).value_or(localePaper());
+}
+

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sheet/sheetpage.h"
+
+#include <QPageSize>
+#include <QString>
+#include <optional>
+
+class RegistryStore;
+class Sheet;
+
+// "Бумага": the printer's own paper, or a size the user chose.
+enum class PaperChoice { Printer, A4, Letter };
+
+// "printer", "a4" or "letter", as the settings store and the batch tool write them.
+QString paperChoiceName(PaperChoice choice);
+std::optional<PaperChoice> paperChoiceFromName(const QString &name);
+// The stored choice; "printer" when none was made.
+PaperChoice storedPaperChoice(const RegistryStore &store);
+
+// The paper where no printer says: Letter where the user's locale measures
+// in inches, A4 everywhere else.
+QPageSize localePaper();
+
+// The paper a choice means for `printer` (the default printer when empty):
+// the chosen size, or the printer's own default paper, or with no printer
+// (or one that does not say) the locale's paper.
+QPageSize choosePaper(PaperChoice choice, const QString &printer = QString());
+
