@@ -926,7 +926,7 @@ void MainWindow::printPreview()
 
 void MainWindow::showPrinted(const QString &done)
 {
-    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet(), m_sleeve.layout()));
+    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet()));
     const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
     if (text.isEmpty())
         statusBar()->clearMessage();

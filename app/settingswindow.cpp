@@ -63,6 +63,7 @@ SettingsWindow::Stored SettingsWindow::readStore(QWidget &owner, Sheet &sheet, c
         stored.templatePath = store.templatePath();
         stored.language = store.interfaceLanguage();
     });
+    runCommand(&owner, [&] { stored.paper = storedPaperChoice(store); });
     runCommand(&owner, [&] { stored.fitText = store.fitText(); });
     sheet.setFitText(stored.fitText);
     return stored;
@@ -73,9 +74,7 @@ void SettingsWindow::showStored(const Stored &stored)
     m_storedLanguage = stored.language;
     ui->language->setCurrentIndex(int(m_storedLanguage));
     // The box lists the choices in the order of PaperChoice.
-    PaperChoice paper = PaperChoice::Printer;
-    runCommand(&m_owner, [&] { paper = storedPaperChoice(m_store); });
-    ui->paper->setCurrentIndex(int(paper));
+    ui->paper->setCurrentIndex(int(stored.paper));
     ui->Edit1->setText(stored.templatePath);
     if (ui->Edit1->text().isEmpty())
         ui->RadioButton1->setChecked(true);

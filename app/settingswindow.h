@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/paper.h"
 #include "settings/fileassociation.h"
 #include "settings/registrystore.h"
 
@@ -29,6 +30,7 @@ public:
     struct Stored {
         QString templatePath;
         InterfaceLanguage language = InterfaceLanguage::System;
+        PaperChoice paper = PaperChoice::Printer;
         bool fitText = true;
     };
     static Stored readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store = RegistryStore());

@@ -45,7 +45,7 @@ PaperChoice BatchContext::paperChoice() const
 
 void BatchContext::warnOfCutout()
 {
-    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet(), sleeve.layout()));
+    const QString warning = cutoutWarning(namesUnderCutout(sleeve.sheet()));
     if (!warning.isEmpty())
         warn(warning);
 }

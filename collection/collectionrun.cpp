@@ -42,6 +42,7 @@ struct Shared {
     const bool onePdf;
     const QString folder; // the target folder, for the file per album
     const QPageSize paper;
+    const Layout &layout;
     std::atomic<bool> &stop;
     std::mutex mutex;
     std::condition_variable changed;
@@ -51,8 +52,8 @@ struct Shared {
     QSet<QString> names;
     std::map<int, Page> pages;
 
-    Shared(const QVector<Album> &a, bool one, QString f, QPageSize p, std::atomic<bool> &s)
-        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), stop(s)
+    Shared(const QVector<Album> &a, bool one, QString f, QPageSize p, const Layout &l, std::atomic<bool> &s)
+        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), layout(l), stop(s)
     {
     }
 };
@@ -103,6 +104,7 @@ namespace {
 void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report)
 {
     Sleeve sleeve;
+    sleeve.startLayout(s.layout);
     const int total = int(s.albums.size());
     const int window = 4 * std::max(1, QThread::idealThreadCount());
     for (;;) {
@@ -137,8 +139,11 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
             ++s.named;
             s.changed.notify_all();
         }
+        // Stopped after its reading, the album is neither made nor reported.
+        if (result.error.isEmpty() && s.stop)
+            return;
         std::optional<Sleeve::Snapshot> made;
-        if (result.error.isEmpty() && !s.stop) {
+        if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
                 sleeve.sheet().setFitText(true);
@@ -205,7 +210,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     if (albums.isEmpty())
         return summary;
 
-    Shared shared(albums, onePdf, options.target, options.paper, m_stop);
+    Shared shared(albums, onePdf, options.target, options.paper, *Layouts::byName(options.layout), m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
     std::vector<std::thread> workers;

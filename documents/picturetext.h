@@ -14,7 +14,7 @@
 // short or changed is known before anything of the sleeve changes. Plain
 // ASCII, so any code page keeps it.
 //
-//     picture-place=envelope           the layout's name: its one picture place
+//     picture-place=back               the layout's one picture place (back, booklet, front, disc)
 //     picture-mode=fit
 //     picture-rect=X;Y;WIDTH;HEIGHT    twips from the top-left of the print area
 //     picture-size=BYTES

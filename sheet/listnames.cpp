@@ -1,12 +1,13 @@
 #include "sheet/listnames.h"
 
 #include "sheet/layout.h"
-#include "sheet/layouts.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,38 +17,30 @@ struct Text {
 
 } // namespace
 
-QVector<CellRange> envelopeListColumns(const Sheet &sheet)
+void markListPlaces(Sheet &sheet, const Layout &layout, int n)
 {
-    const Layout &layout = Layouts::envelope();
-    const int n = SleeveMap::laidOutRowCount(sheet);
-    QVector<CellRange> columns;
-    if (n < 1)
-        return columns;
+    Sheet::ListPlaces places;
     for (int col : layout.listColumns)
-        columns.append(CellRange{layout.firstSlotRow, col, layout.lastSlotRow(n), col});
-    return columns;
-}
-
-QVector<NamedSlot> namesUnderCutout(const Sheet &sheet, const Layout &layout)
-{
-    QVector<NamedSlot> names;
-    bool shown = false;
-    for (int id : layout.cutoutObjects)
-        if (const DrawingObject *o = sheet.object(id))
-            shown = shown || o->visible;
-    const int n = SleeveMap::laidOutRowCount(sheet);
-    if (!shown || n < 1)
-        return names;
-    for (int col : layout.listColumns)
-        for (int row = layout.lastSlotRow(n) - SleeveMap::CutoutSlots + 1; row <= layout.lastSlotRow(n); ++row)
-            if (!sheet.CellText(row, col).isEmpty())
-                names.append({row, col, sheet.CellText(row, col)});
-    return names;
+        places.columns.append(CellRange{layout.firstSlotRow, col, layout.lastSlotRow(n), col});
+    places.cutoutObjects = layout.cutoutObjects;
+    sheet.setListPlaces(places);
 }
 
 QVector<NamedSlot> namesUnderCutout(const Sheet &sheet)
 {
-    return namesUnderCutout(sheet, Layouts::envelope());
+    QVector<NamedSlot> names;
+    const Sheet::ListPlaces places = sheet.listPlaces();
+    bool shown = false;
+    for (int id : places.cutoutObjects)
+        if (const DrawingObject *o = sheet.object(id))
+            shown = shown || o->visible;
+    if (!shown)
+        return names;
+    for (const CellRange &column : places.columns)
+        for (int row = std::max(column.row1, column.row2 - SleeveMap::CutoutSlots + 1); row <= column.row2; ++row)
+            if (sheet.isValidCell(row, column.col1) && !sheet.CellText(row, column.col1).isEmpty())
+                names.append({row, column.col1, sheet.CellText(row, column.col1)});
+    return names;
 }
 
 QString cutoutWarning(const QVector<NamedSlot> &names)

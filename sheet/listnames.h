@@ -10,9 +10,9 @@
 class Sheet;
 struct Layout;
 
-// The list's columns on a sheet laid out as an envelope, in slot order: what
-// the painter sizes as one list. (The painter knows the sheet only.)
-QVector<CellRange> envelopeListColumns(const Sheet &sheet);
+// Tells the sheet where the layout's list lies for `n` rows and which objects
+// are its cut-out (Sheet::listPlaces): run wherever a layout lays the sheet out.
+void markListPlaces(Sheet &sheet, const Layout &layout, int n);
 
 // A filled slot: where it is and what it says.
 struct NamedSlot {
@@ -24,7 +24,6 @@ struct NamedSlot {
 // The filled slots the cut-out cuts away with the paper while it is shown,
 // in slot order; none while it is hidden, and none on a layout without one.
 // The cut-out lies on the last CutoutSlots slots of each list column.
-QVector<NamedSlot> namesUnderCutout(const Sheet &sheet, const Layout &layout);
 QVector<NamedSlot> namesUnderCutout(const Sheet &sheet);
 // What the status bar and the batch tool say of them; empty when there are none.
 QString cutoutWarning(const QVector<NamedSlot> &names);

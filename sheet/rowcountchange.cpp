@@ -1,6 +1,7 @@
 #include "sheet/rowcountchange.h"
 
 #include "sheet/layout.h"
+#include "sheet/listnames.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sheet.h"
 #include "sheet/sleeve.h"
@@ -54,6 +55,7 @@ void ChangeRowCount(Sleeve &sleeve)
     {
         ProtectionGuard guard(sheet);
         layout.layOutRows(sheet, previous, n);
+        markListPlaces(sheet, layout, n);
         for (const ObjectBox &b : boxes) {
             const float rows = float(b.motion.rowsPerUnit * delta);
             sheet.SetObjectPosition(b.motion.id, b.x1, b.y1 + rows, b.x2, b.y2 + rows);

@@ -517,6 +517,12 @@ void Sheet::setTextRing(const TextRing &ring)
     notifyChanged();
 }
 
+void Sheet::setListPlaces(const ListPlaces &places)
+{
+    m_listPlaces = places;
+    notifyChanged();
+}
+
 void Sheet::setPrintLandscape(bool landscape)
 {
     m_printLandscape = landscape;
@@ -535,7 +541,8 @@ bool Sheet::Content::holdsSameAs(const Content &o) const
 {
     return maxRow == o.maxRow && maxCol == o.maxCol && rowHeights == o.rowHeights && colWidths == o.colWidths
         && printArea == o.printArea && objects == o.objects && picture == o.picture && cells == o.cells
-        && merged == o.merged && textRing == o.textRing && printLandscape == o.printLandscape;
+        && merged == o.merged && textRing == o.textRing && printLandscape == o.printLandscape
+        && listPlaces == o.listPlaces;
 }
 
 Sheet::Content Sheet::content() const
@@ -543,7 +550,7 @@ Sheet::Content Sheet::content() const
     return Content{m_maxRow,      m_maxCol,      m_cells,       m_rowHeights,  m_colWidths,
                    m_objects,     m_picture,     m_activeRow,   m_activeCol,   m_selStartCol, m_selStartRow,
                    m_selEndCol,   m_selEndRow,   m_protection,  m_printArea,   m_merged,      m_textRing,
-                   m_printLandscape};
+                   m_printLandscape, m_listPlaces};
 }
 
 void Sheet::setPicture(std::optional<SheetPicture> picture)
@@ -572,5 +579,6 @@ void Sheet::setContent(const Content &c)
     m_merged = c.merged;
     m_textRing = c.textRing;
     m_printLandscape = c.printLandscape;
+    m_listPlaces = c.listPlaces;
     notifyChanged();
 }

@@ -120,6 +120,18 @@ public:
     TextRing textRing() const { return m_textRing; }
     void setTextRing(const TextRing &ring);
 
+    // Where the sheet's list lies as its layout has laid it out, and which
+    // drawing objects cut the paper away over its last slots: the painter
+    // draws the list as one list and the screen marks what the cut-out cuts.
+    // Kept by the layout's row count change; empty on a sheet of no layout.
+    struct ListPlaces {
+        QVector<CellRange> columns; // in list order
+        QVector<int> cutoutObjects;
+        bool operator==(const ListPlaces &o) const { return columns == o.columns && cutoutObjects == o.cutoutObjects; }
+    };
+    ListPlaces listPlaces() const { return m_listPlaces; }
+    void setListPlaces(const ListPlaces &places);
+
     // The paper's orientation for this sheet, a print setting like the print area.
     bool printLandscape() const { return m_printLandscape; }
     void setPrintLandscape(bool landscape);
@@ -152,6 +164,7 @@ public:
         QVector<CellRange> merged;
         TextRing textRing;
         bool printLandscape = false;
+        ListPlaces listPlaces;
 
         // The same cells, heights, widths, objects and print area; where the
         // cursor stands does not count.
@@ -196,6 +209,7 @@ private:
     CellRange m_printArea;
     QVector<CellRange> m_merged;
     TextRing m_textRing;
+    ListPlaces m_listPlaces;
     bool m_printLandscape = false;
     bool m_showGridLines = false;
     bool m_fitText = true;

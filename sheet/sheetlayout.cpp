@@ -36,12 +36,6 @@ void applySlotStyle(Sheet &sheet)
     sheet.SetCellAlignment(3, false, 2, 0);
 }
 
-int SleeveMap::laidOutRowCount(const Sheet &sheet)
-{
-    const int n = (sheet.MaxRow() - 9) / 2;
-    return n >= 1 && maxRowFor(n) == sheet.MaxRow() && sheet.MaxCol() >= Header2Col ? n : 0;
-}
-
 QString notLaidOutMessage(qint64 n)
 {
     return Text::tr("Лист не размечен под количество строк %1: сначала примените его.").arg(n);

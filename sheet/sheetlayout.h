@@ -35,9 +35,6 @@ inline int slotRow(int k) { return k + 3; }
 // The cut-out lies on the last three back rows: the last three slots of each column.
 constexpr int CutoutSlots = 3;
 
-// The row count the sheet's rows are laid out for (its last row is 2N+9);
-// 0 when the sheet holds no envelope.
-int laidOutRowCount(const Sheet &sheet);
 }
 
 // The sleeve's picture place: its name and outline, in twips from the top-left

@@ -315,7 +315,7 @@ public:
         QVector<Fitted> filled;
         QVector<double> ratios;
         bool allFit = true;
-        for (const CellRange &column : envelopeListColumns(sheet)) {
+        for (const CellRange &column : sheet.listPlaces().columns) {
             for (int row = column.row1; row <= column.row2; ++row) {
                 const Cell &c = sheet.cell(row, column.col1);
                 const QRectF rect = textRectIn(ring.chord(m.map(g.cellRect(row, column.col1))), d);

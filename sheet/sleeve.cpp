@@ -1,6 +1,7 @@
 #include "sheet/sleeve.h"
 
 #include "sheet/conversion.h"
+#include "sheet/listnames.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/protectionguard.h"
@@ -24,6 +25,7 @@ void Sleeve::startLayout(const Layout &layout)
     SheetChangeBatch batch(m_sheet);
     m_layout = &layout;
     m_layout->loadSheet(m_sheet);
+    markListPlaces(m_sheet, *m_layout, m_layout->rows.start);
     m_spineReadsUp = true;
     m_hole = LargeHole;
     m_rowsText = QString::number(m_layout->rows.start);

@@ -65,6 +65,8 @@ private slots:
     void stopBeforeAnyAlbum();
     void usage_data();
     void usage();
+    void otherLayouts_data();
+    void otherLayouts();
     void windowMakesAndStops();
 
 private:
@@ -253,6 +255,24 @@ void TestCollection::usage()
 {
     QFETCH(QStringList, args);
     QCOMPARE(runBatch(args).exitCode, 2);
+}
+
+void TestCollection::otherLayouts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("jewel") << "jewel";
+    QTest::newRow("dvd") << "dvd";
+    QTest::newRow("label") << "label";
+}
+
+void TestCollection::otherLayouts()
+{
+    QFETCH(QString, layout);
+    const QString out = m_dir.filePath("layout-" + layout);
+    const ProgramRun r = runBatch({"collection", m_root + "/Cue", out, "--layout", layout});
+    QCOMPARE(r.exitCode, 0);
+    const QString text = pdfText(out + "/Группа - Альбом.pdf");
+    QVERIFY2(text.contains("Альбом") && text.contains("Начало"), qPrintable(text));
 }
 
 void TestCollection::windowMakesAndStops()

@@ -21,6 +21,9 @@
 #include <QFileDialog>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QMenu>
+#include <QLineEdit>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -839,6 +842,31 @@ void TestImport::windowAsksToGrow()
     fitRows->trigger();
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     QVERIFY(!fitRows->isEnabled());
+
+    // The same from the row count box's context menu.
+    sleeve.setRowsText(QStringLiteral("40"));
+    SleeveCommands::rowCountInput(sleeve);
+    QStringList offered;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction *action : menu->actions())
+            if (action->isEnabled() && !action->isSeparator())
+                offered << action->text();
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Подогнать число строк под список"))
+                action->trigger();
+        menu->close();
+    });
+    poll.start(20);
+    auto *rows = window.findChild<QLineEdit *>(QStringLiteral("rows"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), rows->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(rows, &menuEvent);
+    QVERIFY2(offered.contains(QStringLiteral("Подогнать число строк под список")), qPrintable(offered.join('|')));
+    QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
 
     // The settings window turns the question back on.
     window.createSecondaryWindows();

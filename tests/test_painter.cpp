@@ -5,6 +5,8 @@
 #include "documents/cuesheet.h"
 #include "documents/slotorder.h"
 #include "sheet/sheetexport.h"
+#include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/listnames.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetlayout.h"
@@ -161,6 +163,7 @@ private slots:
     void fractionalColumnWidths_data();
     void fractionalColumnWidths();
     void cutoutNamesHatchedOnScreenOnly();
+    void listPlacesFollowTheLayout();
     void thinLinesOfEvenWeight_data();
     void thinLinesOfEvenWeight();
     void zeroWidthColumnDrawsNothing();
@@ -561,6 +564,36 @@ void TestPainter::cutoutNamesHatchedOnScreenOnly()
     sleeve.setCutoutHidden(true);
     QVERIFY(namesUnderCutout(sheet).isEmpty());
     QCOMPARE(reddish(screen(), g.cellRect(54, 3)), 0);
+}
+
+void TestPainter::listPlacesFollowTheLayout()
+{
+    // What the painter draws as one list, and what the cut-out cuts, is the
+    // layout's list at the row count the sheet is laid out for.
+    for (const Layout *layout : Layouts::all()) {
+        Sleeve sleeve;
+        sleeve.startLayout(*layout);
+        for (int n : {layout->rows.start, layout->rows.min, layout->rows.max}) {
+            layOut(sleeve, n);
+            const Sheet::ListPlaces places = sleeve.sheet().listPlaces();
+            QCOMPARE(places.columns.size(), layout->listColumns.size());
+            for (int i = 0; i < places.columns.size(); ++i)
+                QCOMPARE(places.columns[i], (CellRange{layout->firstSlotRow, layout->listColumns[i],
+                                                       layout->lastSlotRow(n), layout->listColumns[i]}));
+            for (int i = 0; i < layout->slotCount(n); ++i) {
+                const CellPlace slot = layout->slotAt(n, i);
+                sleeve.sheet().SetCellText(slot.row, slot.col, QStringLiteral("x"));
+            }
+            // Only the envelope has a cut-out: three slots of each column under it.
+            QCOMPARE(int(namesUnderCutout(sleeve.sheet()).size()),
+                     layout->cutoutObjects.isEmpty() ? 0 : 3 * int(layout->listColumns.size()));
+        }
+        // Undo and documents bring the places back with the sheet.
+        const Sheet::Content content = sleeve.sheet().content();
+        Sleeve other;
+        other.sheet().setContent(content);
+        QCOMPARE(other.sheet().listPlaces(), sleeve.sheet().listPlaces());
+    }
 }
 
 void TestPainter::thinLinesOfEvenWeight_data()

@@ -77,22 +77,14 @@ QByteArray turnedJpeg(const QSize &stored)
     return jpeg.insert(2, app1);
 }
 
-// What a page shows, in millimetres from its top-left corner: the box of the
-// pixels near `color`, and the top-left corner of the box of the black lines.
-struct PageBoxes {
-    QRectF coloured;
-    QPointF linesTopLeft;
-};
-
-PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &workDir)
+// The box of the page's pixels near `color`, in millimetres from the page's top-left.
+QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &workDir)
 {
-    PageBoxes boxes;
     const QString base = QDir(workDir).filePath(QStringLiteral("page"));
     if (QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "300", "-png", "-singlefile", pdf, base}) != 0)
-        return boxes;
+        return {};
     const QImage page(base + QStringLiteral(".png"));
     int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    int lineLeft = page.width(), lineTop = page.height();
     for (int y = 0; y < page.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
@@ -103,17 +95,13 @@ PageBoxes measurePage(const QString &pdf, const QColor &color, const QString &wo
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-            } else if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
-                lineLeft = std::min(lineLeft, x);
-                lineTop = std::min(lineTop, y);
             }
         }
     }
+    if (right < 0)
+        return {};
     const double mm = 25.4 / 300;
-    if (right >= 0)
-        boxes.coloured = QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
-    boxes.linesTopLeft = QPointF(lineLeft * mm, lineTop * mm);
-    return boxes;
+    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
 }
 
 // Writes `front` as the front cover (after `other` as the back cover) into
@@ -151,6 +139,8 @@ private slots:
     void everyKindIsRead();
     void turnedAsExifSays();
     void savedAndOpened();
+    void everyLayoutKeepsItsPicture_data();
+    void everyLayoutKeepsItsPicture();
     void refusedChangesNothing_data();
     void refusedChangesNothing();
     void damagedDocumentPictureIsRefused_data();
@@ -198,11 +188,12 @@ void TestPicture::printedWhereItBelongs()
     // Where the print area lies on the page, true size (the sleeve's own place is measured in test_batch).
     const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
     exportSheetPdf(sleeve.sheet(), pdf, page);
-    const QRectF printed = measurePage(pdf, green, m_dir.path()).coloured;
+    const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
     QVERIFY(!printed.isEmpty());
     const QPointF areaMm = page.originMm;
 
-    const QRectF face = picturePlace(sleeve.sheet()).rect;
+    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
+    // At true size: millimetres on paper are the sheet's.
     QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
@@ -241,7 +232,7 @@ void TestPicture::printedWithoutLoss()
     const QByteArray data = readFile(pdf);
     QVERIFY(!data.contains("/DCTDecode"));
     // The back face is 4.8 inches a side: about 1440 pixels at 300 dpi, not 3000.
-    const QRectF face = picturePlace(sleeve.sheet()).rect;
+    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
     const int expected = int(std::ceil(face.width() / Twips::PerInch * 300));
     QVERIFY2(data.contains(QStringLiteral("/Width %1").arg(expected).toLatin1()), data.left(2000).constData());
 }
@@ -371,6 +362,38 @@ void TestPicture::savedAndOpened()
     const QByteArray withPicture = readFile(doc);
     QVERIFY(withPicture.startsWith("#Tarnisol 2\r\nlayout=envelope\r\nrows=30\r\n"));
     QVERIFY(withPicture.endsWith(plainBytes.mid(plainBytes.indexOf("\r\n") + 2)));
+}
+
+void TestPicture::everyLayoutKeepsItsPicture_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("envelope") << "envelope" << "back";
+    QTest::newRow("jewel case") << "jewel" << "booklet";
+    QTest::newRow("DVD box") << "dvd" << "front";
+    QTest::newRow("disc label") << "label" << "disc";
+}
+
+// Each case puts the picture on its own place, and its document brings it back.
+void TestPicture::everyLayoutKeepsItsPicture()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, place);
+    const QString image = writeFile(m_dir.filePath("case.png"), imageBytes(QSize(900, 900), Qt::darkRed, "PNG"));
+    const QString doc = m_dir.filePath(layout + ".tnl");
+    const ProgramRun saved = runBatch({"layout", layout, "picture", image, "fill", "save", doc, "dump"});
+    QVERIFY2(saved.exitCode == 0, saved.err.constData());
+    const QJsonObject picture = dumpOf(saved.out)["picture"].toObject();
+    QCOMPARE(picture["place"].toString(), place);
+
+    Sleeve sleeve;
+    QVERIFY(OpenDocument(sleeve, doc));
+    QCOMPARE(sleeve.layout().name, layout);
+    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
+    QCOMPARE(sleeve.sheet().picture()->rect, face);
+    QCOMPARE(sleeve.sheet().picture()->placeRect, face);
+    const ProgramRun opened = runBatch({"open", doc, "dump"});
+    QCOMPARE(dumpOf(opened.out)["picture"].toObject(), picture);
 }
 
 void TestPicture::refusedChangesNothing_data()
