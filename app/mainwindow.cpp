@@ -314,14 +314,14 @@ void MainWindow::setUpLayoutMenus()
         connect(item, &QAction::triggered, this, [this, layout] { newLayoutSleeve(*layout); });
     }
 
-    auto *spineDown = ui->N2->addAction(tr("Текст корешка сверху вниз"));
-    spineDown->setObjectName(QStringLiteral("SpineDown"));
-    spineDown->setCheckable(true);
-    connect(spineDown, &QAction::triggered, this, &MainWindow::setSpineReadsDown);
-    auto *smallHole = ui->N2->addAction(tr("Малое отверстие наклейки (18 мм)"));
-    smallHole->setObjectName(QStringLiteral("SmallHole"));
-    smallHole->setCheckable(true);
-    connect(smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
+    m_spineDown = ui->N2->addAction(tr("Текст корешка сверху вниз"));
+    m_spineDown->setObjectName(QStringLiteral("SpineDown"));
+    m_spineDown->setCheckable(true);
+    connect(m_spineDown, &QAction::triggered, this, &MainWindow::setSpineReadsDown);
+    m_smallHole = ui->N2->addAction(tr("Малое отверстие наклейки (18 мм)"));
+    m_smallHole->setObjectName(QStringLiteral("SmallHole"));
+    m_smallHole->setCheckable(true);
+    connect(m_smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
 
     m_layoutShown = new QLabel(statusBar());
     m_layoutShown->setObjectName(QStringLiteral("LayoutShown"));
@@ -420,15 +420,11 @@ void MainWindow::showSleeveControls()
     ui->UpDown1->setRange(m_sleeve.upDownMin(), m_sleeve.upDownMax());
     if (ui->rows->text() != m_sleeve.rowsText())
         ui->rows->setText(m_sleeve.rowsText());
-    if (auto *spineDown = findChild<QAction *>(QStringLiteral("SpineDown"))) {
-        spineDown->setEnabled(!layout.spineCells.isEmpty());
-        spineDown->setChecked(!m_sleeve.spineReadsUp());
-    }
-    if (auto *smallHole = findChild<QAction *>(QStringLiteral("SmallHole"))) {
-        smallHole->setEnabled(layout.applyHole != nullptr);
-        smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
-    }
-    if (m_layoutShown && m_layoutShown->text() != layout.caption()) {
+    m_spineDown->setEnabled(!layout.spineCells.isEmpty());
+    m_spineDown->setChecked(!m_sleeve.spineReadsUp());
+    m_smallHole->setEnabled(layout.applyHole != nullptr);
+    m_smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
+    if (m_layoutShown->text() != layout.caption()) {
         m_layoutShown->setText(layout.caption());
         showDocumentTitle();
     }

@@ -20,6 +20,7 @@ class ScannerWindow;
 class SettingsWindow;
 class SheetView;
 class Sleeve;
+class QAction;
 class QLabel;
 class QMenu;
 struct Layout;
@@ -159,6 +160,8 @@ private:
     SleeveHistory m_history{m_sleeve};
     SheetView *m_sheetView = nullptr;
     QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
+    QAction *m_spineDown = nullptr;
+    QAction *m_smallHole = nullptr;
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;

@@ -4,6 +4,7 @@
 #include "documents/documentfile.h"
 #include "sheet/protectionguard.h"
 #include "sheet/layout.h"
+#include "sheet/layouts.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
@@ -98,6 +99,14 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     const Layout &layout = sleeve.layout();
+    if (&layout != &Layouts::envelope()) {
+        // Another case starts from its own sheet; the template is the user's
+        // envelope and serves only a case of its own layout.
+        newLayoutSleeve(sleeve, layout);
+        if (contents && contents->layout == &layout)
+            applyDocument(sleeve, *contents);
+        return templatePath.isEmpty() || contents.has_value();
+    }
     sleeve.setRowsText(QString::number(layout.rows.start));
     sleeve.setUpDownPosition(layout.rows.start);
     // Laid out for the count that `rows` now shows before the texts go.

@@ -37,9 +37,11 @@ void upDownClicked(Sleeve &sleeve, int position, const std::function<void()> &fo
 // One step of the arrows; false when they stand at their end and nothing happens.
 bool stepUpDown(Sleeve &sleeve, int delta);
 
-// The toolbar's New, once the user has confirmed: laid out for the layout's
-// start count (25), every text emptied, the list area "Arial" 11 centred, then
-// the template document when one is set. Returns false when the template could not be opened.
+// The toolbar's New, once the user has confirmed: on the envelope laid out for
+// 25 rows, every text emptied, the list area "Arial" 11 centred, then the
+// template document when one is set; on another case a new sleeve of that case,
+// with the template only when it is a document of the same case. Returns false
+// when the template could not be opened.
 bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 
 // "Файл" → "Создать", once the user has confirmed: a new sleeve of `layout`,

@@ -203,7 +203,7 @@ void buildCase(const Layout &layout, Sheet &sheet)
 
     sheet.setShowGridLines(false);
     sheet.SetViewScale(100);
-    sheet.setPrintLandscape(s.landscape);
+    sheet.setPrintLandscape(layout.orientation == QPageLayout::Landscape);
     sheet.SetActiveCell(layout.header1.row, layout.header1.col);
     sheet.SetEnableProtection(true);
 }

@@ -32,8 +32,8 @@ struct CellPlace {
 // - rows: the row count range the user may set (min..max, the arrows up to
 //   arrowsMax), the count a new sleeve starts with, and the smallest count a
 //   document may carry (documentMin, below min for old envelopes).
-// - loadSheet: the built-in sheet, laid out for rows.start.
-// - layOutRows(layout, sheet, previous, n): the row count change's own part: the sheet's
+// - loadSheet(sheet): the built-in sheet, laid out for rows.start.
+// - layOutRows(sheet, previous, n): the row count change's own part: the sheet's
 //   rows, their heights and the print area for N, every entry kept in its slot.
 //   The drawing objects in movingObjects then move by rowsPerUnit rows for each
 //   unit N changed; they are put back from where they were before, whatever
@@ -46,9 +46,10 @@ struct CellPlace {
 //   2"), turned as the sleeve's spine switch says; headingCopies: cells that
 //   repeat one heading (the back of a DVD box); applyHole(layout, sheet, mm)
 //   sets the disc label's centre hole (nullptr: the case has none).
-// - orientation: the paper's; picturePlace: where a picture goes, in twips from
-//   the sheet's top-left corner (which is the print area's), and pictureName,
-//   the place's name in documents and dumps.
+// - orientation: the paper's (the built-in sheet carries it to printing);
+//   picturePlace: where a picture goes, in twips from the sheet's top-left
+//   corner (which is the print area's), and pictureName, the place's name in
+//   documents and dumps.
 struct Layout {
     struct RowRange {
         int min = 0;

@@ -83,6 +83,23 @@ QRect inkBox(const QImage &image)
     return box;
 }
 
+// The print area drawn by the one painter, as the PNG export draws it.
+constexpr double PaintedDpi = 150;
+
+QImage paintedPrintArea(const Sheet &sheet)
+{
+    const SheetGeometry g(sheet);
+    const double scale = PaintedDpi / Twips::PerInch;
+    QImage image((g.rangeRect(sheet.PrintArea()).size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = scale;
+    paintSheet(p, sheet, g, o);
+    return image;
+}
+
 // A page of a PDF rendered in grey at 300 dpi.
 constexpr double MeasureDpi = 300;
 constexpr double MmPerDot = 25.4 / MeasureDpi;
@@ -202,6 +219,7 @@ private slots:
     void savedCaseOpensAsItWas();
     void layoutChangeIsOneUndoStep();
     void rowCountFollowsTheLayout();
+    void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
 };
 
@@ -578,16 +596,9 @@ void TestLayouts::namesStayInsideTheirCells()
         setSlot(sleeve, i, name);
     const Sheet &sheet = sleeve.sheet();
     const SheetGeometry g(sheet);
-    const double scale = 150.0 / Twips::PerInch;
+    const double scale = PaintedDpi / Twips::PerInch;
     const QRectF area = g.rangeRect(sheet.PrintArea());
-    QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = scale;
-    paintSheet(p, sheet, g, o);
-    p.end();
+    const QImage image = paintedPrintArea(sheet);
     // The first and the last slot of each column: their ink keeps clear of
     // the cell's sides, so nothing of the name was cut off there.
     for (int column = 0; column < l.listColumns.size(); ++column) {
@@ -612,7 +623,7 @@ void TestLayouts::labelTextStaysInTheRing()
 {
     for (int hole : {41, 18}) {
         Sleeve sleeve;
-        const Layout &l = Layouts::byName(QStringLiteral("label")) ? *Layouts::byName(QStringLiteral("label")) : Layouts::envelope();
+        const Layout &l = *Layouts::byName(QStringLiteral("label"));
         SleeveCommands::newLayoutSleeve(sleeve, l);
         sleeve.setHoleMillimetres(hole);
         const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
@@ -626,16 +637,9 @@ void TestLayouts::labelTextStaysInTheRing()
                 if (sheet.CellText(r, c).isEmpty())
                     sheet.SetCellText(r, c, name);
         const SheetGeometry g(sheet);
-        const double scale = 150.0 / Twips::PerInch;
+        const double scale = PaintedDpi / Twips::PerInch;
         const QRectF area = g.rangeRect(sheet.PrintArea());
-        QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        SheetPaintOptions o;
-        o.range = sheet.PrintArea();
-        o.scale = scale;
-        paintSheet(p, sheet, g, o);
-        p.end();
+        const QImage image = paintedPrintArea(sheet);
         const QRectF disc = QRectF(g.objectBox(*sheet.object(sheet.textRing().outer)).topLeft() - area.topLeft(),
                                    g.objectBox(*sheet.object(sheet.textRing().outer)).size());
         const QRectF holeBox = g.objectBox(*sheet.object(sheet.textRing().inner));
@@ -751,6 +755,18 @@ void TestLayouts::rowCountFollowsTheLayout()
         QStringList ups{"layout", l->name, "rows", QString::number(l->rows.arrowsMax - 1), "up", "up"};
         QCOMPARE(dumpOf(ups, dir.path())["upDown"].toInt(), l->rows.arrowsMax);
     }
+}
+
+void TestLayouts::toolbarNewKeepsTheCase()
+{
+    QTemporaryDir dir;
+    const QString list = writeFile(dir.filePath("list.txt"), "Band\nRecord\nSong\n");
+    const QJsonObject fresh = dumpOf({"layout", "jewel"}, dir.path());
+    QJsonObject renewed = dumpOf({"layout", "jewel", "edit", list, "rows", "40", "spine", "down", "new"}, dir.path());
+    QCOMPARE(renewed["layout"].toString(), QStringLiteral("jewel"));
+    QCOMPARE(renewed["cells"], fresh["cells"]);
+    QCOMPARE(renewed["rows"], fresh["rows"]);
+    QCOMPARE(renewed["spine"].toString(), QStringLiteral("up"));
 }
 
 void TestLayouts::windowCreatesEveryLayout()

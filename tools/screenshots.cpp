@@ -1,11 +1,13 @@
 // Draws every window and dialog of the program to PNG files, to look at them
 // as a user would (also under QT_SCALE_FACTOR for high-density screens), in
 // the language the settings choose or in the one given:
-//   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT] [--language ru|en]
+//   tarnisol-screenshots OUTDIR [WIDTHxHEIGHT] [--language ru|en] [--layout NAME]
 #include "windowtour.h"
 
 #include "app/mainwindow.h"
+#include "commands/sleevecommands.h"
 #include "settings/interfacelanguage.h"
+#include "sheet/layouts.h"
 #include "sheet/sleeve.h"
 
 #include <QApplication>
@@ -26,6 +28,14 @@ int main(int argc, char **argv)
     } else {
         InterfaceLanguages::install(RegistryStore());
     }
+    const Layout *layout = &Layouts::envelope();
+    const qsizetype layoutOption = args.indexOf(QStringLiteral("--layout"));
+    if (layoutOption >= 0 && layoutOption + 1 < args.size()) {
+        layout = Layouts::byName(args.takeAt(layoutOption + 1));
+        args.removeAt(layoutOption);
+        if (!layout)
+            return 2;
+    }
     const QString out = args.value(0, QStringLiteral("."));
     QDir().mkpath(out);
     QSize size(800, 700);
@@ -34,6 +44,8 @@ int main(int argc, char **argv)
         size = QSize(wh[0].toInt(), wh[1].toInt());
 
     Sleeve sleeve;
+    if (layout != &Layouts::envelope())
+        SleeveCommands::newLayoutSleeve(sleeve, *layout);
     MainWindow window(sleeve);
     window.resize(size);
     window.show();
