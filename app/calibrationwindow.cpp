@@ -7,7 +7,7 @@
 #include "printing/paper.h"
 #include "printing/printjob.h"
 #include "printing/printsystem.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCloseEvent>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "collection/collectionrun.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "printing/printjob.h"
 #include "printing/printsystem.h"
 #include "settings/registrystore.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QLocale>

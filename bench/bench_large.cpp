@@ -6,7 +6,7 @@
 #include "documents/documentfile.h"
 #include "documents/playlistimport.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

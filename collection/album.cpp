@@ -15,7 +15,7 @@
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "documents/guardedtagfile.h"
 #include "files/fileaccess.h"
 #include "sheet/sheetpicture.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QDir>

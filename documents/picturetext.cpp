@@ -1,6 +1,6 @@
 #include "documents/picturetext.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 

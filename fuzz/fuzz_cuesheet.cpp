@@ -2,7 +2,7 @@
 // a message; the tracks of a sheet that is taken have sensible lengths.
 #include "fuzzsupport.h"
 #include "documents/cuesheet.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

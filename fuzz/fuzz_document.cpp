@@ -9,7 +9,7 @@
 #include "sheet/sheet.h"
 #include "sheet/layout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "documents/documentfile.h"
 #include "fuzzsupport.h"
 #include "sheet/layout.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -8,7 +8,7 @@
 #include "fuzzsupport.h"
 #include "sheet/sheet.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

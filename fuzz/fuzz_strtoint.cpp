@@ -2,7 +2,7 @@
 #include "sheet/conversion.h"
 #include "fuzzsupport.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

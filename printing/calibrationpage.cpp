@@ -1,7 +1,7 @@
 #include "printing/calibrationpage.h"
 
 #include "sheet/sheetpainter.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

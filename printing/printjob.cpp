@@ -6,7 +6,7 @@
 #include "settings/registrystore.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "printing/printsystem.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #include "sheet/sheetpicture.h"
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "collection/album.h"
 #include "collection/collectionrun.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "app/collectionwindow.h"
 #include "audiofixtures.h"
 #include "testsupport.h"

@@ -11,7 +11,7 @@
 #include "commands/sleevehistory.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "sheet/sheetgeometry.h"
 #include "sheet/layout.h"
 #include "sheet/sheetpainter.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include "app/sheetview.h"
 

@@ -3,7 +3,7 @@
 #include "sheet/cellrecord.h"
 #include "sheet/sheet.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QtTest>
 

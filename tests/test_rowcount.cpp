@@ -4,7 +4,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 
 #include <QJsonArray>

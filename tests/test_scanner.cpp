@@ -7,7 +7,7 @@
 #include "lists/scanmask.h"
 #include "lists/scantransfer.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "testsupport.h"
 #include "app/listeditorwindow.h"
 #include "app/scannerwindow.h"

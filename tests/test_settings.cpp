@@ -8,7 +8,7 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "testsupport.h"
 #include "app/settingswindow.h"
 #include "app/mainwindow.h"

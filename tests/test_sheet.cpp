@@ -6,7 +6,7 @@
 #include "sheet/sheetpainter.h"
 #include "sheet/sheettemplate.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 
 #include <QGuiApplication>
 #include <QImage>

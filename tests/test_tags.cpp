@@ -9,7 +9,7 @@
 #include "documents/tracktext.h"
 #include "lists/directoryscanner.h"
 #include "sheet/sleeve.h"
-#include "sheet/sleeveerror.h"
+#include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 #include "settings/inifile.h"
 #include "app/listeditorwindow.h"
