@@ -58,17 +58,6 @@ QVector<SlotText> parseSlots(const QStringList &descriptions)
     return result;
 }
 
-// Every slot text of both list columns for the sheet's row count, in slot order.
-QStringList slotTexts(const Sleeve &sleeve)
-{
-    QStringList texts;
-    const int n = sleeve.rowCount();
-    for (int col : {3, 5})
-        for (int row = 4; row <= 2 * n + 5; ++row)
-            texts.append(sleeve.sheet().CellText(row, col));
-    return texts;
-}
-
 void fillSlots(Sleeve &sleeve, const QVector<SlotText> &slots_)
 {
     for (const SlotText &s : slots_)

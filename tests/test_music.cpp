@@ -56,18 +56,6 @@ QByteArray cp1251(const QString &text)
     return encoded("windows-1251", text);
 }
 
-QStringList filledSlots(const Sleeve &sleeve)
-{
-    QStringList texts;
-    const int n = sleeve.rowCount();
-    for (int col : {3, 5})
-        for (int row = 4; row <= 2 * n + 5; ++row)
-            texts.append(sleeve.sheet().CellText(row, col));
-    while (!texts.isEmpty() && texts.last().isEmpty())
-        texts.removeLast();
-    return texts;
-}
-
 QString corpusFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("TARNISOL_CORPUS");

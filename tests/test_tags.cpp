@@ -62,19 +62,6 @@ QByteArray utf16be(const QString &text)
     return encoder(text);
 }
 
-// Every slot text of both list columns, in slot order, with trailing empty ones cut.
-QStringList filledSlots(const Sleeve &sleeve)
-{
-    QStringList texts;
-    const int n = sleeve.rowCount();
-    for (int col : {3, 5})
-        for (int row = 4; row <= 2 * n + 5; ++row)
-            texts.append(sleeve.sheet().CellText(row, col));
-    while (!texts.isEmpty() && texts.last().isEmpty())
-        texts.removeLast();
-    return texts;
-}
-
 QStringList walk(const QString &folder, const QString &mask, const QString &level, bool tags)
 {
     QStringList lines;

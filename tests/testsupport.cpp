@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "settings/inifile.h"
+#include "sheet/layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,6 +63,26 @@ void isolateSettings()
 QString testData(const QString &name)
 {
     return QDir(QStringLiteral(TARNISOL_TEST_DATA)).filePath(name);
+}
+
+QStringList slotTexts(const Sleeve &sleeve)
+{
+    const Layout &layout = sleeve.layout();
+    const int n = sleeve.rowCount();
+    QStringList texts;
+    for (int i = 0; i < layout.slotCount(n); ++i) {
+        const CellPlace slot = layout.slotAt(n, i);
+        texts.append(sleeve.sheet().CellText(slot.row, slot.col));
+    }
+    return texts;
+}
+
+QStringList filledSlots(const Sleeve &sleeve)
+{
+    QStringList texts = slotTexts(sleeve);
+    while (!texts.isEmpty() && texts.last().isEmpty())
+        texts.removeLast();
+    return texts;
 }
 
 QByteArray readFile(const QString &path)

@@ -44,6 +44,11 @@ QString testData(const QString &name);
 
 // The whole content of a file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+
+// Every slot text of the sleeve's list, in list order, for its row count.
+QStringList slotTexts(const Sleeve &sleeve);
+// The same with the trailing empty slots cut.
+QStringList filledSlots(const Sleeve &sleeve);
 // Writes `content` as the whole file, creating its folder; fails the test when
 // it cannot. Returns `path`.
 QString writeFile(const QString &path, const QByteArray &content);
