@@ -1,7 +1,6 @@
 #include "app/collectionwindow.h"
 #include "ui_collectionwindow.h"
 
-#include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "printing/paper.h"
@@ -76,10 +75,9 @@ void CollectionWindow::start()
                              tr("Укажите папку с музыкой и куда записать конверты."));
         return;
     }
-    // The paper is settled here, once: the print system is asked on this thread.
+    // The paper is settled here, once, as for a PDF export: no printer receives these pages.
     CollectionRun::Options options{folder, target, ui->layout->currentData().toString()};
-    if (!runCommand(this, [&] { options.paper = choosePaper(storedPaperChoice(RegistryStore())); }))
-        return;
+    options.paper = exportPaper(storedPaperChoice(RegistryStore()));
     ui->made->clear();
     ui->progress->setRange(0, 0);
     ui->progress->setValue(0);

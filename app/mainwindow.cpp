@@ -896,7 +896,7 @@ void MainWindow::printPreview()
 {
     // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
     SheetPage page;
-    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))); }))
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!SheetPrinter::anyPrinter())
@@ -957,7 +957,7 @@ void MainWindow::exportPdf()
         path += QStringLiteral(".pdf");
     // A printer's correction never reaches a file.
     if (runCommand(this, [&] {
-            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))));
         }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }

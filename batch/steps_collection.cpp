@@ -63,7 +63,7 @@ void runCollection(BatchContext &c, const QStringList &args)
     run.onAlbum = [&c](const CollectionRun::AlbumResult &r) { progressLine(c, albumLine(r)); };
     run.onWarning = [&c](const QString &text) { c.warn(text); };
     CollectionRun::Options options{args[0], args[1]};
-    options.paper = choosePaper(c.paperChoice());
+    options.paper = exportPaper(c.paperChoice());
     if (args.size() > 2)
         options.layout = args[2];
     const CollectionRun::Summary summary = run.run(options);

@@ -41,7 +41,7 @@ QPageSize localePaper()
                                                                                          : QPageSize::A4);
 }
 
-QPageSize choosePaper(PaperChoice choice, const QString &printer)
+QPageSize exportPaper(PaperChoice choice)
 {
     switch (choice) {
     case PaperChoice::A4:
@@ -51,6 +51,13 @@ QPageSize choosePaper(PaperChoice choice, const QString &printer)
     case PaperChoice::Printer:
         break;
     }
+    return localePaper();
+}
+
+QPageSize choosePaper(PaperChoice choice, const QString &printer)
+{
+    if (choice != PaperChoice::Printer)
+        return exportPaper(choice);
     return PrintSystem::defaultPaper(printer).value_or(localePaper());
 }
 

@@ -22,8 +22,13 @@ PaperChoice storedPaperChoice(const RegistryStore &store);
 // in inches, A4 everywhere else.
 QPageSize localePaper();
 
-// The paper a choice means for `printer` (the default printer when empty):
-// the chosen size, or the printer's own default paper, or with no printer
-// (or one that does not say) the locale's paper.
+// The paper a choice means for a print on `printer` (the default printer when
+// empty): the chosen size, or the printer's own default paper, or with no
+// printer (or one that does not say) the locale's paper. Asks the print system.
 QPageSize choosePaper(PaperChoice choice, const QString &printer = QString());
+
+// The paper a choice means for a PDF export, a picture or a collection, which
+// no printer receives: the chosen size, else the locale's. Never asks the
+// print system.
+QPageSize exportPaper(PaperChoice choice);
 

@@ -53,7 +53,7 @@ done
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Tarnisol developers <tarnisol@example.org>" ] || fail "wrong maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 fonts-liberation \
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 libcups2 fonts-liberation \
     qt6-translations-l10n qt6-image-formats-plugins; do
     grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done

@@ -1335,6 +1335,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Принтер не найден: в системе нет ни одного принтера.</source>
         <translation>No printer found: the system has no printer at all.</translation>
     </message>
+    <message>
+        <source>Печать недоступна: не удалось загрузить библиотеку печати CUPS (%1).</source>
+        <translation>Printing is unavailable: the CUPS print library could not be loaded (%1).</translation>
+    </message>
 </context>
 <context>
     <name>PrinterCorrection</name>
