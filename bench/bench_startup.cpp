@@ -30,7 +30,8 @@ std::unique_ptr<QProcess> start(const Child &c, const char *mode, const QStringL
     env.insert(QStringLiteral("FIRST_PAINT_MODE"), QLatin1String(mode));
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // What the platform plugin says of itself would bury the figures.
+    p->setStandardErrorFile(QProcess::nullDevice());
     p->start(c.program, c.args + extra);
     return p;
 }
