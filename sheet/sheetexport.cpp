@@ -88,12 +88,38 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     writeOut(path, file.data(), target);
 }
 
+void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &page, int dpi, FileAccess::Target target)
+{
+    if (dpi < 10 || dpi > 2400)
+        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
+    const QSizeF size = page.layout.fullRect(QPageLayout::Millimeter).size() * dpi / 25.4;
+    QImage image(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        throw SleeveError(Text::tr("Не хватает памяти для рисунка %1 dpi.").arg(dpi));
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintSheetPage(painter, image, sheet, page);
+    }
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    if (!image.save(&file, "PNG"))
+        throw SleeveError(Text::tr("Не удалось записать рисунок «%1».").arg(path));
+    writeOut(path, file.data(), target);
+}
+
 void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi,
                  FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         exportSheetPdf(sheet, path, page, target);
+    else if (suffix == QLatin1String("png") && page.onLabelSheet())
+        exportPagePng(sheet, path, page, pngDpi, target);
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi, target);
     else
@@ -127,6 +153,11 @@ int PdfPages::pageCount() const
 
 void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
 {
+    addPage(QVector<const Sheet *>(page.originsMm().size(), &sheet), page);
+}
+
+void PdfPages::addPage(const QVector<const Sheet *> &sheets, const SheetPage &page)
+{
     if (!d->writer) {
         const QString cause = d->file.open();
         if (!cause.isEmpty())
@@ -139,7 +170,7 @@ void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
     } else if (!d->writer->setPageLayout(page.layout) || !d->writer->newPage()) {
         throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
     }
-    paintSheetPage(d->painter, *d->writer, sheet, page);
+    paintSheetsPage(d->painter, *d->writer, sheets, page);
     ++d->pages;
 }
 
