@@ -29,14 +29,19 @@ void setStock(Sleeve &sleeve, const std::optional<LabelStock> &stock)
     sleeve.setStock(stock);
 }
 
-void setStockByName(Sleeve &sleeve, const QString &brand, const QString &part, const LabelTemplates &database)
+LabelStock lookUp(const QString &brand, const QString &part, const LabelTemplates &database)
 {
     if (!database.found())
         throw SleeveError(LabelTemplates::missingText());
     const LabelStock *stock = database.find(brand, part);
     if (!stock)
         throw SleeveError(Text::tr("Листа наклеек «%1 %2» в базе нет.").arg(brand, part));
-    setStock(sleeve, *stock);
+    return *stock;
+}
+
+void setStockByName(Sleeve &sleeve, const QString &brand, const QString &part, const LabelTemplates &database)
+{
+    setStock(sleeve, lookUp(brand, part, database));
 }
 
 void setStart(Sleeve &sleeve, int start)

@@ -16,7 +16,9 @@ namespace StockCommands {
 // The sleeve on `stock`, or on plain paper for nullopt. Only the disc label
 // has a sheet of labels.
 void setStock(Sleeve &sleeve, const std::optional<LabelStock> &stock);
-// The sheet of that brand and part (an alias too) in `database`.
+// The usable sheet of that brand and part (an alias too) in `database`.
+LabelStock lookUp(const QString &brand, const QString &part, const LabelTemplates &database);
+// The sleeve on that sheet.
 void setStockByName(Sleeve &sleeve, const QString &brand, const QString &part, const LabelTemplates &database);
 // The first label printed, from 1 to the sheet's labels.
 void setStart(Sleeve &sleeve, int start);
