@@ -20,7 +20,7 @@ struct Text {
 QString paperText(const QPageSize &paper)
 {
     const QSizeF mm = paper.size(QPageSize::Millimeter);
-    return QStringLiteral("%1 (%2 × %3 мм)")
+    return Text::tr("%1 (%2 × %3 мм)")
         .arg(paper.name(), QLocale().toString(mm.width(), 'f', 0), QLocale().toString(mm.height(), 'f', 0));
 }
 
