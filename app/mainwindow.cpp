@@ -17,10 +17,13 @@
 #include "app/secondarywindow.h"
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
+#include "app/stockdialog.h"
 #include "app/updownarrows.h"
 #include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
+#include "commands/stockcommands.h"
+#include "documents/labeltemplates.h"
 #include "documents/documentfile.h"
 #include "documents/cuesheet.h"
 #include "documents/playerplaylist.h"
@@ -322,6 +325,9 @@ void MainWindow::setUpLayoutMenus()
     m_smallHole->setObjectName(QStringLiteral("SmallHole"));
     m_smallHole->setCheckable(true);
     connect(m_smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
+    m_stock = ui->N2->addAction(tr("Лист наклеек..."));
+    m_stock->setObjectName(QStringLiteral("StockSheet"));
+    connect(m_stock, &QAction::triggered, this, &MainWindow::chooseStock);
 
     m_layoutShown = new QLabel(statusBar());
     m_layoutShown->setObjectName(QStringLiteral("LayoutShown"));
@@ -424,8 +430,13 @@ void MainWindow::showSleeveControls()
     m_spineDown->setChecked(!m_sleeve.spineReadsUp());
     m_smallHole->setEnabled(layout.applyHole != nullptr);
     m_smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
-    if (m_layoutShown->text() != layout.caption()) {
-        m_layoutShown->setText(layout.caption());
+    m_stock->setEnabled(layout.applyDisc != nullptr);
+    // The label shows as ever; the status bar names the sheet it prints on.
+    const QString shown = m_sleeve.stock()
+        ? tr("%1, лист %2, с наклейки %3").arg(layout.caption(), m_sleeve.stock()->name()).arg(m_sleeve.stockStart())
+        : layout.caption();
+    if (m_layoutShown->text() != shown) {
+        m_layoutShown->setText(shown);
         showDocumentTitle();
     }
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
@@ -577,8 +588,10 @@ void MainWindow::openStartDocument()
     // what the list editor has written since. The template is no document of
     // the user's: the sleeve made from it has no name yet.
     runCommand(this, [this] {
-        if (!OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore())))
+        QString notice;
+        if (!OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore()), &notice))
             return;
+        showOpenNotice(notice);
         if (m_startDocument.isEmpty())
             m_history.startFresh();
         else
@@ -670,6 +683,23 @@ void MainWindow::setSmallHole(bool small)
             [&] { m_sleeve.setHoleMillimetres(small ? Sleeve::SmallHole : Sleeve::LargeHole); });
 }
 
+void MainWindow::chooseStock()
+{
+    StockDialog dialog(LabelTemplates::installed(), m_sleeve.stock(), m_sleeve.stockStart(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    runStep(SleeveStep::Stock, [&] {
+        StockCommands::setStock(m_sleeve, dialog.chosenStock());
+        StockCommands::setStart(m_sleeve, dialog.chosenStart());
+    });
+}
+
+void MainWindow::showOpenNotice(const QString &notice)
+{
+    if (!notice.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Tarnisol"), notice);
+}
+
 void MainWindow::clearSleeve()
 {
     runStep(SleeveStep::ClearTexts, [this] { SleeveCommands::clearTexts(m_sleeve); });
@@ -753,8 +783,11 @@ void MainWindow::openDocument()
     runCommand(this, [this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
                                         OpenDialogFilter, QString());
-        if (isDocumentName(name) && OpenDocument(m_sleeve, name))
+        QString notice;
+        if (isDocumentName(name) && OpenDocument(m_sleeve, name, &notice)) {
             documentOpened(name);
+            showOpenNotice(notice);
+        }
     });
 }
 
@@ -772,9 +805,11 @@ void MainWindow::openRecentDocument(const QString &path)
     if (!confirmLosingChanges())
         return;
     runCommand(this, [this, &path] {
-        if (!OpenDocument(m_sleeve, path))
+        QString notice;
+        if (!OpenDocument(m_sleeve, path, &notice))
             throw SleeveError(tr("Не удалось открыть документ «%1».").arg(QDir::toNativeSeparators(path)));
         documentOpened(path);
+        showOpenNotice(notice);
     });
 }
 
@@ -871,9 +906,11 @@ void MainWindow::PrintSheet(bool withDialog)
         const PaperChoice choice = storedPaperChoice(store);
         QString printer;
         int job = 0;
+        QString paperNote;
         if (!withDialog) {
             printer = PrintJob::resolvePrinter(QString());
             job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
+            paperNote = stockPaperNote(m_sleeve, choosePaper(choice, printer));
         } else {
             if (PrintSystem::printers().isEmpty())
                 throw SleeveError(PrintSystem::noPrinterAtAll());
@@ -887,8 +924,12 @@ void MainWindow::PrintSheet(bool withDialog)
             printer = qprinter.printerName();
             job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
                                         qprinter.copyCount());
+            paperNote = stockPaperNote(m_sleeve, SheetPrinter::chosenPaper(qprinter));
         }
-        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+        QString done = tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job);
+        if (!paperNote.isEmpty())
+            done += QLatin1Char(' ') + paperNote;
+        showPrinted(done);
     });
 }
 
@@ -896,7 +937,11 @@ void MainWindow::printPreview()
 {
     // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
     SheetPage page;
-    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))); }))
+    QPageSize chosen;
+    if (!runCommand(this, [&] {
+            chosen = exportPaper(storedPaperChoice(RegistryStore()));
+            page = sleevePage(m_sleeve, chosen);
+        }))
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!SheetPrinter::anyPrinter())
@@ -918,7 +963,7 @@ void MainWindow::printPreview()
             preview.accept();
         });
     }
-    showPrinted(QString());
+    showPrinted(stockPaperNote(m_sleeve, chosen));
     preview.exec();
     if (print)
         PrintSheet(true);

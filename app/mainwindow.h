@@ -68,6 +68,8 @@ public slots:
     // The sleeve's own switches: spine text read from top to bottom, the small hole.
     void setSpineReadsDown(bool down);
     void setSmallHole(bool small);
+    // "Лист наклеек...": plain paper or a sheet of labels, and its first label.
+    void chooseStock();
     void clearSleeve();
     void openDocument();
     void saveDocument();
@@ -148,6 +150,8 @@ private:
     void showRowsMenu(const QPoint &pos);
     // What a print or an export says: `done`, and the names the cut-out will cut.
     void showPrinted(const QString &done);
+    // What opening a document had to tell (a sheet of labels this machine lacks).
+    void showOpenNotice(const QString &notice);
     // The close question, asked only when there is something to lose.
     bool confirmLosingChanges();
     // After an open or a save: the title names the file and it heads the recent documents.
@@ -162,6 +166,7 @@ private:
     QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
     QAction *m_spineDown = nullptr;
     QAction *m_smallHole = nullptr;
+    QAction *m_stock = nullptr;
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
     bool m_shown = false;

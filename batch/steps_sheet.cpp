@@ -56,9 +56,10 @@ void runRender(BatchContext &c, const QStringList &args)
     c.warnOfCutout();
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
     const Sheet &sheet = c.sleeve.sheet();
-    // A picture is of the print area alone; only a PDF has a paper.
+    // A picture is of the print area alone; only a PDF has a paper, and a
+    // sheet of labels, whose picture is the whole sheet.
     const bool png = QFileInfo(args[0]).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-    const SheetPage page = png ? SheetPage() : sleevePage(c.sleeve, exportPaper(c.paperChoice()));
+    const SheetPage page = png && !c.sleeve.stock() ? SheetPage() : sleevePage(c.sleeve, exportPaper(c.paperChoice()));
     exportSheet(sheet, args[0], page, args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }
 

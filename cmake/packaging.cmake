@@ -32,7 +32,8 @@ from scripts without a window.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation, libcups2, libqt6svg6, libtag1v5, qt6-translations-l10n, qt6-image-formats-plugins")
-# Opening the help page and running on a Wayland desktop without XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# Opening the help page, running on a Wayland desktop without XWayland, and
+# the sheets of labels the disc label prints on (gLabels' template database).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, glabels-data")
 
 include(CPack)

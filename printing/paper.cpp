@@ -3,12 +3,26 @@
 #include "printing/printsystem.h"
 #include "settings/registrystore.h"
 
+#include "sheet/sleeve.h"
+
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
 
 const std::pair<PaperChoice, const char *> ChoiceNames[] = {
     {PaperChoice::Printer, "printer"}, {PaperChoice::A4, "a4"}, {PaperChoice::Letter, "letter"}};
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Paper)
+};
+
+QString paperText(const QPageSize &paper)
+{
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    return Text::tr("%1 (%2 × %3 мм)")
+        .arg(paper.name(), QLocale().toString(mm.width(), 'f', 0), QLocale().toString(mm.height(), 'f', 0));
+}
 
 } // namespace
 
@@ -61,3 +75,14 @@ QPageSize choosePaper(PaperChoice choice, const QString &printer)
     return PrintSystem::defaultPaper(printer).value_or(localePaper());
 }
 
+
+QString stockPaperNote(const Sleeve &sleeve, const QPageSize &chosen)
+{
+    if (!sleeve.stock())
+        return QString();
+    const QPageSize own = stockPaper(*sleeve.stock());
+    if (samePaper(own, chosen))
+        return QString();
+    return Text::tr("Лист наклеек «%1» печатается на своей бумаге %2, а выбрана бумага %3: вложите в принтер лист.")
+        .arg(sleeve.stock()->name(), paperText(own), paperText(chosen));
+}

@@ -8,6 +8,7 @@
 
 class RegistryStore;
 class Sheet;
+class Sleeve;
 
 // "Бумага": the printer's own paper, or a size the user chose.
 enum class PaperChoice { Printer, A4, Letter };
@@ -31,4 +32,9 @@ QPageSize choosePaper(PaperChoice choice, const QString &printer = QString());
 // no printer receives: the chosen size, else the locale's. Never asks the
 // print system.
 QPageSize exportPaper(PaperChoice choice);
+
+// On a sheet of labels the page is the sheet's own paper: what the status bar
+// and the batch tool say when `chosen` (the printer's, the setting's, the
+// dialog's) is another; empty when they agree or there is no sheet.
+QString stockPaperNote(const Sleeve &sleeve, const QPageSize &chosen);
 

@@ -625,21 +625,35 @@ QTransform deviceTransform(const QTransform &pageMm, double dpi)
     return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+void paintSheetPage(QPainter &painter, const QPaintDevice &device, const Sheet &sheet, const SheetPage &page,
                     const QTransform &pageMm)
 {
-    const SheetGeometry geometry(sheet);
+    const QVector<const Sheet *> labels(page.originsMm().size(), &sheet);
+    paintSheetsPage(painter, device, labels, page, pageMm);
+}
+
+void paintSheetsPage(QPainter &painter, const QPaintDevice &device, const QVector<const Sheet *> &sheets,
+                     const SheetPage &page, const QTransform &pageMm)
+{
     const double dpi = device.logicalDpiX();
-    // The correction moves and scales the drawn page as a whole, glyphs
-    // included, so the sleeve's own fonts stay set for the device.
-    painter.save();
-    painter.setTransform(deviceTransform(pageMm, dpi));
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = dpi / Twips::PerInch;
-    o.origin = page.originMm * dpi / 25.4;
-    paintSheet(painter, sheet, geometry, o);
-    painter.restore();
+    const QVector<QPointF> origins = page.originsMm();
+    const QTransform mmToDevice = QTransform::fromScale(dpi / 25.4, dpi / 25.4);
+    for (int i = 0; i < std::min(sheets.size(), origins.size()); ++i) {
+        const Sheet &sheet = *sheets[i];
+        const SheetGeometry geometry(sheet);
+        // The correction moves and scales the drawn page as a whole, glyphs
+        // included, so the sleeve's own fonts stay set for the device.
+        painter.save();
+        painter.setTransform(deviceTransform(pageMm, dpi));
+        if (page.onLabelSheet())
+            painter.setClipPath(mmToDevice.map(page.labelMm.translated(origins[i])));
+        SheetPaintOptions o;
+        o.range = sheet.PrintArea();
+        o.scale = dpi / Twips::PerInch;
+        o.origin = origins[i] * dpi / 25.4;
+        paintSheet(painter, sheet, geometry, o);
+        painter.restore();
+    }
 }
 
 bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)

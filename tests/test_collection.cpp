@@ -61,6 +61,7 @@ private slots:
     void albumsFound();
     void folderForm();
     void onePdf();
+    void onSheetOfLabels();
     void albumName_data();
     void albumName();
     void stopBeforeAnyAlbum();
@@ -212,6 +213,41 @@ void TestCollection::onePdf()
     QVERIFY(pdfText(pdf, 8).contains("Same/Name"));
     QVERIFY(pdfText(pdf, 10).contains("Wave - Swell - 0:01"));
     QVERIFY(QString::fromLocal8Bit(r.err).contains("9/11 «Band - Same_Name (2)»: названий 1, " + pdf));
+}
+
+// Three albums on a sheet of two labels: two pages, the albums in their order
+// on the labels, the sheet's own paper; into a folder a file a sheet.
+void TestCollection::onSheetOfLabels()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("three");
+    for (const char *album : {"A", "B", "C"})
+        writeFile(QStringLiteral("%1/%2/disc.cue").arg(root, album),
+                  QStringLiteral("PERFORMER \"Artist %1\"\nTITLE \"Album %1\"\nFILE \"disc.flac\" WAVE\n"
+                                 "  TRACK 01 AUDIO\n    TITLE \"Song %1\"\n    INDEX 01 00:00:00\n")
+                      .arg(QLatin1String(album))
+                      .toUtf8());
+    const QString pdf = dir.filePath("sheets.pdf");
+    ProgramRun r = runBatch({"collection", root, pdf, "--layout", "label", "--stock", "Avery", "L6043"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(pdfPages(pdf), 2);
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.indexOf("Song A") >= 0 && first.indexOf("Song A") < first.indexOf("Song B"), qPrintable(first));
+    QVERIFY(!first.contains("Song C"));
+    QVERIFY(pdfText(pdf, 2).contains("Song C"));
+    QVERIFY(!pdfText(pdf, 2).contains("Song A"));
+    QVERIFY(QString::fromUtf8(runProgram("pdfinfo", {pdf}).out).contains("(A4)"));
+
+    const QString out = dir.filePath("sheets");
+    r = runBatch({"collection", root, out, "--stock", "Avery", "L6043", "--layout", "label"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"Artist A - Album A.pdf", "Artist C - Album C.pdf"}));
+    QVERIFY(pdfText(out + "/Artist A - Album A.pdf").contains("Song B"));
+    QVERIFY2(QString::fromUtf8(r.err).contains("2/3 «Artist B - Album B»: названий 1, " + out + "/Artist A - Album A.pdf"),
+             r.err.constData());
+    // A sheet of labels is the disc label's.
+    r = runBatch({"collection", root, pdf, "--stock", "Avery", "L6043"});
+    QCOMPARE(r.exitCode, 1);
 }
 
 void TestCollection::albumName_data()

@@ -12,6 +12,7 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleevejson.h"
 #include "testsupport.h"
+#include "documents/labeltemplates.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -187,6 +188,17 @@ QVector<double> runsAlong(const QImage &page, bool across, int at)
     return centres;
 }
 
+// The rings a line of the page crosses between two places, in millimetres:
+// the centres of the dark runs of the row (across) or column at `at`.
+QVector<double> ringsBetween(const QImage &page, bool across, int at, double fromMm, double toMm)
+{
+    QVector<double> rings;
+    for (double run : runsAlong(page, across, at))
+        if (run * MmPerDot >= fromMm && run * MmPerDot <= toMm)
+            rings.append(run * MmPerDot);
+    return rings;
+}
+
 } // namespace
 
 class TestLayouts : public QObject
@@ -214,6 +226,9 @@ private slots:
     void namesStayInsideTheirCells_data();
     void namesStayInsideTheirCells();
     void labelTextStaysInTheRing();
+    void labelSheetPrintsAtItsLabels_data();
+    void labelSheetPrintsAtItsLabels();
+    void labelSheetPrintsFromLabelK();
     void spinesCarryTheHeadings();
     void savedCaseOpensAsItWas_data();
     void savedCaseOpensAsItWas();
@@ -513,6 +528,86 @@ void TestLayouts::labelPrintsAtTrueSize()
         QVERIFY2(std::abs(outer - 117) <= 0.3, qPrintable(QString::number(outer)));
         QVERIFY2(std::abs(inner - hole) <= 0.3, qPrintable(QString::number(inner)));
     }
+}
+
+void TestLayouts::labelSheetPrintsAtItsLabels_data()
+{
+    QTest::addColumn<QString>("brand");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("A4, two labels") << "Avery" << "L6043" << "A4";
+    QTest::newRow("Letter, two labels") << "Avery" << "5824" << "US-Letter";
+}
+
+// The rings on the rendered page lie where the sheet's labels are cut: each
+// label's centre and both diameters, measured across and down, whatever the
+// paper setting says.
+void TestLayouts::labelSheetPrintsAtItsLabels()
+{
+    QFETCH(QString, brand);
+    QFETCH(QString, part);
+    QFETCH(QString, paper);
+    const LabelStock *stock = LabelTemplates::installed().find(brand, part);
+    QVERIFY2(stock, "the label database of glabels-data is installed");
+    QCOMPARE(stock->paperId, paper);
+    QCOMPARE(stock->labelCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const QString otherPaper = paper == QLatin1String("A4") ? "letter" : "a4";
+    QCOMPARE(runBatch({"paper", otherPaper, "layout", "label", "stock", brand, part, "render", pdf}, dir.path()).exitCode,
+             0);
+    const QImage page = renderedPage(pdf, dir.path());
+    QVERIFY(!page.isNull());
+    QVERIFY(std::abs(page.width() * MmPerDot - stock->paperMm.width()) < 0.5);
+    QVERIFY(std::abs(page.height() * MmPerDot - stock->paperMm.height()) < 0.5);
+    const double r = stock->diameterMm / 2;
+    for (const QPointF &centre : stock->centresMm) {
+        for (bool across : {true, false}) {
+            const double along = across ? centre.x() : centre.y();
+            const int at = int(std::lround((across ? centre.y() : centre.x()) / MmPerDot));
+            const QVector<double> rings = ringsBetween(page, across, at, along - r - 3, along + r + 3);
+            const QString seen = QStringLiteral("%1 at %2, %3: %4")
+                                     .arg(across ? "across" : "down")
+                                     .arg(centre.x())
+                                     .arg(centre.y())
+                                     .arg(mmList(rings));
+            QVERIFY2(rings.size() == 4, qPrintable(seen));
+            QVERIFY2(std::abs((rings[0] + rings[3]) / 2 - along) <= 0.3, qPrintable(seen));
+            QVERIFY2(std::abs(rings[3] - rings[0] - stock->diameterMm) <= 0.3, qPrintable(seen));
+            QVERIFY2(std::abs(rings[2] - rings[1] - stock->holeMm) <= 0.3, qPrintable(seen));
+        }
+    }
+}
+
+// A sheet with its first label used: "Начать с наклейки 2" leaves the first
+// label's place blank and prints the second, as the PNG of the page shows too.
+void TestLayouts::labelSheetPrintsFromLabelK()
+{
+    const LabelStock *stock = LabelTemplates::installed().find(QStringLiteral("Avery"), QStringLiteral("L6043"));
+    QVERIFY(stock);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("second.pdf"));
+    const QString png = dir.filePath(QStringLiteral("second.png"));
+    QCOMPARE(runBatch({"layout", "label", "stock", "Avery", "L6043", "stock-start", "2", "render", pdf, "render", png,
+                       "300"},
+                      dir.path())
+                 .exitCode,
+             0);
+    for (const QImage &page : {renderedPage(pdf, dir.path()), QImage(png).convertToFormat(QImage::Format_Grayscale8)}) {
+        QVERIFY(!page.isNull());
+        const double r = stock->diameterMm / 2 + 1;
+        auto inkAround = [&](const QPointF &c) {
+            const QRect box(QPoint(int((c.x() - r) / MmPerDot), int((c.y() - r) / MmPerDot)),
+                            QPoint(int((c.x() + r) / MmPerDot), int((c.y() + r) / MmPerDot)));
+            return inkBox(page.copy(box));
+        };
+        QVERIFY(inkAround(stock->centresMm[0]).isEmpty());
+        const QRect second = inkAround(stock->centresMm[1]);
+        QVERIFY2(std::abs(second.width() * MmPerDot - stock->diameterMm) <= 0.5, qPrintable(QString::number(second.width())));
+    }
+    const ProgramRun far = runBatch({"layout", "label", "stock", "Avery", "L6043", "stock-start", "3"}, dir.path());
+    QCOMPARE(far.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(far.err).contains("Avery L6043"), far.err.constData());
 }
 
 void TestLayouts::everyListToolFillsEveryCase_data()

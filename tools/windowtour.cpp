@@ -72,6 +72,9 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     visitModal(QStringLiteral("picture-dialog"),
                [&] { window.findChild<QAction *>(QStringLiteral("PictureFromFile"))->trigger(); }, visit);
     visitModal(QStringLiteral("format-dialog"), [&] { window.formatCells(); }, visit);
+    // The sheets of labels are the disc label's: the chooser opens on it only.
+    visitModal(QStringLiteral("stock-dialog"), [&] { window.findChild<QAction *>(QStringLiteral("StockSheet"))->trigger(); },
+               visit);
     visitModal(QStringLiteral("print-preview"), [&] { window.printPreview(); }, visit);
 
     const quint8 modified = window.sleeve().documentModified();
