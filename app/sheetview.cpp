@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -90,6 +91,23 @@ void SheetView::resizeEvent(QResizeEvent *event)
 void SheetView::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+void SheetView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_zoomWheel = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch of a wheel is 120; a touchpad sends its angle in smaller pieces.
+    m_zoomWheel += event->angleDelta().y();
+    while (std::abs(m_zoomWheel) >= 120) {
+        const int direction = m_zoomWheel > 0 ? 1 : -1;
+        m_zoomWheel -= direction * 120;
+        emit zoomStepRequested(direction);
+    }
+    event->accept();
 }
 
 void SheetView::paintEvent(QPaintEvent *event)

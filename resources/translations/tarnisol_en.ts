@@ -798,6 +798,29 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Открыть в браузере</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Адрес «%1» не открыт: в системе нет программы, которая его открывает.</source>
+        <translation>The address “%1” was not opened: no program on the system opens it.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>файл не читается</source>
@@ -1170,6 +1193,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Конверт отправлен на принтер «%1», задание %2.</source>
         <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>
