@@ -341,6 +341,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
         <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
     </message>
+    <message>
+        <source>Файл «%1» не открыт: его больше нет.</source>
+        <translation>The file “%1” was not opened: it is no longer there.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: в системе нет программы, которая показывает PDF.</source>
+        <translation>The file “%1” was not opened: no program on the system shows PDF files.</translation>
+    </message>
 </context>
 <context>
     <name>CoverArt</name>
