@@ -9,6 +9,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
+#include "sheet/rowcountchange.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleevejson.h"
 #include "testsupport.h"
@@ -254,7 +255,8 @@ void TestLayouts::secondFormCarriesTheSwitches()
 {
     QTemporaryDir dir;
     Sleeve sleeve;
-    SleeveCommands::newLayoutSleeve(sleeve, Layouts::envelope());
+    // Laid out as an opened document is (the start sleeve keeps its template's print area).
+    ChangeRowCount(sleeve);
     setHeadings(sleeve, QStringLiteral("Артист"), QStringLiteral("Альбом"));
     setSlot(sleeve, 0, QStringLiteral("01 Первая"));
     setSlot(sleeve, sleeve.layout().slotCount(25) - 1, QStringLiteral("last"));
@@ -349,7 +351,7 @@ void TestLayouts::batchStepsAndDumpKeys()
     QCOMPARE(start["hole"].toInt(), 41);
 
     const QString path = dir.filePath(QStringLiteral("switched.tnl"));
-    const QJsonObject switched = dumpOf({"layout", "envelope", "spine", "down", "hole", "18", "save", path}, dir.path());
+    const QJsonObject switched = dumpOf({"layout", "envelope", "rows", "30", "spine", "down", "hole", "18", "save", path}, dir.path());
     QCOMPARE(switched["spine"].toString(), QStringLiteral("down"));
     QCOMPARE(switched["hole"].toInt(), 18);
     // Opened again, the document gives the same sleeve.
@@ -812,6 +814,21 @@ void TestLayouts::windowCreatesEveryLayout()
     QCOMPARE(&program.sleeve.layout(), &Layouts::envelope());
     QCOMPARE(shown->text(), QStringLiteral("Конверт"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
+
+    // "Создать" → the envelope, from another case, gives the sleeve of the
+    // start: its print area and all, but for the modified mark and the step.
+    QJsonObject start = sleeveToJson(Sleeve());
+    findControl<QAction>(&w, "Redo")->trigger();
+    QCOMPARE(program.sleeve.layout().name, QStringLiteral("jewel"));
+    program.sleeve.setDocumentModified(0);
+    findControl<QAction>(&w, "Create_envelope")->trigger();
+    QJsonObject created = sleeveToJson(program.sleeve);
+    for (const char *key : {"documentModified", "canUndo", "canRedo"}) {
+        start.remove(QLatin1String(key));
+        created.remove(QLatin1String(key));
+    }
+    QCOMPARE(created.value("printArea"), start.value("printArea"));
+    QCOMPARE(created, start);
 }
 
 QTEST_MAIN(TestLayouts)
