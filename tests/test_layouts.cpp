@@ -13,6 +13,8 @@
 #include "sheet/sleeve.h"
 #include "sheet/sleevejson.h"
 #include "testsupport.h"
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -222,6 +225,7 @@ private slots:
     void rowCountFollowsTheLayout();
     void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
+    void listEditorShowsTheLayoutsColumns();
 };
 
 void TestLayouts::initTestCase()
@@ -829,6 +833,30 @@ void TestLayouts::windowCreatesEveryLayout()
     }
     QCOMPARE(created.value("printArea"), start.value("printArea"));
     QCOMPARE(created, start);
+}
+
+void TestLayouts::listEditorShowsTheLayoutsColumns()
+{
+    // The disc label's one list column has one heading and fills the grid;
+    // the envelope keeps its two, and the editor follows a change of case.
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    for (const char *name : {"label", "envelope"}) {
+        SleeveCommands::newLayoutSleeve(program.sleeve, *Layouts::byName(QLatin1String(name)));
+        w.editList();
+        ListEditorWindow *editor = w.listEditor();
+        QVERIFY(editor->isVisible());
+        auto *grid = findControl<QTableView>(editor, "files");
+        const bool one = QLatin1String(name) == QLatin1String("label");
+        QCOMPARE(grid->model()->columnCount(), one ? 1 : 2);
+        QCOMPARE(findControl<QLabel>(editor, "Label5")->isVisible(), !one);
+        if (one) {
+            QVERIFY2(grid->columnWidth(0) >= grid->viewport()->width() - 2,
+                     qPrintable(QStringLiteral("%1 of %2").arg(grid->columnWidth(0)).arg(grid->viewport()->width())));
+            QVERIFY(findControl<QLabel>(editor, "Label3")->width() > grid->width() / 2);
+        }
+        editor->cancel();
+    }
 }
 
 QTEST_MAIN(TestLayouts)
