@@ -140,7 +140,13 @@ QRectF SheetView::toViewport(const QRectF &r) const
 
 QRectF SheetView::pictureViewportRect() const
 {
-    return m_sheet.picture() ? toViewport(m_sheet.picture()->rect) : QRectF();
+    const std::optional<SheetPicture> &picture = m_sheet.picture();
+    if (!picture)
+        return QRectF();
+    // What is drawn: a picture that fills its place is cut at the place's edge,
+    // and so are its frame and handles.
+    const QRectF shown = picture->placeRect.isEmpty() ? picture->rect : picture->rect.intersected(picture->placeRect);
+    return toViewport(shown);
 }
 
 bool SheetView::pictureSelected() const

@@ -31,7 +31,8 @@ public:
     // resize it) a millimetre at a time, Delete removes it, Escape lets it go.
     bool pictureSelected() const;
     void setPictureSelected(bool selected);
-    // The picture's rectangle in the viewport; empty without a picture.
+    // The picture's rectangle in the viewport as it is drawn, cut to its
+    // place; empty without a picture.
     QRectF pictureViewportRect() const;
 
 signals:

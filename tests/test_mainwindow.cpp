@@ -2,6 +2,7 @@
 #include "app/sheetview.h"
 #include "documents/documentfile.h"
 #include "settings/registrystore.h"
+#include "sheet/sheetpicture.h"
 #include "sheet/layout.h"
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
@@ -17,6 +18,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QImage>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +50,7 @@ private slots:
     void questionsOfferSave();
     void cancelledOrFailedSaveKeepsTheWindow();
     void zoomByWheelAndKeys();
+    void pictureFrameShowsWhatIsDrawn();
     void sheetSelectionByMouse();
     void oneCommandOnePaint_data();
     void oneCommandOnePaint();
@@ -510,6 +514,52 @@ void TestMainWindow::zoomByWheelAndKeys()
     for (int i = 0; i < 20; ++i)
         pressInWindow(w, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(scale(), std::make_pair(10, QStringLiteral("10%")));
+}
+
+void TestMainWindow::pictureFrameShowsWhatIsDrawn()
+{
+    // A wide picture that fills the envelope's back is cut at the place's
+    // edges; its frame and handles stop there too, short of the fold.
+    QTemporaryDir dir;
+    QImage wide(800, 100, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    const QString file = dir.filePath("wide.png");
+    QVERIFY(wide.save(file));
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    w.resize(1200, 1000);
+    {
+        ModalAnswers answers;
+        answers.file(file);
+        w.findChild<QAction *>("PictureFromFile")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    w.findChild<QAction *>("PictureFill")->trigger();
+    // Moved half its width to the right, over the fold.
+    const QRectF filled = w.sleeve().sheet().picture()->rect;
+    w.movePicture(filled.translated(filled.width() / 2, 0));
+    const SheetPicture picture = *w.sleeve().sheet().picture();
+    QVERIFY(picture.rect.right() > picture.placeRect.right() + 100);
+    SheetView *view = w.sheetView();
+    view->setPictureSelected(true);
+    const double scale = view->scale();
+    const QRectF frame = view->pictureViewportRect();
+    QCOMPARE(qRound(frame.width()), qRound(picture.placeRect.width() / 2 * scale));
+    QCOMPARE(qRound(frame.height()), qRound(picture.rect.height() * scale));
+
+    // On screen: the frame's colour only within the place (and its handles' half width).
+    view->verticalScrollBar()->setValue(int(frame.top()) - 20 + view->verticalScrollBar()->value());
+    const QRectF shown = view->pictureViewportRect();
+    const QImage screen = view->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixelColor(x, y) == QColor(0x22, 0x44, 0x99))
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.left() >= shown.left() - 5 && ink.right() <= shown.right() + 5,
+             qPrintable(QStringLiteral("frame ink %1..%2, place %3..%4")
+                            .arg(ink.left()).arg(ink.right()).arg(shown.left()).arg(shown.right())));
 }
 
 void TestMainWindow::sheetSelectionByMouse()
