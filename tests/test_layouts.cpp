@@ -226,6 +226,8 @@ private slots:
     void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
     void listEditorShowsTheLayoutsColumns();
+    void headingSelectedWhereItsTextIs_data();
+    void headingSelectedWhereItsTextIs();
 };
 
 void TestLayouts::initTestCase()
@@ -857,6 +859,63 @@ void TestLayouts::listEditorShowsTheLayoutsColumns()
         }
         editor->cancel();
     }
+}
+
+void TestLayouts::headingSelectedWhereItsTextIs_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("jewel") << "jewel";
+    QTest::newRow("label") << "label";
+}
+
+void TestLayouts::headingSelectedWhereItsTextIs()
+{
+    // The jewel case's heading is drawn across its merged range, the label's
+    // in its cell's chord of the disc: the selected heading's box is there,
+    // not around the first cell alone, not past the label's edge.
+    QFETCH(QString, layout);
+    Sleeve sleeve;
+    SleeveCommands::newLayoutSleeve(sleeve, *Layouts::byName(layout));
+    const Sheet &sheet = sleeve.sheet();
+    const CellPlace heading = sleeve.layout().header1;
+    sleeve.sheet().SetActiveCell(heading.row, heading.col);
+
+    const SheetGeometry g(sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = 96.0 / Twips::PerInch;
+    o.showSelection = true;
+    o.onePixelLines = true;
+    const QRectF whole = g.rangeRect(o.range);
+    QImage image((whole.size() * o.scale).toSize() + QSize(4, 4), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintSheet(p, sheet, g, o);
+    }
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0x22, 0x44, 0x99))
+                box |= QRect(x, y, 1, 1);
+    QRectF text = g.rangeRect(sheet.mergedRangeAt(heading.row, heading.col));
+    if (const DrawingObject *disc = sheet.object(sheet.textRing().outer)) {
+        // The chord at the row's edge nearer the rim.
+        const QRectF d = g.objectBox(*disc);
+        const double dy = std::max(std::abs(text.top() - d.center().y()), std::abs(text.bottom() - d.center().y()));
+        const double half = d.width() / 2 * std::sqrt(1 - std::pow(dy / (d.height() / 2), 2));
+        text = QRectF(QPointF(std::max(text.left(), d.center().x() - half), text.top()),
+                      QPointF(std::min(text.right(), d.center().x() + half), text.bottom()));
+        QVERIFY(text.width() < g.cellRect(heading.row, heading.col).width() * 0.9);
+    } else {
+        QVERIFY(text.width() > g.cellRect(heading.row, heading.col).width() * 1.5);
+    }
+    const QRect expected = QRectF(text.topLeft() * o.scale, text.size() * o.scale).toRect();
+    QVERIFY2(std::abs(box.left() - expected.left()) <= 2 && std::abs(box.right() - expected.right()) <= 2
+                 && std::abs(box.top() - expected.top()) <= 2 && std::abs(box.bottom() - expected.bottom()) <= 2,
+             qPrintable(QStringLiteral("box %1,%2 %3x%4, text %5,%6 %7x%8")
+                            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
 }
 
 QTEST_MAIN(TestLayouts)
