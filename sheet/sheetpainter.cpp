@@ -608,8 +608,25 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
 
     if (o.showSelection) {
         p.setRenderHint(QPainter::Antialiasing, true);
-        const CellRange sel = sheet.selectedRange();
-        const QRectF selRect = m.map(g.rangeRect(sel));
+        // A selection that meets a merged range takes it whole, where its text is drawn.
+        CellRange sel = sheet.selectedRange();
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const CellRange &range : merged) {
+                const bool meets = range.row1 <= sel.row2 && range.row2 >= sel.row1 && range.col1 <= sel.col2
+                    && range.col2 >= sel.col1;
+                const CellRange both{std::min(sel.row1, range.row1), std::min(sel.col1, range.col1),
+                                     std::max(sel.row2, range.row2), std::max(sel.col2, range.col2)};
+                if (meets && !(both == sel)) {
+                    sel = both;
+                    grown = true;
+                }
+            }
+        }
+        // On a disc label a cell's text lies in its chord of the disc: so does its box.
+        QRectF selRect;
+        for (int row = sel.row1; row <= sel.row2; ++row)
+            selRect |= ring.chord(m.map(g.rangeRect(CellRange{row, sel.col1, row, sel.col2})));
         p.fillRect(selRect, QColor(0x33, 0x66, 0xCC, 0x30));
         QPen pen(QColor(0x22, 0x44, 0x99));
         pen.setWidthF(2.0);

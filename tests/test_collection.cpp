@@ -10,11 +10,14 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QScopeGuard>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QFile>
@@ -70,6 +73,7 @@ private slots:
     void otherLayouts_data();
     void otherLayouts();
     void windowMakesAndStops();
+    void windowListsInAlbumOrderAndOpensResults();
 
 private:
     QTemporaryDir m_dir;
@@ -379,6 +383,74 @@ void TestCollection::windowMakesAndStops()
     QTest::mouseClick(findControl<QPushButton>(window, "close"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(program.main.isEnabled());
+}
+
+// Catches what the window hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+void TestCollection::windowListsInAlbumOrderAndOpensResults()
+{
+    ProgramWindows program;
+    program.main.resize(900, 700);
+    program.main.move(40, 30);
+    program.main.showCollection();
+    CollectionWindow *window = program.main.collectionWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Centred on the main window.
+    QVERIFY2((window->frameGeometry().center() - program.main.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(window->frameGeometry().center().x()).arg(window->frameGeometry().center().y())));
+
+    auto *made = findControl<QListWidget>(window, "made");
+    QSignalSpy finished(window, &CollectionWindow::finished);
+    const QString out = m_dir.filePath("ordered");
+    QTest::keyClicks(findControl<QLineEdit>(window, "folder"), m_root);
+    QTest::keyClicks(findControl<QLineEdit>(window, "target"), out);
+    QTest::mouseClick(findControl<QPushButton>(window, "start"), Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    // However the workers finished, the lines read 1/11, 2/11, ... 11/11, then the summary.
+    QCOMPARE(made->count(), 12);
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(made->item(i)->text().startsWith(QStringLiteral("%1/11 ").arg(i + 1)), qPrintable(made->item(i)->text()));
+
+    // Enter or a double click on a sleeve made opens its PDF with the desktop's viewer.
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    int sleeveLine = 0;
+    while (!made->item(sleeveLine)->text().endsWith(QLatin1String(".pdf")))
+        ++sleeveLine;
+    const QString file = made->item(sleeveLine)->text().section(QStringLiteral(", "), -1);
+    made->setFocus();
+    made->setCurrentRow(sleeveLine);
+    QTest::keyClick(made, Qt::Key_Return);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    QVERIFY(!window->running());
+    QCOMPARE(made->count(), 12);
+    made->scrollToItem(made->item(sleeveLine));
+    const QPoint onLine = made->visualItemRect(made->item(sleeveLine)).center();
+    QTest::mouseClick(made->viewport(), Qt::LeftButton, {}, onLine);
+    QTest::mouseDClick(made->viewport(), Qt::LeftButton, {}, onLine);
+    QCOMPARE(desktop.opened.size(), 2);
+    // A line without a file opens nothing; a file gone since says so.
+    made->setCurrentRow(11);
+    QTest::keyClick(made, Qt::Key_Return);
+    QCOMPARE(desktop.opened.size(), 2);
+    QVERIFY(QFile::remove(file));
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    made->setCurrentRow(sleeveLine);
+    QTest::keyClick(made, Qt::Key_Return);
+    QVERIFY(answers.allGiven());
+    QVERIFY2(answers.shown.value(0).contains(QStringLiteral("его больше нет")), qPrintable(answers.shown.value(0)));
+    QCOMPARE(desktop.opened.size(), 2);
+    window->close();
 }
 
 QTEST_MAIN(TestCollection)

@@ -345,6 +345,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
         <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
     </message>
+    <message>
+        <source>Файл «%1» не открыт: его больше нет.</source>
+        <translation>The file “%1” was not opened: it is no longer there.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: в системе нет программы, которая показывает PDF.</source>
+        <translation>The file “%1” was not opened: no program on the system shows PDF files.</translation>
+    </message>
 </context>
 <context>
     <name>CoverArt</name>
@@ -822,6 +830,29 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Открыть в браузере</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Адрес «%1» не открыт: в системе нет программы, которая его открывает.</source>
+        <translation>The address “%1” was not opened: no program on the system opens it.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>файл не читается</source>
@@ -1277,6 +1308,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>%1, лист %2, с наклейки %3</source>
         <translation>%1, sheet %2, from label %3</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>
