@@ -4,7 +4,6 @@
 
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 #include "documents/audiotags.h"

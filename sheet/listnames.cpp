@@ -2,7 +2,6 @@
 
 #include "sheet/layout.h"
 #include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,6 +22,7 @@ void markListPlaces(Sheet &sheet, const Layout &layout, int n)
     for (int col : layout.listColumns)
         places.columns.append(CellRange{layout.firstSlotRow, col, layout.lastSlotRow(n), col});
     places.cutoutObjects = layout.cutoutObjects;
+    places.cutoutSlots = layout.cutoutSlots;
     sheet.setListPlaces(places);
 }
 
@@ -37,7 +37,7 @@ QVector<NamedSlot> namesUnderCutout(const Sheet &sheet)
     if (!shown)
         return names;
     for (const CellRange &column : places.columns)
-        for (int row = std::max(column.row1, column.row2 - SleeveMap::CutoutSlots + 1); row <= column.row2; ++row)
+        for (int row = std::max(column.row1, column.row2 - places.cutoutSlots + 1); row <= column.row2; ++row)
             if (sheet.isValidCell(row, column.col1) && !sheet.CellText(row, column.col1).isEmpty())
                 names.append({row, column.col1, sheet.CellText(row, column.col1)});
     return names;

@@ -4,6 +4,7 @@
 #include "settings/inifile.h"
 #include "lists/listeditormodel.h"
 #include "sheet/rowcountchange.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"

@@ -9,6 +9,7 @@
 #include "sheet/layouts.h"
 #include "sheet/listnames.h"
 #include "sheet/sheetgeometry.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
@@ -41,8 +42,8 @@ QString longName(int i)
 // Every slot of both list columns gets a name.
 void fillSlots(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
 {
-    for (int i = 0; i < SlotOrder::count(n); ++i) {
-        const SlotOrder::Slot s = SlotOrder::at(n, i);
+    for (int i = 0; i < SlotOrder::count(n, sleeve.layout()); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(n, i, sleeve.layout());
         sleeve.sheet().SetCellText(s.row, s.col, name(i + 1));
     }
 }
@@ -342,8 +343,8 @@ void TestPainter::storedFontUnchanged()
     layOut(sleeve, 104);
     fillSlots(sleeve, 104, longName);
     renderPng(sleeve.sheet());
-    for (int i = 0; i < SlotOrder::count(104); ++i) {
-        const SlotOrder::Slot s = SlotOrder::at(104, i);
+    for (int i = 0; i < SlotOrder::count(104, sleeve.layout()); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i, sleeve.layout());
         QCOMPARE(int(sleeve.sheet().cell(s.row, s.col).font.size), 220);
     }
 }
