@@ -4,6 +4,7 @@
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 
 #include <utility>
@@ -40,9 +41,12 @@ void ListEditorModel::setRowsPerColumn(int rows)
 
 void ListEditorModel::setEntryAt(int place, const QString &text)
 {
-    if (m_entries[place] == text)
+    // The grid holds what the slots will: one line each, as scanned file
+    // names and typed or pasted text alike reach it here.
+    const QString line = SlotNames::oneLine(text);
+    if (m_entries[place] == line)
         return;
-    m_entries[place] = text;
+    m_entries[place] = line;
     entriesChanged(place, place);
 }
 
@@ -172,7 +176,7 @@ int ListEditorModel::appendNames(const QStringList &names)
     if (count == 0)
         return 0;
     for (int i = 0; i < count; ++i)
-        m_entries[start + i] = names[i];
+        m_entries[start + i] = SlotNames::oneLine(names[i]);
     entriesChanged(start, start + count - 1);
     return count;
 }

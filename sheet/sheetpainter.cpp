@@ -237,11 +237,9 @@ int measuredFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &
 {
     const int own = ownSize(c);
     auto used = [&](int size) { return usedAt(c, size, rect, flags, d); };
-    if (own <= SmallestFitSize)
+    if (own <= SmallestFitSize || fitsAt(c, own, rect, flags, d))
         return own;
     const QRectF atOwn = used(own);
-    if (inside(atOwn, rect))
-        return own;
     // A smaller size never needs more room: the sizes that fit lie below those
     // that do not. Below 2 pt counts as fitting, since the text goes no smaller.
     int tooLarge = own, fitting = SmallestFitSize - 1;

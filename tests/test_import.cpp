@@ -569,14 +569,16 @@ void TestImport::growToHoldTheList_data()
     QTest::addColumn<int>("k");       // K in the question
     QTest::addColumn<int>("rows");    // the row count afterwards
     QTest::addColumn<int>("leftOut");
-    QTest::newRow("120 at 25 rows, grown") << 0 << 120 << false << true << 104 << 29 << 29 << 0;
-    QTest::newRow("120 at 25 rows, left as it is") << 0 << 120 << false << false << 104 << 29 << 25 << 16;
-    QTest::newRow("more than the longest sleeve holds") << 0 << 500 << false << true << 104 << 104 << 104 << 80;
-    QTest::newRow("fits: no question") << 0 << 104 << false << true << 104 << 25 << 25 << 0;
+    QTest::addColumn<int>("underCutout"); // L in the question: names on the grown list's last three slots of a column
+    QTest::newRow("120 at 25 rows, grown") << 0 << 120 << false << true << 104 << 29 << 29 << 0 << 6;
+    QTest::newRow("120 at 25 rows, left as it is") << 0 << 120 << false << false << 104 << 29 << 25 << 16 << 6;
+    QTest::newRow("more than the longest sleeve holds") << 0 << 500 << false << true << 104 << 104 << 104 << 80 << 6;
+    QTest::newRow("fits: no question") << 0 << 104 << false << true << 104 << 25 << 25 << 0 << 0;
     // After 50 names in the first column its 2 slots and the whole second
-    // column are free; grown, the first column gains slots too.
-    QTest::newRow("drop after the first column's names") << 50 << 60 << true << true << 54 << 27 << 27 << 0;
-    QTest::newRow("drop onto a full column, kept") << 52 << 60 << true << false << 52 << 27 << 25 << 8;
+    // column are free; grown, the first column gains slots too. At 27 rows
+    // the first column's last three and one of the second's are filled.
+    QTest::newRow("drop after the first column's names") << 50 << 60 << true << true << 54 << 27 << 27 << 0 << 4;
+    QTest::newRow("drop onto a full column, kept") << 52 << 60 << true << false << 52 << 27 << 25 << 8 << 6;
 }
 
 void TestImport::growToHoldTheList()
@@ -622,7 +624,14 @@ void TestImport::growToHoldTheList()
         QVERIFY2(question.startsWith(QStringLiteral("Названий: %1, мест в списке: %2. Увеличить число строк до %3")
                                          .arg(names).arg(asked[0].places).arg(asked[0].grownRowCount)),
                  qPrintable(question));
-        QCOMPARE(question.endsWith(QStringLiteral("чтобы поместились все?")), asked[0].leftOutGrown() == 0);
+        QTEST(asked[0].underCutoutGrown, "underCutout");
+        const QString underCutout = QStringLiteral(" Под вырезом окажутся названия: %1.").arg(asked[0].underCutoutGrown);
+        QVERIFY2(question.endsWith(underCutout), qPrintable(question));
+        QCOMPARE(question.endsWith(QStringLiteral("чтобы поместились все?") + underCutout), asked[0].leftOutGrown() == 0);
+        // With the cut-out hidden, nothing is cut away and the question says nothing of it.
+        sleeve.setCutoutHidden(true);
+        QCOMPARE(planListGrowth(sleeve.sheet(), sleeve.layout(), sleeve.previousRowCount(), 1000,
+                                NamePlacement::FromFirstSlot).underCutoutGrown, 0);
     }
     // Every name that went in, in order, where the command puts them.
     QStringList expected;
@@ -792,7 +801,8 @@ void TestImport::windowAsksToGrow()
         item->trigger();
         QVERIFY(answers.allGiven());
     }
-    QCOMPARE(question, QStringLiteral("Названий: 120, мест в списке: 104. Увеличить число строк до 29, чтобы поместились все?"));
+    QCOMPARE(question, QStringLiteral("Названий: 120, мест в списке: 104. Увеличить число строк до 29, чтобы поместились "
+                                      "все? Под вырезом окажутся названия: 6."));
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Не поместились 16 из 120 названий."));
 

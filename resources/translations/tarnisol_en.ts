@@ -896,6 +896,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не поместились %1 из %2 названий.</source>
         <translation>%1 of %2 names did not fit.</translation>
     </message>
+    <message>
+        <source>Под вырезом окажутся названия: %1.</source>
+        <translation>Names under the cut-out: %1.</translation>
+    </message>
+    <message>
+        <source>Убраны прежние названия: %1.</source>
+        <translation>Earlier names removed: %1.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1687,6 +1695,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Количество строк должно быть целым числом от %1 до %2, а не «%3».</source>
         <translation>The row count must be a whole number from %1 to %2, not “%3”.</translation>
+    </message>
+    <message>
+        <source>Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).</source>
+        <translation>The smaller row count removed names: %1 (undo: Ctrl+Z).</translation>
     </message>
 </context>
 <context>
