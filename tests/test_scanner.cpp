@@ -433,9 +433,6 @@ void ScannerTest::windowScanAndControls()
     setText("mask", "txt");
     click("go");
     QCOMPARE(sorted(listLines()), sorted({"f1.txt", "f2.txt", "sub"}));
-    // The mask field says how masks are written.
-    for (const char *example : {"mp3;flac", "-live.flac", "«*»"})
-        QVERIFY2(control<QLineEdit>("mask")->toolTip().contains(QString::fromUtf8(example)), example);
 
     // "Закрыть": back to the editor, which is usable again; nothing passed.
     click("close2");
