@@ -1476,8 +1476,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Detect</translation>
     </message>
     <message>
-        <source>Окончание имени файла, любой длины и в любом регистре: flac, mp3. Несколько масок через «;», «,» или пробел: mp3;flac. Маска с «-» впереди исключает: flac -live.flac. «*» — все файлы, пустая маска — ни одного.</source>
-        <translation>The end of a file name, of any length and in any case: flac, mp3. Several masks separated by “;”, “,” or spaces: mp3;flac. A mask with “-” in front keeps files out: flac -live.flac. “*” takes every file, an empty mask none.</translation>
+        <source>Окончание имени файла, любой длины и в любом регистре: flac, ogg. Несколько масок через «;», «,» или пробел: ogg;flac. Маска с «-» впереди исключает: flac -концерт.flac. «*» — все файлы, пустая маска — ни одного.</source>
+        <translation>The end of a file name, of any length and in any case: flac, ogg. Several masks separated by “;”, “,” or spaces: ogg;flac. A mask with “-” in front keeps files out: flac -live.flac. “*” takes every file, an empty mask none.</translation>
     </message>
 </context>
 <context>
