@@ -8,6 +8,7 @@
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playerplaylist.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
@@ -237,18 +238,15 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
     // As an import with "grow on": the rows grow to hold the names.
     makeRoomForNames(sleeve, int(content.names.size()), NamePlacement::FromFirstSlot,
                      [](const ListGrowth &) { return true; });
-    const int n = sleeve.rowCount();
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
-    SlotOrder::checkOnSheet(sheet, n, layout);
-    sheet.SetCellText(layout.header1.row, layout.header1.col, content.header1);
-    sheet.SetCellText(layout.header2.row, layout.header2.col, content.header2);
-    const int placed = std::min<int>(int(content.names.size()), layout.slotCount(n));
-    for (int i = 0; i < placed; ++i) {
-        const CellPlace slot = layout.slotAt(n, i);
-        sheet.SetCellText(slot.row, slot.col, content.names[i]);
-    }
+    SlotOrder::checkOnSheet(sheet, sleeve.rowCount(), layout);
+    sheet.SetCellText(layout.header1.row, layout.header1.col, SlotNames::oneLine(content.header1));
+    sheet.SetCellText(layout.header2.row, layout.header2.col, SlotNames::oneLine(content.header2));
+    // The album's names alone, as an import leaves them: none of a template's.
+    const int placed = SlotNames::put(sleeve, 0, content.names);
+    SlotNames::clearFrom(sleeve, placed);
     return placed;
 }
 

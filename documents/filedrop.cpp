@@ -3,6 +3,7 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/audiotags.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 
 #include <QFile>
@@ -74,19 +75,8 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const st
 
 int dropNames(Sleeve &sleeve, const QStringList &names)
 {
-    Sheet &sheet = sleeve.sheet();
-    ProtectionGuard guard(sheet);
+    ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    const int slotCount = SlotOrder::count(n, sleeve.layout());
-    int next = firstDropSlot(sleeve, n);
-    int added = 0;
-    for (const QString &name : names) {
-        if (next >= slotCount)
-            break;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, name);
-        ++added;
-    }
-    return added;
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    return SlotNames::put(sleeve, firstDropSlot(sleeve, n), names);
 }

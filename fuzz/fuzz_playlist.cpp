@@ -3,6 +3,7 @@
 // Each input is read once as ".m3u", whose encoding is found from its bytes,
 // and once as ".m3u8", which is UTF-8.
 #include "documents/playlistimport.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "fuzzsupport.h"
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!tracks.isEmpty()) {
             const PlaylistTrack &last = tracks.last();
             const SlotOrder::Slot slot = SlotOrder::at(n, int(tracks.size()) - 1, sleeve.layout());
-            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == TrackText::slot(last.title, last.length));
+            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == SlotNames::oneLine(TrackText::slot(last.title, last.length)));
         }
     }
     return 0;

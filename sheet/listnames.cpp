@@ -26,15 +26,19 @@ void markListPlaces(Sheet &sheet, const Layout &layout, int n)
     sheet.setListPlaces(places);
 }
 
+bool cutoutShown(const Sheet &sheet)
+{
+    for (int id : sheet.listPlaces().cutoutObjects)
+        if (const DrawingObject *o = sheet.object(id); o && o->visible)
+            return true;
+    return false;
+}
+
 QVector<NamedSlot> namesUnderCutout(const Sheet &sheet)
 {
     QVector<NamedSlot> names;
     const Sheet::ListPlaces places = sheet.listPlaces();
-    bool shown = false;
-    for (int id : places.cutoutObjects)
-        if (const DrawingObject *o = sheet.object(id))
-            shown = shown || o->visible;
-    if (!shown)
+    if (!cutoutShown(sheet))
         return names;
     for (const CellRange &column : places.columns)
         for (int row = std::max(column.row1, column.row2 - places.cutoutSlots + 1); row <= column.row2; ++row)
