@@ -77,7 +77,7 @@ int underCutoutAt(const Sheet &sheet, const Layout &layout, int n, int k, int na
     const int endNew = std::min(firstNew + names, layout.slotCount(k));
     int under = 0;
     for (int c = 0; c < int(layout.listColumns.size()); ++c) {
-        for (int e = std::max(0, perColumn - SleeveMap::CutoutSlots); e < perColumn; ++e) {
+        for (int e = std::max(0, perColumn - layout.cutoutSlots); e < perColumn; ++e) {
             const int index = c * perColumn + e;
             const CellPlace slot = layout.slot(c, e);
             const bool kept = where == NamePlacement::AfterLastFilled && e < layout.slotsPerColumn(n)
