@@ -8,6 +8,8 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
+#include "documents/filedrop.h"
+#include "files/nativename.h"
 #include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 #include "audiofixtures.h"
@@ -26,6 +28,7 @@
 #include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -203,7 +206,11 @@ private slots:
     void hostileMusicFiles();
     void megabytesOfLineBreaks_data();
     void megabytesOfLineBreaks();
+    void taggedNamesNotInUtf8_data();
     void taggedNamesNotInUtf8();
+    void droppedUrlsNotInUtf8();
+    void nativeNamesRoundTrip_data();
+    void nativeNamesRoundTrip();
     void saveOntoALinkLoop_data();
     void saveOntoALinkLoop();
 };
@@ -1255,21 +1262,91 @@ void TestBadInput::megabytesOfLineBreaks()
     checkOutcome(run, Outcome(outcome));
 }
 
+void TestBadInput::taggedNamesNotInUtf8_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("expected");
+    const QString song = QStringLiteral("Band - Song - 0:01");
+    QTest::newRow("scan") << "tags on scan top '*' 2 replace dump" << QStringList{song, "--" + song};
+    QTest::newRow("drop") << "tags on drop 2 \"$(printf 'top/d\\351x/in.mp3')\" \"$(printf 'top/f\\351.mp3')\" dump"
+                          << QStringList{song, song};
+    QTest::newRow("drop, no tags")
+        << "drop 2 \"$(printf 'top/d\\351x/in.mp3')\" \"$(printf 'top/f\\351.mp3')\" dump"
+        << QStringList{"in.mp3", QStringLiteral("f\uFFFD.mp3")};
+    // The album of the folder not in UTF-8 is headed by its name read as
+    // 8-bit tags are (Latin-1 here), which also names its PDF.
+    QTest::newRow("collection") << "collection top out && pdftotext -layout \"out/Band - d\303\251x.pdf\" -"
+                                << QStringList{QStringLiteral("Band"), QStringLiteral("déx"), song};
+}
+
 void TestBadInput::taggedNamesNotInUtf8()
 {
-    // Tagged files whose names, or whose folder's names, are not UTF-8 are
-    // read by the bytes of their names and listed by their tags.
+    // Tagged files whose names, or whose folder's names, are not UTF-8 (the
+    // byte 0xE9, "é" in Latin-1) are read by the bytes of their names and
+    // listed by their tags; without tags their names show U+FFFD.
+    QFETCH(QString, step);
+    QFETCH(QStringList, expected);
     QTemporaryDir dir;
     if (!makeAudio(dir.filePath("song.mp3"), 1, "Band", "Song"))
         QSKIP("no MP3 encoder");
+    if (step.contains("pdftotext") && QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("no pdftotext (poppler-utils)");
     const ProgramRun r = runBatchInShell(
-        "mkdir -p \"$(printf 'top/d\\377x')\" && cp song.mp3 \"$(printf 'top/d\\377x/in.mp3')\" "
-        "&& mv song.mp3 \"$(printf 'top/f\\376.mp3')\" && exec \"$BATCH\" tags on scan top '*' 2 replace dump",
+        "mkdir -p \"$(printf 'top/d\\351x')\" && cp song.mp3 \"$(printf 'top/d\\351x/in.mp3')\" "
+        "&& mv song.mp3 \"$(printf 'top/f\\351.mp3')\" && \"$BATCH\" " + step,
         dir.path());
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    const QStringList texts = dumpedTexts(r.out);
-    QVERIFY2(texts.contains("Band - Song - 0:01") && texts.contains("--Band - Song - 0:01"),
-             qPrintable(texts.join(", ")));
+    QStringList texts;
+    if (step.startsWith("collection")) {
+        for (const QString &line : QString::fromUtf8(r.out).split('\n'))
+            texts += line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
+        for (QString &text : texts)
+            text = text.trimmed();
+    } else {
+        texts = dumpedTexts(r.out);
+    }
+    for (const QString &text : expected)
+        QVERIFY2(texts.contains(text), qPrintable(texts.join(", ")));
+}
+
+void TestBadInput::nativeNamesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("Кино \xf0\x9f\x8e\xb5.mp3") << QStringLiteral("Кино \U0001F3B5.mp3");
+    QTest::newRow("Latin-1") << QByteArray("f\xe9.mp3") << QStringLiteral("f\uFFFD.mp3");
+    QTest::newRow("cut short") << QByteArray("a\xd0") << QStringLiteral("a\uFFFD");
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("a surrogate in UTF-8") << QByteArray("\xed\xb3\xa9") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("a pair beside a byte") << QByteArray("\xf0\x9f\x8e\xb5\xb5") << QStringLiteral("\U0001F3B5\uFFFD");
+}
+
+void TestBadInput::nativeNamesRoundTrip()
+{
+    // Every name comes back as the same bytes; only bytes outside UTF-8 are shown as U+FFFD.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = NativeName::decode(bytes);
+    QCOMPARE(NativeName::encode(name), bytes);
+    QCOMPARE(NativeName::shown(name), shown);
+}
+
+void TestBadInput::droppedUrlsNotInUtf8()
+{
+    // A file manager's drop names the file by its bytes, percent-encoded: the
+    // file is found by them and listed by its tags.
+    QTemporaryDir dir;
+    if (!makeAudio(dir.filePath("song.mp3"), 1, "Band", "Song"))
+        QSKIP("no MP3 encoder");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(::rename((folder + "/song.mp3").constData(), (folder + "/f\xe9.mp3").constData()) == 0);
+    QMimeData data;
+    data.setData("text/uri-list", "file://" + QUrl::toPercentEncoding(dir.path(), "/") + "/f%E9.mp3\r\n");
+    const QStringList paths = droppedLocalPaths(&data);
+    QCOMPARE(paths.size(), 1);
+    QCOMPARE(listedNames(paths, 1, true), QStringList{"Band - Song - 0:01"});
+    QCOMPARE(listedNames(paths, 1, false), QStringList{QStringLiteral("f\uFFFD.mp3")});
 }
 
 void TestBadInput::saveOntoALinkLoop_data()
