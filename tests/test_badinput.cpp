@@ -1064,32 +1064,6 @@ QStringList dumpedTexts(const QByteArray &dump)
 
 namespace {
 
-QByteArray bigEndian32(quint32 n)
-{
-    const quint32 be = qToBigEndian(n);
-    return QByteArray(reinterpret_cast<const char *>(&be), 4);
-}
-
-QByteArray syncsafe(quint32 n)
-{
-    const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
-    return QByteArray(bytes, 4);
-}
-
-// An ID3v2.3 frame; a compressed one holds its inflated size and zlib's
-// stream (qCompress writes the same, the size first).
-QByteArray id3v23Frame(const QByteArray &id, const QByteArray &content, bool compressed = false)
-{
-    const QByteArray body = compressed ? qCompress(content, 1) : content;
-    return id + bigEndian32(quint32(body.size())) + QByteArray("\0", 1) + (compressed ? "\x80" : QByteArray("\0", 1))
-           + body;
-}
-
-QByteArray id3v23Text(const QByteArray &id, const QByteArray &text, bool compressed = false)
-{
-    return id3v23Frame(id, "\x03" + text, compressed);
-}
-
 // `levels` chapter frames, each inside the one before, the innermost holding
 // a title; ID3v2.4 frames when `syncsafeSizes`. Uncompressed, they are
 // written from the outside in, for a copy of the innermost frames at each
@@ -1109,16 +1083,6 @@ QByteArray nestedChapters(int levels, bool compressed, bool syncsafeSizes = fals
         nested += "CHAP" + (syncsafeSizes ? syncsafe(size) : bigEndian32(size)) + QByteArray(2, '\0') + chapter;
     }
     return nested + frames;
-}
-
-QByteArray id3v23Tag(const QByteArray &frames)
-{
-    return "ID3\x03" + QByteArray(2, '\0') + syncsafe(quint32(frames.size())) + frames;
-}
-
-QByteArray mpegFrame()
-{
-    return "\xff\xfb\x90" + QByteArray(418, '\0');
 }
 
 // A WAV file of a tenth of a second of silence with `chunks` before its "ID3 " chunk.
