@@ -102,8 +102,10 @@ private:
 // AIFF file, before a FLAC stream), so the check is made where none can be
 // missed: on every block TagLib reads, before TagLib is given it. A file
 // passes while
-// - its blocks, with all TagLib could inflate out of them, name at most
-//   MaxChapterFrames chapter frames: the nesting is never deeper;
+// - no block, with all TagLib could inflate out of it, names more than
+//   MaxChapterFrames chapter frames on any way in (the block, a frame
+//   inflated out of it, one inflated out of that, ...): the nesting is never
+//   deeper;
 // - what TagLib could inflate out of them fits the file's budget: the bytes
 //   inflated and the compressed ones they come from count like read ones.
 // "Could inflate": wherever the bytes may be the header of a compressed

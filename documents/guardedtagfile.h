@@ -38,9 +38,9 @@ constexpr int MaxAtomDepth = 32;
 // MP4 atoms TagLib would make objects of: real files have a few hundred,
 // long fragmented ones some thousands.
 constexpr int MaxAtoms = 200000;
-// Chapter frames ("CHAP", "CTOC") of the ID3v2 tags of one file, which
-// TagLib reads by recursion when they nest: podcasts and audio books have
-// some hundreds.
+// Chapter frames ("CHAP", "CTOC") of an ID3v2 tag, counted into its
+// compressed frames, which TagLib reads by recursion when they nest:
+// podcasts and audio books have some hundreds.
 constexpr int MaxChapterFrames = 2000;
 
 struct Limits {
