@@ -10,6 +10,7 @@
 #include "documents/playerplaylist.h"
 #include "documents/slotnames.h"
 #include "documents/slotorder.h"
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
@@ -17,6 +18,7 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "files/nativename.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -82,7 +84,7 @@ struct Listing {
 // folders here; links to files are files.
 bool listFolder(const QString &path, const QCollator &collator, Listing &listing, int &error)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = NativeName::encode(path);
     DIR *dir = ::opendir(encoded.constData());
     if (!dir) {
         error = errno;
@@ -105,9 +107,9 @@ bool listFolder(const QString &path, const QCollator &collator, Listing &listing
                 || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode));
         }
         if (folder)
-            listing.folders.append(QFile::decodeName(entry->d_name));
+            listing.folders.append(NativeName::decode(entry->d_name));
         else if (file)
-            listing.files.append(QFile::decodeName(entry->d_name));
+            listing.files.append(NativeName::decode(entry->d_name));
     }
     ::closedir(dir);
     sortByName(listing.folders, collator);
@@ -122,7 +124,8 @@ void findIn(const QString &folder, int depth, const QCollator &collator, QVector
     int error = 0;
     if (!listFolder(folder, collator, listing, error)) {
         if (warn)
-            warn(Text::tr("папка «%1» не прочитана: %2").arg(QDir::toNativeSeparators(folder), FileError::reason(error)));
+            warn(Text::tr("папка «%1» не прочитана: %2")
+                     .arg(QDir::toNativeSeparators(NativeName::shown(folder)), FileError::reason(error)));
         return;
     }
     Album album;
@@ -149,6 +152,14 @@ void findIn(const QString &folder, int depth, const QCollator &collator, QVector
         return;
     for (const QString &name : qAsConst(listing.folders))
         findIn(folder + QLatin1Char('/') + name, depth + 1, collator, albums, warn);
+}
+
+// The folder's name as a heading. A name that is not UTF-8 was written by
+// an older system in a code page, as 8-bit tags were: it is read by their rule.
+QString folderHeading(const QString &folder)
+{
+    const QString name = QFileInfo(folder).fileName();
+    return NativeName::shown(name) == name ? name : TagText::decode(NativeName::encode(name), TagText::encoding());
 }
 
 QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
@@ -186,7 +197,7 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     tags.reserve(album.audio.size());
     for (const QString &path : album.audio) {
         AudioTags t;
-        t.read(QFile::encodeName(path), limits);
+        t.read(NativeName::encode(path), limits);
         tags.append(t);
     }
     QString performer, title;
@@ -228,7 +239,7 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     if (content.header2.isEmpty())
         content.header2 = title;
     if (content.header2.isEmpty())
-        content.header2 = QFileInfo(album.folder).fileName();
+        content.header2 = folderHeading(album.folder);
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "documents/audiotags.h"
 #include "documents/slotnames.h"
 #include "documents/slotorder.h"
+#include "files/nativename.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -15,20 +16,22 @@ QStringList droppedLocalPaths(const QMimeData *data)
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
+    // By the bytes of the name: a name that is not UTF-8 stays the file's.
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+            paths.append(NativeName::decode(QByteArray::fromPercentEncoding(
+                url.adjusted(QUrl::StripTrailingSlash).path(QUrl::FullyEncoded).toLatin1())));
     return paths;
 }
 
 QString droppedName(const QString &path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return NativeName::shown(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 QString listedName(const QString &path, bool tagTitles, const GuardedTagFile::Limits &limits)
 {
-    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path), limits) : droppedName(path);
+    return tagTitles ? taggedName(NativeName::encode(path), droppedName(path), limits) : droppedName(path);
 }
 
 QStringList listedNames(const QStringList &paths, int most, bool tagTitles, const GuardedTagFile::Limits &limits)
