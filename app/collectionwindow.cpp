@@ -2,6 +2,7 @@
 #include "ui_collectionwindow.h"
 
 #include "app/commandrunner.h"
+#include "files/sleeveerror.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "printing/paper.h"
@@ -93,7 +94,13 @@ void CollectionWindow::start()
     m_run->onWarning = [this, post](const QString &text) { post([this, text] { showWarning(text); }); };
     CollectionRun *run = m_run.get();
     m_worker = std::thread([this, run, options, post] {
-        const CollectionRun::Summary summary = run->run(options);
+        CollectionRun::Summary summary;
+        // Nothing may leave the thread: the window says what went wrong.
+        try {
+            summary = run->run(options);
+        } catch (...) {
+            summary.error = SleeveError::currentMessage();
+        }
         post([this, summary] { showSummary(summary); });
     });
 }

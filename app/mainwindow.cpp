@@ -148,6 +148,15 @@ bool confirmLosingData(MainWindow &window)
 // How long the status bar tells of a save.
 constexpr int SavedMessageTimeout = 5000;
 
+// Music files read in a thread of their own over `owner`, all of a command's
+// at once: one "Остановить" stops the whole import.
+MusicReading offThreadReading(QWidget *owner)
+{
+    return [owner](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(owner, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
+}
+
 // A file name in the title, where "[*]" would stand for the modified mark.
 QString displayedName(const QString &name)
 {
@@ -625,7 +634,9 @@ void MainWindow::savePlacement()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->rows) {
-        if (event->type() == QEvent::FocusOut)
+        // The progress window of a reading takes the focus: the count
+        // waits, for no command may run under the one that reads.
+        if (event->type() == QEvent::FocusOut && !offThreadWorkRunning())
             applyRowCount();
         else if (event->type() == QEvent::KeyRelease) {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -825,11 +836,9 @@ void MainWindow::importPlayerPlaylistWithDialog()
     if (path.isEmpty())
         return;
     // The music its entries name is read in a thread of its own, as a drop reads it.
-    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
-        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
-    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow,
+                                           offThreadReading(this));
     });
 }
 
@@ -841,15 +850,9 @@ void MainWindow::importCueWithDialog()
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
     // The audio files it names are read in a thread of their own.
-    auto lengthOf = [this](const QString &audio) {
-        qint64 length = -1;
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
-        });
-        return length;
-    };
-    if (bringNames(SleeveStep::CueImport,
-                   [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow, lengthOf); }))
+    if (bringNames(SleeveStep::CueImport, [&](const GrowQuestion &grow) {
+            return importCueGrowing(m_sleeve, path, grow, offThreadReading(this));
+        }))
         m_music.set({path});
 }
 
@@ -1099,16 +1102,9 @@ void MainWindow::pictureFromMusic()
         // The music file is read, and the cover decoded, in a thread of their
         // own, as the titles of a drop are; "Остановить" gives the file up.
         std::optional<SheetPicture> cover;
-        std::exception_ptr failed;
         runOffThread(this, [&](const std::atomic_bool &cancel) {
-            try {
-                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
-            } catch (...) {
-                failed = std::current_exception();
-            }
+            cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
         });
-        if (failed)
-            std::rethrow_exception(failed);
         PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }

@@ -64,6 +64,8 @@ private slots:
     void albumName_data();
     void albumName();
     void stopBeforeAnyAlbum();
+    void failureOutsideAnAlbumStopsTheRun_data();
+    void failureOutsideAnAlbumStopsTheRun();
     void usage_data();
     void usage();
     void otherLayouts_data();
@@ -251,6 +253,43 @@ void TestCollection::stopBeforeAnyAlbum()
     QVERIFY(summary.stopped);
     QVERIFY(!QFileInfo::exists(pdf));
     QCOMPARE(QDir(m_dir.path()).entryList({".stopped*"}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+void TestCollection::failureOutsideAnAlbumStopsTheRun_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("std::exception") << true << "the window went away";
+    QTest::newRow("anything else") << false << "Непредвиденная ошибка.";
+}
+
+void TestCollection::failureOutsideAnAlbumStopsTheRun()
+{
+    // What a worker's callback throws (as memory running out would) stops
+    // the run with its message instead of ending the program.
+    QFETCH(bool, standard);
+    QFETCH(QString, error);
+    const QString out = m_dir.filePath(QStringLiteral("failing %1").arg(QTest::currentDataTag()));
+    CollectionRun run;
+    std::atomic<int> reported{0};
+    run.onAlbum = [&](const CollectionRun::AlbumResult &) {
+        ++reported;
+        if (standard)
+            throw std::runtime_error("the window went away");
+        throw 42;
+    };
+    const CollectionRun::Summary summary = run.run({m_root, out, QStringLiteral("envelope"), 2});
+    QCOMPARE(summary.error, error);
+    QVERIFY(!summary.ok());
+    QVERIFY(reported >= 1 && reported <= 2);
+
+    // The one PDF's pages are reported here, on the caller's thread: the
+    // exception reaches the caller once the workers have ended.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, [&] {
+        CollectionRun single;
+        single.onAlbum = [](const CollectionRun::AlbumResult &) { throw std::runtime_error("no"); };
+        single.run({m_root, out + QStringLiteral(".pdf")});
+    }());
 }
 
 void TestCollection::usage_data()

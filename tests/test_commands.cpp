@@ -1,8 +1,11 @@
 // The main window's commands, driven through its controls.
+#include "app/commandrunner.h"
+#include "app/offthread.h"
 #include "app/sheetview.h"
 #include "app/formatdialog.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
+#include "files/sleeveerror.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
@@ -42,6 +45,8 @@ private slots:
     void formatDialogOnMixedSelection_data();
     void formatDialogOnMixedSelection();
     void menuNewClearsTextsOnly();
+    void failureOffThreadIsShown_data();
+    void failureOffThreadIsShown();
     void printWithoutPrinterSaysSo();
     void previewWithoutPrinter();
     void rowCountTyped_data();
@@ -319,6 +324,47 @@ void TestCommands::menuNewClearsTextsOnly()
     QCOMPARE(sheet.selectedRange(), (CellRange{10, 3, 10, 3}));
     // Texts are gone: closing now asks first.
     QCOMPARE(sleeve.documentModified(), quint8(1));
+}
+
+void TestCommands::failureOffThreadIsShown_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the program's own") << 0 << "Файл «a.mp3» не прочитан.";
+    QTest::newRow("std::exception") << 1 << "kaputt";
+    QTest::newRow("out of memory") << 2 << "Не хватило памяти.";
+    QTest::newRow("anything else") << 3 << "Непредвиденная ошибка.";
+}
+
+void TestCommands::failureOffThreadIsShown()
+{
+    // Whatever the reading thread throws reaches the window's thread and is
+    // shown there; the program goes on.
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    const bool ran = runCommand(&w, [&] {
+        runOffThread(&w, [kind](const std::atomic_bool &) {
+            switch (kind) {
+            case 0:
+                throw SleeveError(QStringLiteral("Файл «a.mp3» не прочитан."));
+            case 1:
+                throw std::runtime_error("kaputt");
+            case 2:
+                throw std::bad_alloc();
+            default:
+                throw 42;
+            }
+        });
+    });
+    QVERIFY(!ran);
+    QCOMPARE(answers.shown, QStringList{shown});
+    QVERIFY(w.isVisible());
 }
 
 void TestCommands::printWithoutPrinterSaysSo()

@@ -1690,6 +1690,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>SleeveError</name>
+    <message>
+        <source>Не хватило памяти.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Непредвиденная ошибка.</source>
+        <translation>An unexpected error occurred.</translation>
+    </message>
+</context>
+<context>
     <name>SleeveHistory</name>
     <message>
         <source>изменение списка</source>
