@@ -891,7 +891,7 @@ void MainWindow::PrintSheet(bool withDialog)
             job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
                                         qprinter.copyCount());
         }
-        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+        showPrinted(Layout::said(m_sleeve.layout().words.printed).arg(printer).arg(job));
     });
 }
 
@@ -951,7 +951,7 @@ void MainWindow::exportPdf()
 {
     QString name = proposedFileName();
     if (name.isEmpty())
-        name = tr("Конверт");
+        name = m_sleeve.layout().caption();
     QString path = QFileDialog::getSaveFileName(this, tr("Экспорт в PDF"), name + QStringLiteral(".pdf"),
                                                 tr("Документ PDF (*.pdf)"));
     if (path.isEmpty())
@@ -962,7 +962,7 @@ void MainWindow::exportPdf()
     if (runCommand(this, [&] {
             exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
         }))
-        showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
+        showPrinted(Layout::said(m_sleeve.layout().words.exported).arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()

@@ -27,8 +27,9 @@ enum class SleeveStep {
     Hole,           // the disc label's centre hole
 };
 
-// What "Отменить" and "Повторить" say after the colon.
-QString sleeveStepName(SleeveStep step);
+// What "Отменить" and "Повторить" say after the colon, `layout` being the
+// sleeve's after the step: "Создать" names the case it made.
+QString sleeveStepName(SleeveStep step, const Layout &layout);
 
 // The sleeve's undo history. Each step keeps the whole sleeve as it was before
 // and after the command: the sheet is small and its cells are shared between

@@ -822,6 +822,70 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Наклейка на диск</source>
         <translation>Disc label</translation>
     </message>
+    <message>
+        <source>новый вкладыш</source>
+        <translation>new jewel case insert</translation>
+    </message>
+    <message>
+        <source>Вкладыш отправлен на принтер «%1», задание %2.</source>
+        <translation>The jewel case insert has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Вкладыш сохранён в %1</source>
+        <translation>Jewel case insert saved to %1</translation>
+    </message>
+    <message>
+        <source>Вкладыш (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The jewel case insert (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая обложка</source>
+        <translation>new DVD box cover</translation>
+    </message>
+    <message>
+        <source>Обложка отправлена на принтер «%1», задание %2.</source>
+        <translation>The DVD box cover has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Обложка сохранена в %1</source>
+        <translation>DVD box cover saved to %1</translation>
+    </message>
+    <message>
+        <source>Обложка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The DVD box cover (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая наклейка</source>
+        <translation>new disc label</translation>
+    </message>
+    <message>
+        <source>Наклейка отправлена на принтер «%1», задание %2.</source>
+        <translation>The disc label has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Наклейка сохранена в %1</source>
+        <translation>Disc label saved to %1</translation>
+    </message>
+    <message>
+        <source>Наклейка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The disc label (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>Конверт отправлен на принтер «%1», задание %2.</source>
+        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Конверт сохранён в %1</source>
+        <translation>Sleeve saved to %1</translation>
+    </message>
+    <message>
+        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
 </context>
 <context>
     <name>ListEditorWindow</name>
@@ -1044,16 +1108,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Print preview</translation>
     </message>
     <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
-    </message>
-    <message>
         <source>Экспорт в PDF</source>
         <translation>Export to PDF</translation>
-    </message>
-    <message>
-        <source>Конверт сохранён в %1</source>
-        <translation>Sleeve saved to %1</translation>
     </message>
     <message>
         <source>Последние документы</source>
@@ -1167,10 +1223,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Калибровка принтера...</source>
         <translation>Printer calibration...</translation>
     </message>
-    <message>
-        <source>Конверт отправлен на принтер «%1», задание %2.</source>
-        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
-    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1181,13 +1233,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Остановить</source>
         <translation>Stop</translation>
-    </message>
-</context>
-<context>
-    <name>Paper</name>
-    <message>
-        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
-        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
     </message>
 </context>
 <context>
@@ -1287,10 +1332,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Не удалось нарисовать страницу для принтера «%1».</source>
         <translation>Could not draw the page for printer “%1”.</translation>
-    </message>
-    <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
     </message>
     <message>
         <source>Калибровка принтера</source>
@@ -1757,10 +1798,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>удаление картинки</source>
         <translation>removing the picture</translation>
-    </message>
-    <message>
-        <source>новый конверт</source>
-        <translation>new sleeve</translation>
     </message>
     <message>
         <source>направление текста на корешке</source>
