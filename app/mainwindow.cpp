@@ -908,8 +908,16 @@ void MainWindow::printPreview()
     printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
+    // A page that cannot be drawn is said once, over the preview, not on every repaint.
+    bool told = false;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &page, &preview, &told](QPrinter *target) {
+        if (SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page) || told)
+            return;
+        told = true;
+        QMetaObject::invokeMethod(&preview, [&preview] {
+            QMessageBox::warning(&preview, QStringLiteral("Tarnisol"), tr("Не удалось нарисовать страницу предварительного просмотра."));
+        }, Qt::QueuedConnection);
+    });
     // The preview's own print button would print through Qt's engine: no
     // correction, scaled as the queue likes, failures unheard. It prints as
     // "Печать..." does instead.

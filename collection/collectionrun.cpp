@@ -102,7 +102,8 @@ QString CollectionRun::albumName(const QString &artist, const QString &title)
 
 namespace {
 
-void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report)
+void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report,
+          const std::function<void(const QString &)> &warn)
 {
     Sleeve sleeve;
     sleeve.startLayout(s.layout);
@@ -148,7 +149,10 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                 sleeve.reset();
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
-                placeAlbumCover(sleeve, album, &s.stop);
+                const QString cover = placeAlbumCover(sleeve, album, &s.stop);
+                if (!cover.isEmpty())
+                    warn(Text::tr("Обложка альбома «%1» не поставлена. %2")
+                             .arg(QDir::toNativeSeparators(album.folder), cover));
                 result.leftOut = int(content.names.size()) - result.names;
                 if (s.onePdf) {
                     made = sleeve.snapshot();
@@ -221,7 +225,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             try {
-                work(shared, report);
+                work(shared, report, warn);
             } catch (...) {
                 const QString message = SleeveError::currentMessage();
                 std::lock_guard<std::mutex> lock(callbacks);

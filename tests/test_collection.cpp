@@ -353,8 +353,11 @@ void TestCollection::windowMakesAndStops()
     QTest::mouseClick(start, Qt::LeftButton);
     QVERIFY(stop->isEnabled());
     QVERIFY(finished.wait(60000));
-    QCOMPARE(made->count(), 12);
-    QCOMPARE(made->item(11)->text(), QString("Готово: альбомов 11, конвертов сделано 10, не сделано 1."));
+    // Eleven albums, the folder it cannot read and the cover.jpg that is no picture.
+    QCOMPARE(made->count(), 13);
+    QCOMPARE(made->item(12)->text(), QString("Готово: альбомов 11, конвертов сделано 10, не сделано 1."));
+    const QString coverLeftOut = "Предупреждение: Обложка альбома «" + m_root + "/Rock/Flac Album» не поставлена. ";
+    QVERIFY(!made->findItems(coverLeftOut, Qt::MatchStartsWith).isEmpty());
     QVERIFY(QFileInfo::exists(out + "/Band - Same_Name (2).pdf"));
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), 10);
     QCOMPARE(progress->value(), progress->maximum());
