@@ -16,5 +16,5 @@ public:
     // Hands the page to the desktop. Why it could not be shown (missing, or
     // no program on the system opens it), and where the file is or should
     // be; empty when it was handed over.
-    static QString open();
+    [[nodiscard]] static QString open();
 };

@@ -653,7 +653,9 @@ void MainWindow::newSleeve()
 {
     if (!confirmLosingData(*this))
         return;
-    runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    // A template that cannot be opened is passed over without a word, as
+    // every file the window opens by itself is; the batch tool says so.
+    runCommand(this, [this] { (void)SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
     // A new sleeve, whatever the template brought: nothing to undo, no name.
     m_history.startFresh();
     m_documentPath.clear();

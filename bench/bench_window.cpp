@@ -109,7 +109,10 @@ int main(int argc, char **argv)
         fillSleeve(sleeve);
         shrink.append(bench.rowCount(25));
         shrinkPaints = bench.lastPaints();
-        open.append(bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); }));
+        open.append(bench.untilPainted([&] { runCommand(&window, [&] {
+            if (!OpenDocument(sleeve, full))
+                qFatal("the document did not open");
+        }); }));
         openPaints = bench.lastPaints();
         bench.rowCount(25);
     }

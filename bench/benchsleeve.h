@@ -46,5 +46,6 @@ inline void writeFullDocument(const QString &path)
     changeRowCountTo(sleeve, 104);
     fillSleeve(sleeve);
     SaveAs answers(path);
-    writeDocument(sleeve, path, answers);
+    if (!writeDocument(sleeve, path, answers))
+        qFatal("the document was not written");
 }

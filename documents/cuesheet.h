@@ -63,5 +63,5 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxText
 // `makeRoom`, when given, is told the number of audio tracks once the sheet
 // is accepted, before any slot changes: it may lay the sleeve out for more rows.
 // The audio files are read through `reading` (here and at once when not given).
-bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {},
+[[nodiscard]] bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {},
                     const MusicReading &reading = {});

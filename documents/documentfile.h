@@ -59,7 +59,7 @@ struct DocumentContents {
 // when the file cannot be opened. Anything but a regular file, a file larger
 // than any document and unusable contents throw SleeveError naming the file
 // (and the line), before anything has changed.
-bool OpenDocument(Sleeve &sleeve, const QString &path);
+[[nodiscard]] bool OpenDocument(Sleeve &sleeve, const QString &path);
 
 // The reading half of OpenDocument: the checked contents, or nothing when the
 // file cannot be opened; throws as OpenDocument does.
@@ -82,10 +82,10 @@ QString startDocumentPath(const QString &argument, const RegistryStore &store);
 // losing characters. Returns true when the document was written; false when
 // the user cancelled. Throws SleeveError when the file cannot be written, the
 // old file then stays as it was.
-bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions);
+[[nodiscard]] bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions);
 
 // Writes the document to exactly `path`, asking only about lost characters.
-bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions);
+[[nodiscard]] bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions);
 
 // The save dialog's proposal: header 1, header 2, or both joined by " - ";
 // empty when both headers are empty.

@@ -64,5 +64,5 @@ QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, cons
 // accepted, before any slot changes: it may lay the sleeve out for more rows.
 // The tags of the entries that get a slot, and a CUE sheet's audio files, are
 // read through `reading`.
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+[[nodiscard]] bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
                           const std::function<void(int names)> &makeRoom = {}, const MusicReading &reading = {});

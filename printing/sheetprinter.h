@@ -23,7 +23,7 @@ QPageSize chosenPaper(const QPrinter &printer);
 // Draws the sleeve at its place on `page` into the preview's printer; no
 // correction, as on paper the correction only undoes the printer's own error.
 // Returns false when the painter could not start.
-bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page);
+[[nodiscard]] bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page);
 // The preview's own "Print" button, found by its text in Qt's own words;
 // nullptr when this Qt has none.
 QAction *previewPrintAction(const QPrintPreviewDialog &preview);

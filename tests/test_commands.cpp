@@ -57,6 +57,7 @@ private slots:
     void toolbarNew_data();
     void toolbarNew();
     void toolbarNewOpensTheTemplateNotTheArgument();
+    void batchNewSaysTheTemplateDidNotOpen();
     void menuNewClearsEveryRowOfALongSleeve();
 
 private:
@@ -395,7 +396,7 @@ void TestCommands::previewWithoutPrinter()
     answers.then([&](QWidget *preview) {
         auto *view = preview->findChild<QPrintPreviewWidget *>();
         QVERIFY(view);
-        QTest::qWaitFor([&] { return view->pageCount() > 0; }, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return view->pageCount() > 0; }, 5000));
         pages = view->pageCount();
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(preview);
         QVERIFY(dialog);
@@ -592,6 +593,21 @@ void TestCommands::toolbarNew()
     answers.box(QMessageBox::Cancel);
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(answers.shown, QStringList{QStringLiteral("Все несохраненные данные будут потеряны")});
+}
+
+void TestCommands::batchNewSaysTheTemplateDidNotOpen()
+{
+    // The window passes over a template that is gone without a word; the
+    // batch tool's step fails, naming it, with the sleeve made new all the same.
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("gone.tnl");
+    RegistryStore().setTemplatePath(gone);
+    auto noTemplate = qScopeGuard([] { RegistryStore().setTemplatePath(QString()); });
+    const ProgramRun r = runBatch({"--keep-going", "rows", "40", "new", "dump"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err).trimmed(),
+             "tarnisol-batch: step 2 (new): Не удалось открыть шаблон «" + gone + "».");
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["rows"].toString(), QStringLiteral("25"));
 }
 
 void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()

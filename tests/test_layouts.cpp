@@ -336,7 +336,7 @@ void TestLayouts::unusableSecondFormChangesNothing()
     sleeve.setSpineReadsUp(false);
     const Sleeve::Snapshot before = sleeve.snapshot();
     try {
-        OpenDocument(sleeve, path);
+        (void)OpenDocument(sleeve, path); // throws
         QFAIL("the document was read");
     } catch (const SleeveError &e) {
         QVERIFY2(e.message().contains(reason), qPrintable(e.message()));

@@ -565,10 +565,11 @@ void TestTags::refused()
     const QJsonObject before = sleeveToJson(sleeve);
     const QString path = writeFile(m_dir.filePath(name), bytes);
     try {
+        // Both throw.
         if (name.endsWith(QLatin1String(".cue")))
-            importCueSheet(sleeve, path);
+            (void)importCueSheet(sleeve, path);
         else
-            importPlaylist(sleeve, path);
+            (void)importPlaylist(sleeve, path);
         QFAIL("the file was taken");
     } catch (const SleeveError &e) {
         QCOMPARE(e.message(), message);

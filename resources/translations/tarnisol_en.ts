@@ -84,6 +84,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не сделаны конверты альбомов: %1 из %2.</source>
         <translation>Sleeves not made for %1 of %2 albums.</translation>
     </message>
+    <message>
+        <source>Не удалось открыть шаблон «%1».</source>
+        <translation>Could not open the template “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationPage</name>
@@ -273,6 +277,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>вида конверта «%1» нет</source>
         <translation>there is no sleeve layout “%1”</translation>
+    </message>
+    <message>
+        <source>Обложка альбома «%1» не поставлена. %2</source>
+        <translation>The cover of the album “%1” was left out. %2</translation>
     </message>
 </context>
 <context>
@@ -598,6 +606,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Программу по пути «%1» нельзя зарегистрировать.</source>
         <translation>The program at “%1” cannot be registered.</translation>
+    </message>
+    <message>
+        <source>Прежний список «%1» не восстановлен: %2.</source>
+        <translation>The earlier list “%1” was not restored: %2.</translation>
     </message>
 </context>
 <context>
@@ -1223,6 +1235,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Калибровка принтера...</source>
         <translation>Printer calibration...</translation>
     </message>
+    <message>
+        <source>Не удалось нарисовать страницу предварительного просмотра.</source>
+        <translation>Could not draw the preview page.</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1420,6 +1436,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>В поле «Общее количество» должно стоять целое число, а не «%1».</source>
         <translation>The “Total” field must hold a whole number, not “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerSettings</name>
+    <message>
+        <source>Настройка сканера не сохранена в «%1»: %2.</source>
+        <translation>The scanner setting was not saved to “%1”: %2.</translation>
     </message>
 </context>
 <context>
