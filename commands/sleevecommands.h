@@ -49,5 +49,7 @@ bool stepUpDown(Sleeve &sleeve, int delta);
 void newLayoutSleeve(Sleeve &sleeve, const Layout &layout);
 
 QString rowCountRangeMessage(const Layout &layout, const QString &typed);
+// A smaller row count took `removed` names with the slots it removed.
+QString rowCountShrinkMessage(int removed);
 
 } // namespace SleeveCommands
