@@ -103,7 +103,12 @@ int main(int argc, char **argv)
     writeFullDocument(full);
 
     // The first document after start pays for what the start left undone.
-    const double firstOpen = bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); });
+    const double firstOpen = bench.untilPainted([&] {
+        runCommand(&window, [&] {
+            if (!OpenDocument(sleeve, full))
+                qFatal("the document did not open");
+        });
+    });
     bench.rowCount(25);
 
     QVector<double> grow, shrink, open;
@@ -115,7 +120,10 @@ int main(int argc, char **argv)
         fillSleeve(sleeve);
         shrink.append(bench.rowCount(25));
         shrinkPaints = bench.lastPaints();
-        open.append(bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); }));
+        open.append(bench.untilPainted([&] { runCommand(&window, [&] {
+            if (!OpenDocument(sleeve, full))
+                qFatal("the document did not open");
+        }); }));
         openPaints = bench.lastPaints();
         bench.rowCount(25);
     }

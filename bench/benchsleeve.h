@@ -48,5 +48,6 @@ inline void writeFullDocument(const QString &path, const QString &name = QString
     changeRowCountTo(sleeve, 104);
     fillSleeve(sleeve, name);
     SaveAs answers(path);
-    writeDocument(sleeve, path, answers);
+    if (!writeDocument(sleeve, path, answers))
+        qFatal("the document was not written");
 }
