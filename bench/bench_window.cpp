@@ -130,7 +130,10 @@ int main(int argc, char **argv)
     // Names never seen are measured for their fit whenever they come.
     const QString other = home.filePath(QStringLiteral("other104.tnl"));
     writeFullDocument(other, QStringLiteral("Другая песня"));
-    const double otherOpen = bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, other); }); });
+    const double otherOpen = bench.untilPainted([&] { runCommand(&window, [&] {
+        if (!OpenDocument(sleeve, other))
+            qFatal("the document did not open");
+    }); });
     report("window: row count change 25 -> 104, until painted", grow);
     report("window: row count change 104 -> 25, until painted", shrink);
     report("window: open a full 104-row document, until painted", open);
