@@ -120,7 +120,8 @@ void CollectionWindow::showAlbum(const CollectionRun::AlbumResult &r)
         ui->made->addItem(tr("%1 «%2»: названий %3, %4")
                               .arg(number, r.album)
                               .arg(r.names)
-                              .arg(QDir::toNativeSeparators(r.file)));
+                              .arg(QDir::toNativeSeparators(r.file))
+                          + (r.cover.isEmpty() ? QString() : QStringLiteral(". ") + r.cover));
     ui->made->scrollToBottom();
 }
 

@@ -54,6 +54,8 @@ QString albumLine(const CollectionRun::AlbumResult &r)
                        .arg(QDir::toNativeSeparators(r.file));
     if (r.leftOut > 0)
         line += Text::tr(" (не поместились: %1)").arg(r.leftOut);
+    if (!r.cover.isEmpty())
+        line += QStringLiteral(". ") + r.cover;
     return line;
 }
 

@@ -1,6 +1,8 @@
 #include "collection/collectionrun.h"
 
 #include "collection/album.h"
+#include "files/fileaccess.h"
+#include "files/fileerror.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
@@ -9,17 +11,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,27 +39,58 @@ constexpr int NameBytes = 200;
 // A sleeve drawn into the one PDF waits here for the pages before it.
 struct Page {
     CollectionRun::AlbumResult result;
-    std::optional<Sleeve::Snapshot> sleeve;
+    QByteArray pdf; // empty when the album failed
+};
+
+// The second album of a name is "NAME (2)", the third "NAME (3)"; a name that
+// is taken (by an album of its own or an earlier clash) is passed over. Each
+// name's count goes on where it stopped, so many albums of one name cost no
+// more to name than as many distinct ones.
+class AlbumNames
+{
+public:
+    QString take(const QString &name)
+    {
+        QString unique = name;
+        if (m_taken.contains(unique)) {
+            int &n = m_next[name];
+            n = std::max(n, 2);
+            do
+                unique = QStringLiteral("%1 (%2)").arg(name).arg(n++);
+            while (m_taken.contains(unique));
+        }
+        m_taken.insert(unique);
+        return unique;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_next; // the next number to try, for names that clashed
 };
 
 // What the workers share; every member below the mutex is guarded by it.
 struct Shared {
-    const QVector<Album> &albums;
+    const QStringList &albums;
     const bool onePdf;
     const QString folder; // the target folder, for the file per album
     const QPageSize paper;
     const Layout &layout;
+    const int ahead; // albums of the one PDF drawn before their turn, at most
     std::atomic<bool> &stop;
+    const std::function<void(int)> &onRead;
     std::mutex mutex;
     std::condition_variable changed;
     int next = 0;    // the next album a worker takes
     int named = 0;   // albums named so far: names go out in album order
     int written = 0; // pages of the one PDF written so far
-    QSet<QString> names;
+    AlbumNames names;
     std::map<int, Page> pages;
+    QString failure; // a write that no later album could escape: it ended the run
 
-    Shared(const QVector<Album> &a, bool one, QString f, QPageSize p, const Layout &l, std::atomic<bool> &s)
-        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), layout(l), stop(s)
+    Shared(const QStringList &a, bool one, QString f, QPageSize p, const Layout &l, int ahead, std::atomic<bool> &s,
+           const std::function<void(int)> &read)
+        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), layout(l), ahead(ahead), stop(s),
+          onRead(read)
     {
     }
 };
@@ -65,14 +102,45 @@ template <typename Predicate> void waitFor(Shared &s, std::unique_lock<std::mute
         s.changed.wait_for(lock, std::chrono::milliseconds(20));
 }
 
-// The second album of a name is "NAME (2)", the third "NAME (3)".
-QString uniqueName(QSet<QString> &taken, const QString &name)
+// A full disk, a quota, the file size limit, a disk that is read-only or
+// failing: every later sleeve would fail alike.
+bool failsEveryFile(int systemError)
 {
-    QString unique = name;
-    for (int n = 2; taken.contains(unique); ++n)
-        unique = QStringLiteral("%1 (%2)").arg(name).arg(n);
-    taken.insert(unique);
-    return unique;
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString notWritten(const QString &path, const QString &cause)
+{
+    return Text::tr("файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+// The target folder and the folders above it, made where missing; the
+// reason it is not there, empty when it is.
+QString makeTargetFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return (info.isFile() ? Text::tr("«%1» — файл, а не папка") : Text::tr("«%1» — не папка"))
+            .arg(QDir::toNativeSeparators(path));
+    if (info.isDir())
+        return {};
+    QString made;
+    for (const QString &part : info.absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST)
+            return Text::tr("папка «%1» не создана: %2").arg(QDir::toNativeSeparators(path), FileError::reason(errno));
+    }
+    return QFileInfo(path).isDir() ? QString()
+                                   : Text::tr("папка «%1» не создана").arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -106,68 +174,90 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
     Sleeve sleeve;
     sleeve.startLayout(s.layout);
     const int total = int(s.albums.size());
-    const int window = 4 * std::max(1, QThread::idealThreadCount());
     for (;;) {
         int i;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The one PDF takes its pages in order: no worker runs far ahead.
-            waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + window; });
+            waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + s.ahead; });
             if (s.stop || s.next >= total)
                 return;
             i = s.next++;
         }
-        const Album &album = s.albums[i];
         CollectionRun::AlbumResult result;
         result.number = i + 1;
         result.total = total;
-        result.folder = album.folder;
+        result.folder = s.albums[i];
+        Album album;
         AlbumContent content;
         try {
+            album = Album::inFolder(result.folder);
             content = AlbumContent::read(album, sleeve.layout().slotCount(sleeve.layout().rows.max), &s.stop);
         } catch (const SleeveError &e) {
             result.error = e.message();
         } catch (const std::exception &e) {
             result.error = QString::fromLocal8Bit(e.what());
         }
+        if (s.onRead)
+            s.onRead(result.number);
         {
             // Each album is named in its turn, so "(2)" goes to the later one.
             std::unique_lock<std::mutex> lock(s.mutex);
             waitFor(s, lock, [&] { return s.named == i; });
             if (result.error.isEmpty())
-                result.album = uniqueName(s.names, CollectionRun::albumName(content.header1, content.header2));
+                result.album = s.names.take(CollectionRun::albumName(content.header1, content.header2));
             ++s.named;
             s.changed.notify_all();
         }
         // Stopped after its reading, the album is neither made nor reported.
         if (result.error.isEmpty() && s.stop)
             return;
-        std::optional<Sleeve::Snapshot> made;
+        QByteArray pdf;
         if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
-                placeAlbumCover(sleeve, album, &s.stop);
+                result.cover = placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
-                if (s.onePdf) {
-                    made = sleeve.snapshot();
-                } else {
-                    result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
-                    exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve, s.paper));
-                }
+                const SheetPage page = sleevePage(sleeve, s.paper);
+                pdf = s.onePdf ? PdfPages::drawPage(sleeve.sheet(), page) : sheetPdf(sleeve.sheet(), page);
             } catch (const SleeveError &e) {
                 result.error = e.message();
-                result.file.clear();
             }
         }
-        if (!s.onePdf) {
-            report(result);
+        if (s.onePdf) {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.pages[i] = Page{result, std::move(pdf)};
+            s.changed.notify_all();
             continue;
         }
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.pages[i] = Page{result, std::move(made)};
-        s.changed.notify_all();
+        if (result.error.isEmpty()) {
+            const QString path = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
+            FileAccess::ExportFile file(path);
+            QString cause = file.open();
+            if (cause.isEmpty())
+                cause = file.write(pdf);
+            if (cause.isEmpty())
+                cause = file.commit();
+            if (cause.isEmpty()) {
+                result.file = path;
+            } else {
+                result.error = notWritten(path, cause);
+                if (failsEveryFile(file.systemError())) {
+                    // The first such failure ends the run; those that meet
+                    // it on the way are no news.
+                    std::lock_guard<std::mutex> lock(s.mutex);
+                    const bool first = s.failure.isEmpty();
+                    if (first)
+                        s.failure = result.error;
+                    s.stop = true;
+                    if (!first)
+                        return;
+                }
+            }
+        }
+        report(result);
     }
 }
 
@@ -186,6 +276,8 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     auto report = [&](const AlbumResult &result) {
         std::lock_guard<std::mutex> lock(callbacks);
         ++(result.error.isEmpty() ? summary.made : summary.failed);
+        if (!result.cover.isEmpty())
+            ++summary.warnings;
         if (onAlbum)
             onAlbum(result);
     };
@@ -200,28 +292,33 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         return summary;
     }
     const bool onePdf = isSinglePdf(options.target);
-    if (!onePdf && !QDir().mkpath(options.target)) {
-        summary.error = Text::tr("папка «%1» не создана").arg(QDir::toNativeSeparators(options.target));
-        return summary;
+    if (onePdf) {
+        const QFileInfo written(FileAccess::followLinks(options.target));
+        FileAccess::removeLeftExports(written.absolutePath(), written.fileName());
+    } else {
+        summary.error = makeTargetFolder(options.target);
+        if (!summary.error.isEmpty())
+            return summary;
+        FileAccess::removeLeftExports(options.target, QStringLiteral("*.pdf"));
     }
-    const QVector<Album> albums = Album::find(options.root, warn);
+    const QStringList albums = Album::find(options.root, warn);
     summary.total = int(albums.size());
     if (onFound)
         onFound(summary.total);
     if (albums.isEmpty())
         return summary;
 
-    Shared shared(albums, onePdf, options.target, options.paper, *Layouts::byName(options.layout), m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
+    Shared shared(albums, onePdf, options.target, options.paper, *Layouts::byName(options.layout), 4 * threads, m_stop,
+                  onAlbumRead);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] { work(shared, report); });
 
     if (onePdf) {
-        // The pages go in in album order, drawn here from what the workers made.
+        // The pages go in in album order, joined here as the workers drew them.
         PdfPages pdf(options.target);
-        Sleeve sleeve;
         for (int page = 0; page < summary.total && !m_stop; ++page) {
             Page done;
             {
@@ -232,16 +329,14 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                 done = std::move(shared.pages[page]);
                 shared.pages.erase(page);
             }
-            if (done.sleeve) {
-                try {
-                    sleeve.restore(*done.sleeve);
-                    pdf.addPage(sleeve.sheet(), sleevePage(sleeve, options.paper));
-                    done.result.file = options.target;
-                } catch (const SleeveError &e) {
-                    summary.error = e.message();
+            if (!done.pdf.isEmpty()) {
+                const QString cause = pdf.addPage(done.pdf);
+                if (!cause.isEmpty()) {
+                    summary.error = notWritten(options.target, cause);
                     m_stop = true;
                     break;
                 }
+                done.result.file = options.target;
             }
             report(done.result);
             std::lock_guard<std::mutex> lock(shared.mutex);
@@ -252,15 +347,15 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             w.join();
         workers.clear();
         if (!m_stop && pdf.pageCount() > 0) {
-            try {
-                pdf.finish();
-            } catch (const SleeveError &e) {
-                summary.error = e.message();
-            }
+            const QString cause = pdf.finish();
+            if (!cause.isEmpty())
+                summary.error = notWritten(options.target, cause);
         }
     }
     for (std::thread &w : workers)
         w.join();
+    if (summary.error.isEmpty())
+        summary.error = shared.failure;
     summary.stopped = m_stop && summary.error.isEmpty();
     return summary;
 }

@@ -2,6 +2,7 @@
 #include "files/fileerror.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -265,8 +267,8 @@ QString writeFile(const QString &path, const QByteArray &data, Target target, Du
     if (durability == Durability::Renamed) {
         ExportFile file(path, target);
         QString cause = file.open();
-        if (cause.isEmpty() && file.device()->write(data) != data.size())
-            cause = FileError::reason(*file.device());
+        if (cause.isEmpty())
+            cause = file.write(data);
         return cause.isEmpty() ? file.commit() : cause;
     }
     const QString problem = replaceProblem(path, target);
@@ -342,10 +344,22 @@ struct ExportFile::Private {
     QString replaced;  // the file the temporary one is renamed to
     QFile file;
     bool committed = false;
+    int error = 0; // the system's code for the last failure
+
+    QString failed(int code)
+    {
+        error = code;
+        return FileError::reason(code);
+    }
 };
 
 ExportFile::ExportFile(QString path, Target target) : d(new Private{std::move(path), target, {}, {}, {}})
 {
+}
+
+int ExportFile::systemError() const
+{
+    return d->error;
 }
 
 ExportFile::~ExportFile()
@@ -357,10 +371,6 @@ ExportFile::~ExportFile()
     delete d;
 }
 
-QFileDevice *ExportFile::device()
-{
-    return &d->file;
-}
 
 #ifdef Q_OS_UNIX
 QString ExportFile::open()
@@ -372,15 +382,17 @@ QString ExportFile::open()
     const bool exists = ::stat(QFile::encodeName(d->path).constData(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || (d->target == Target::Stream && isStandardStream(d->path)))) {
         const int fd = ::open(QFile::encodeName(d->path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 || !d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return FileError::reason(errno);
+        if (fd < 0 || !d->file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            return d->failed(errno);
         return {};
     }
     d->replaced = followLinks(d->path);
     const QFileInfo info(d->replaced);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return errno == EACCES ? Text::tr("нет прав на запись в папку") : FileError::reason(errno);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        return error == EACCES ? (d->error = error, Text::tr("нет прав на запись в папку")) : d->failed(error);
+    }
     // Created as any new file is, under the user's umask; a file that was
     // there lends its mode and, for root, its owner.
     int fd = -1;
@@ -395,35 +407,91 @@ QString ExportFile::open()
     if (fd < 0) {
         const int error = errno;
         d->temporary.clear();
-        return FileError::reason(error);
+        return d->failed(error);
     }
+    // Held while the export is written: a later run takes a temporary that
+    // nobody holds for one its killed program left behind.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     if (exists) {
         if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             (void)::fchown(fd, st.st_uid, st.st_gid);
         (void)::fchmod(fd, st.st_mode & 07777);
     }
-    if (!d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    // Written straight through: a failed write says why at once.
+    if (!d->file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return FileError::reason(d->file);
     }
     return {};
 }
 
+QString ExportFile::write(const QByteArray &data)
+{
+    const int error = writeAll(d->file.handle(), data);
+    return error == 0 ? QString() : d->failed(error);
+}
+
 QString ExportFile::commit()
 {
-    if (!d->file.flush() || d->file.error() != QFileDevice::NoError)
-        return FileError::reason(d->file, Text::tr("файл записан не полностью"));
     d->file.close();
     if (d->temporary.isEmpty()) {
         d->committed = true;
         return {};
     }
     if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->replaced).constData()) != 0)
-        return FileError::reason(errno);
+        return d->failed(errno);
     d->committed = true;
     return {};
 }
+namespace {
+
+bool isExportTemporary(const QString &entry, const QString &name)
+{
+    // "." NAME "." eight hex digits ".tmp", as open() names them.
+    constexpr int Tail = 1 + 8 + 4;
+    if (!entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")) || entry.size() < 2 + Tail)
+        return false;
+    const QString target = entry.mid(1, entry.size() - 1 - Tail);
+    const bool matches = name.startsWith(QLatin1Char('*')) ? target.size() > name.size() - 1 && target.endsWith(name.mid(1))
+                                                           : target == name;
+    if (!matches || entry.at(entry.size() - Tail) != QLatin1Char('.'))
+        return false;
+    for (int i = entry.size() - Tail + 1; i < entry.size() - 4; ++i) {
+        const char16_t c = entry.at(i).unicode();
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int removeLeftExports(const QString &folder, const QString &name)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isExportTemporary(entry, name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // A lock nobody holds: its export's program is gone.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
 #else
+int removeLeftExports(const QString &, const QString &)
+{
+    return 0;
+}
+
 QString ExportFile::open()
 {
     const QString problem = replaceProblem(d->path, d->target);
@@ -432,6 +500,11 @@ QString ExportFile::open()
     d->temporary = d->path + QStringLiteral(".tmp");
     d->file.setFileName(d->temporary);
     return d->file.open(QIODevice::WriteOnly) ? QString() : FileError::reason(d->file);
+}
+
+QString ExportFile::write(const QByteArray &data)
+{
+    return d->file.write(data) == data.size() ? QString() : FileError::reason(d->file);
 }
 
 QString ExportFile::commit()

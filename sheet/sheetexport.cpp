@@ -1,5 +1,6 @@
 #include "sheet/sheetexport.h"
 
+#include "sheet/pdfjoin.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
@@ -40,19 +41,24 @@ void setUpWriter(QPdfWriter &writer, const QString &title)
     writer.setTitle(title);
 }
 
-} // namespace
-
-QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
+QByteArray drawPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm, const QString &title)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
-        setUpWriter(writer, Text::tr("Конверт"));
+        setUpWriter(writer, title);
         if (!printSheetTo(writer, sheet, page, pageMm))
             throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
     }
     return file.data();
+}
+
+} // namespace
+
+QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
+{
+    return drawPdf(sheet, page, pageMm, Text::tr("Конверт"));
 }
 
 void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &page, FileAccess::Target target)
@@ -103,9 +109,8 @@ void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page,
 struct PdfPages::Private {
     QString path;
     FileAccess::ExportFile file;
-    std::unique_ptr<QPdfWriter> writer;
-    QPainter painter;
-    int pages = 0;
+    bool opened = false;
+    PdfJoin join;
     Private(const QString &p, FileAccess::Target target) : path(p), file(p, target) {}
 };
 
@@ -115,41 +120,43 @@ PdfPages::PdfPages(const QString &path, FileAccess::Target target) : d(new Priva
 
 PdfPages::~PdfPages()
 {
-    if (d->painter.isActive())
-        d->painter.end();
     delete d;
 }
 
 int PdfPages::pageCount() const
 {
-    return d->pages;
+    return d->join.pageCount();
 }
 
-void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
+int PdfPages::systemError() const
 {
-    if (!d->writer) {
+    return d->file.systemError();
+}
+
+QByteArray PdfPages::drawPage(const Sheet &sheet, const SheetPage &page)
+{
+    return drawPdf(sheet, page, QTransform(), Text::tr("Конверты"));
+}
+
+QString PdfPages::addPage(const QByteArray &drawn)
+{
+    if (!d->opened) {
         const QString cause = d->file.open();
         if (!cause.isEmpty())
-            throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
-        d->writer = std::make_unique<QPdfWriter>(d->file.device());
-        setUpWriter(*d->writer, Text::tr("Конверты"));
-        d->writer->setPageLayout(page.layout);
-        if (!d->painter.begin(d->writer.get()))
-            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
-    } else if (!d->writer->setPageLayout(page.layout) || !d->writer->newPage()) {
-        throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
+            return cause;
+        d->opened = true;
     }
-    paintSheetPage(d->painter, *d->writer, sheet, page);
-    ++d->pages;
+    try {
+        return d->file.write(d->join.addPage(drawn));
+    } catch (const SleeveError &e) {
+        return e.message();
+    }
 }
 
-void PdfPages::finish()
+QString PdfPages::finish()
 {
-    if (!d->writer)
-        throw SleeveError(Text::tr("В «%1» нет ни одной страницы.").arg(d->path));
-    d->painter.end();
-    d->writer.reset();
-    const QString cause = d->file.commit();
-    if (!cause.isEmpty())
-        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
+    if (d->join.pageCount() == 0)
+        return Text::tr("в нём не было бы ни одной страницы");
+    const QString cause = d->file.write(d->join.finish());
+    return cause.isEmpty() ? d->file.commit() : cause;
 }

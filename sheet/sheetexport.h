@@ -22,8 +22,10 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
 
 // A PDF of many sheets, a page each, written to `path` as the pages come (see
-// FileAccess::ExportFile): a collection's sleeves in one file. The file takes
-// its place on finish(); dropped unfinished, the old file stays.
+// FileAccess::ExportFile): a collection's sleeves in one file. Each page is
+// drawn alone, on whichever thread, and joined in the order added; nothing of
+// a page is kept once it is added. The file takes its place on finish();
+// dropped unfinished, the old file stays.
 class PdfPages
 {
 public:
@@ -32,11 +34,15 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // Each throws SleeveError naming the cause. A sleeve a page, each page
-    // of its own size and turn.
-    void addPage(const Sheet &sheet, const SheetPage &page);
-    void finish();
+    // The sheet on `page`, of its own size and turn, as a page to add; from
+    // any thread. Throws SleeveError when the painter cannot start.
+    static QByteArray drawPage(const Sheet &sheet, const SheetPage &page);
+    // Each gives the cause of a failure, empty on success; systemError() then
+    // tells the system's code for it (0 when it gave none).
+    QString addPage(const QByteArray &drawn);
+    QString finish();
     int pageCount() const;
+    int systemError() const;
 
 private:
     struct Private;
