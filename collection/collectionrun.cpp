@@ -169,19 +169,21 @@ QString CollectionRun::albumName(const QString &artist, const QString &title)
 
 namespace {
 
-void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report)
+// Makes albums until none is left or the run stops (false then), or until it
+// has made `count` (true).
+bool work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report, int count)
 {
     Sleeve sleeve;
     sleeve.startLayout(s.layout);
     const int total = int(s.albums.size());
-    for (;;) {
+    for (int made = 0; made < count; ++made) {
         int i;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The one PDF takes its pages in order: no worker runs far ahead.
             waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + s.ahead; });
             if (s.stop || s.next >= total)
-                return;
+                return false;
             i = s.next++;
         }
         CollectionRun::AlbumResult result;
@@ -211,7 +213,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         }
         // Stopped after its reading, the album is neither made nor reported.
         if (result.error.isEmpty() && s.stop)
-            return;
+            return false;
         QByteArray pdf;
         if (result.error.isEmpty()) {
             try {
@@ -253,13 +255,19 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                         s.failure = result.error;
                     s.stop = true;
                     if (!first)
-                        return;
+                        return false;
                 }
             }
         }
         report(result);
     }
+    return true;
 }
+
+// A thread keeps the font engines it made for the fit, each size of each
+// font, until it ends: each worker is a fresh thread every so many albums,
+// so that a collection of any size costs what a small one does.
+constexpr int AlbumsAThread = 32;
 
 } // namespace
 
@@ -314,7 +322,11 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                   onAlbumRead);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&] { work(shared, report); });
+        workers.emplace_back([&] {
+            bool more = true;
+            while (more)
+                std::thread([&] { more = work(shared, report, AlbumsAThread); }).join();
+        });
 
     if (onePdf) {
         // The pages go in in album order, joined here as the workers drew them.

@@ -7,13 +7,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -397,8 +398,12 @@ QString ExportFile::open()
     // there lends its mode and, for root, its owner.
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        // The program's process number in the name tells a later run whether
+        // the temporary is still being written or was left by a killed program.
         d->temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            + QStringLiteral(".%1-%2.tmp")
+                  .arg(qint64(::getpid()))
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         fd = ::open(QFile::encodeName(d->temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                     0666);
         if (fd < 0 && errno != EEXIST)
@@ -409,9 +414,6 @@ QString ExportFile::open()
         d->temporary.clear();
         return d->failed(error);
     }
-    // Held while the export is written: a later run takes a temporary that
-    // nobody holds for one its killed program left behind.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
     if (exists) {
         if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             (void)::fchown(fd, st.st_uid, st.st_gid);
@@ -445,23 +447,20 @@ QString ExportFile::commit()
 }
 namespace {
 
-bool isExportTemporary(const QString &entry, const QString &name)
+// The process that writes the temporary `entry` of an export to `name`
+// (". NAME . PID - eight hex digits .tmp", as open() names them); 0 when
+// `entry` is no such temporary.
+pid_t exportWriter(const QString &entry, const QString &name)
 {
-    // "." NAME "." eight hex digits ".tmp", as open() names them.
-    constexpr int Tail = 1 + 8 + 4;
-    if (!entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")) || entry.size() < 2 + Tail)
-        return false;
-    const QString target = entry.mid(1, entry.size() - 1 - Tail);
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.([1-9][0-9]{0,9})-[0-9a-f]{8}\\.tmp$"));
+    const QRegularExpressionMatch m = form.match(entry);
+    if (!m.hasMatch())
+        return 0;
+    const QString target = m.captured(1);
     const bool matches = name.startsWith(QLatin1Char('*')) ? target.size() > name.size() - 1 && target.endsWith(name.mid(1))
                                                            : target == name;
-    if (!matches || entry.at(entry.size() - Tail) != QLatin1Char('.'))
-        return false;
-    for (int i = entry.size() - Tail + 1; i < entry.size() - 4; ++i) {
-        const char16_t c = entry.at(i).unicode();
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return false;
-    }
-    return true;
+    const qint64 pid = m.captured(2).toLongLong();
+    return matches && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
 }
 
 } // namespace
@@ -471,18 +470,13 @@ int removeLeftExports(const QString &folder, const QString &name)
     int removed = 0;
     const QDir dir(folder);
     for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isExportTemporary(entry, name))
+        const pid_t writer = exportWriter(entry, name);
+        // Only the temporary of a program that is gone: a running export,
+        // of this program or another, keeps its own.
+        if (writer == 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
             continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(entry));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        // A lock nobody holds: its export's program is gone.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::unlink(path.constData()) == 0)
+        if (::unlink(QFile::encodeName(dir.filePath(entry)).constData()) == 0)
             ++removed;
-        ::close(fd);
     }
     return removed;
 }

@@ -85,9 +85,9 @@ private:
     Private *d;
 };
 
-// The temporary files of exports to `name` in `folder` that no running export
-// holds: what a killed program left behind. `name` is a file name, or "*.pdf"
-// for every name so ending. Removed; returns how many.
+// The temporary files of exports to `name` in `folder` whose program is gone:
+// what a killed program left behind. `name` is a file name, or "*.pdf" for
+// every name so ending. Removed; returns how many.
 int removeLeftExports(const QString &folder, const QString &name);
 
 // Why writeFile would refuse to replace the file at `path` before it writes a

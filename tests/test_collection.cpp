@@ -27,7 +27,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -486,20 +485,20 @@ void TestCollection::fullDiskStops()
     }
 }
 
-// What a killed run left is removed by the next one; a temporary that a
-// running export holds, and files of other names, stay.
+// What a killed run left is removed by the next one; the temporary of a
+// running export (here this test's own), and files of other names, stay.
 void TestCollection::leftTemporariesRemoved()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out");
-    const QStringList left{".all.pdf.0123abcd.tmp", ".Wave - Tide.pdf.89abcdef.tmp"};
-    const QStringList kept{".held.pdf.00000000.tmp", ".notes.txt.0123abcd.tmp", ".all.pdf.tmp", "all.pdf.0123abcd.tmp"};
+    // No process has a number this large.
+    const QStringList left{".all.pdf.2147483647-0123abcd.tmp", ".Wave - Tide.pdf.2147483647-89abcdef.tmp"};
+    const QStringList kept{QString(".running.pdf.%1-00000000.tmp").arg(QCoreApplication::applicationPid()),
+                           ".notes.txt.2147483647-0123abcd.tmp", ".all.pdf.tmp", "all.pdf.2147483647-0123abcd.tmp",
+                           ".all.pdf.2147483647.tmp"};
     for (const QString &name : left + kept)
         writeFile(out + "/" + name, "left");
     writeFile(dir.filePath(left.first()), "left");
-    QFile held(out + "/" + kept.first());
-    QVERIFY(held.open(QIODevice::ReadOnly));
-    QVERIFY(::flock(held.handle(), LOCK_EX) == 0);
 
     QCOMPARE(runBatch({"collection", m_root + "/Wav", out}).exitCode, 0);
     QStringList expected = kept;
