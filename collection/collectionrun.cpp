@@ -3,6 +3,7 @@
 #include "collection/album.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
+#include "sheet/sheetpage.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
@@ -21,7 +22,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -36,10 +39,13 @@ struct Text {
 // Room left in a file name for " (999)" and ".pdf", in bytes of the name.
 constexpr int NameBytes = 200;
 
-// A sleeve drawn into the one PDF waits here for the pages before it.
+// A sleeve made for the one PDF or a sheet of labels waits here for the
+// albums before it: drawn as a page of its own, or to be drawn with the other
+// labels of its sheet. Neither when the album failed.
 struct Page {
     CollectionRun::AlbumResult result;
-    QByteArray pdf; // empty when the album failed
+    QByteArray pdf;
+    std::optional<Sleeve::Snapshot> label;
 };
 
 // The second album of a name is "NAME (2)", the third "NAME (3)"; a name that
@@ -72,9 +78,13 @@ private:
 struct Shared {
     const QStringList &albums;
     const bool onePdf;
+    // The sleeves come back to the run in album order: for the one PDF, and
+    // for a sheet of labels, whose labels are consecutive albums.
+    const bool inOrder;
     const QString folder; // the target folder, for the file per album
     const QPageSize paper;
     const Layout &layout;
+    const std::optional<LabelStock> stock;
     const int ahead; // albums of the one PDF drawn before their turn, at most
     std::atomic<bool> &stop;
     const std::function<void(int)> &onRead;
@@ -87,10 +97,10 @@ struct Shared {
     std::map<int, Page> pages;
     QString failure; // a write that no later album could escape: it ended the run
 
-    Shared(const QStringList &a, bool one, QString f, QPageSize p, const Layout &l, int ahead, std::atomic<bool> &s,
-           const std::function<void(int)> &read)
-        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), layout(l), ahead(ahead), stop(s),
-          onRead(read)
+    Shared(const QStringList &a, bool one, QString f, QPageSize p, const Layout &l, std::optional<LabelStock> st,
+           int ahead, std::atomic<bool> &s, const std::function<void(int)> &read)
+        : albums(a), onePdf(one), inOrder(one || st.has_value()), folder(std::move(f)), paper(std::move(p)), layout(l),
+          stock(std::move(st)), ahead(ahead), stop(s), onRead(read)
     {
     }
 };
@@ -121,6 +131,20 @@ bool failsEveryFile(int systemError)
 QString notWritten(const QString &path, const QString &cause)
 {
     return Text::tr("файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+// One file of the folder form, renamed into place when whole. The cause of a
+// failure, empty on success; `systemError` the system's code for it.
+QString writeExport(const QString &path, const QByteArray &pdf, int &systemError)
+{
+    FileAccess::ExportFile file(path);
+    QString cause = file.open();
+    if (cause.isEmpty())
+        cause = file.write(pdf);
+    if (cause.isEmpty())
+        cause = file.commit();
+    systemError = file.systemError();
+    return cause;
 }
 
 // The target folder and the folders above it, made where missing; the
@@ -176,12 +200,12 @@ bool work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
     Sleeve sleeve;
     sleeve.startLayout(s.layout);
     const int total = int(s.albums.size());
-    for (int made = 0; made < count; ++made) {
+    for (int done = 0; done < count; ++done) {
         int i;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The one PDF takes its pages in order: no worker runs far ahead.
-            waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + s.ahead; });
+            waitFor(s, lock, [&] { return s.stop || !s.inOrder || s.next < s.written + s.ahead; });
             if (s.stop || s.next >= total)
                 return false;
             i = s.next++;
@@ -214,39 +238,41 @@ bool work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         // Stopped after its reading, the album is neither made nor reported.
         if (result.error.isEmpty() && s.stop)
             return false;
-        QByteArray pdf;
+        Page made;
         if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
+                sleeve.setStock(s.stock);
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
                 result.cover = placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
-                const SheetPage page = sleevePage(sleeve, s.paper);
-                pdf = s.onePdf ? PdfPages::drawPage(sleeve.sheet(), page) : sheetPdf(sleeve.sheet(), page);
+                if (s.stock) {
+                    made.label = sleeve.snapshot();
+                } else {
+                    const SheetPage page = sleevePage(sleeve, s.paper);
+                    made.pdf = s.onePdf ? PdfPages::drawPage(sleeve.sheet(), page) : sheetPdf(sleeve.sheet(), page);
+                }
             } catch (const SleeveError &e) {
                 result.error = e.message();
             }
         }
-        if (s.onePdf) {
+        if (s.inOrder) {
+            made.result = result;
             std::lock_guard<std::mutex> lock(s.mutex);
-            s.pages[i] = Page{result, std::move(pdf)};
+            s.pages[i] = std::move(made);
             s.changed.notify_all();
             continue;
         }
         if (result.error.isEmpty()) {
             const QString path = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
-            FileAccess::ExportFile file(path);
-            QString cause = file.open();
-            if (cause.isEmpty())
-                cause = file.write(pdf);
-            if (cause.isEmpty())
-                cause = file.commit();
+            int systemError = 0;
+            const QString cause = writeExport(path, made.pdf, systemError);
             if (cause.isEmpty()) {
                 result.file = path;
             } else {
                 result.error = notWritten(path, cause);
-                if (failsEveryFile(file.systemError())) {
+                if (failsEveryFile(systemError)) {
                     // The first such failure ends the run; those that meet
                     // it on the way are no news.
                     std::lock_guard<std::mutex> lock(s.mutex);
@@ -294,6 +320,11 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         summary.error = Text::tr("вида конверта «%1» нет").arg(options.layout);
         return summary;
     }
+    const Layout &layout = *Layouts::byName(options.layout);
+    if (options.stock && !layout.applyDisc) {
+        summary.error = Text::tr("лист наклеек бывает только у наклейки на диск");
+        return summary;
+    }
     const QFileInfo root(options.root);
     if (!root.isDir()) {
         summary.error = Text::tr("папка «%1» не найдена").arg(QDir::toNativeSeparators(options.root));
@@ -318,7 +349,7 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
 
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
-    Shared shared(albums, onePdf, options.target, options.paper, *Layouts::byName(options.layout), 4 * threads, m_stop,
+    Shared shared(albums, onePdf, options.target, options.paper, layout, options.stock, 4 * threads, m_stop,
                   onAlbumRead);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
@@ -328,9 +359,50 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                 std::thread([&] { more = work(shared, report, AlbumsAThread); }).join();
         });
 
-    if (onePdf) {
-        // The pages go in in album order, joined here as the workers drew them.
-        PdfPages pdf(options.target);
+    if (shared.inOrder) {
+        // The pages go in in album order: an album a page, drawn by the
+        // workers, or on a sheet of labels an album a label, drawn here.
+        std::optional<PdfPages> pdf;
+        if (onePdf)
+            pdf.emplace(options.target);
+        const int perPage = options.stock ? std::max(1, options.stock->labelCount()) : 1;
+        std::vector<std::unique_ptr<Sleeve>> onPage;
+        QVector<AlbumResult> waiting; // the albums of the page being filled, made or not
+        // Adds the page of the sleeves in onPage (a sheet a file in a folder,
+        // named for its first album) and reports its albums; false when the
+        // file could not be written.
+        auto finishPage = [&](QByteArray drawn) {
+            QString file = options.target;
+            if (!drawn.isEmpty() || !onPage.empty()) {
+                QVector<const Sheet *> sheets;
+                for (const auto &sleeve : onPage)
+                    sheets.append(&sleeve->sheet());
+                if (drawn.isEmpty())
+                    drawn = PdfPages::drawPage(sheets, sleevePage(*onPage.front(), options.paper));
+                QString cause;
+                if (pdf) {
+                    cause = pdf->addPage(drawn);
+                } else {
+                    const auto first = std::find_if(waiting.begin(), waiting.end(),
+                                                    [](const AlbumResult &r) { return r.error.isEmpty(); });
+                    file = QDir(options.target).filePath(first->album + QStringLiteral(".pdf"));
+                    int systemError = 0;
+                    cause = writeExport(file, drawn, systemError);
+                }
+                if (!cause.isEmpty()) {
+                    summary.error = notWritten(file, cause);
+                    return false;
+                }
+            }
+            for (AlbumResult &r : waiting) {
+                if (r.error.isEmpty())
+                    r.file = file;
+                report(r);
+            }
+            waiting.clear();
+            onPage.clear();
+            return true;
+        };
         for (int page = 0; page < summary.total && !m_stop; ++page) {
             Page done;
             {
@@ -341,16 +413,21 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                 done = std::move(shared.pages[page]);
                 shared.pages.erase(page);
             }
-            if (!done.pdf.isEmpty()) {
-                const QString cause = pdf.addPage(done.pdf);
-                if (!cause.isEmpty()) {
-                    summary.error = notWritten(options.target, cause);
-                    m_stop = true;
-                    break;
+            try {
+                if (done.label) {
+                    onPage.push_back(std::make_unique<Sleeve>());
+                    onPage.back()->restore(*done.label);
                 }
-                done.result.file = options.target;
+                waiting.append(done.result);
+                const bool full = !options.stock || int(onPage.size()) == perPage || page + 1 == summary.total;
+                if (full && !finishPage(std::move(done.pdf)))
+                    m_stop = true;
+            } catch (const SleeveError &e) {
+                summary.error = e.message();
+                m_stop = true;
             }
-            report(done.result);
+            if (m_stop)
+                break;
             std::lock_guard<std::mutex> lock(shared.mutex);
             shared.written = page + 1;
             shared.changed.notify_all();
@@ -358,8 +435,8 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         for (std::thread &w : workers)
             w.join();
         workers.clear();
-        if (!m_stop && pdf.pageCount() > 0) {
-            const QString cause = pdf.finish();
+        if (!m_stop && pdf && pdf->pageCount() > 0) {
+            const QString cause = pdf->finish();
             if (!cause.isEmpty())
                 summary.error = notWritten(options.target, cause);
         }

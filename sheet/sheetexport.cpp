@@ -41,24 +41,19 @@ void setUpWriter(QPdfWriter &writer, const QString &title)
     writer.setTitle(title);
 }
 
-QByteArray drawPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm, const QString &title)
+} // namespace
+
+QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
-        setUpWriter(writer, title);
+        setUpWriter(writer, Text::tr("Конверт"));
         if (!printSheetTo(writer, sheet, page, pageMm))
             throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
     }
     return file.data();
-}
-
-} // namespace
-
-QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
-{
-    return drawPdf(sheet, page, pageMm, Text::tr("Конверт"));
 }
 
 void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &page, FileAccess::Target target)
@@ -66,15 +61,12 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &pa
     writeOut(path, sheetPdf(sheet, page), target);
 }
 
-void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
+namespace {
+
+// A white picture of `size` device pixels at `dpi`, drawn by `draw`, written as a PNG.
+template <typename Draw>
+void writePng(const QString &path, const QSizeF &size, int dpi, FileAccess::Target target, Draw draw)
 {
-    if (dpi < 10 || dpi > 2400)
-        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
-    const SheetGeometry geometry(sheet);
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = dpi / Twips::PerInch;
-    const QSizeF size = geometry.rangeRect(o.range).size() * o.scale;
     QImage image(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
                  QImage::Format_RGB32);
     if (image.isNull())
@@ -85,7 +77,7 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paintSheet(painter, sheet, geometry, o);
+        draw(painter, image);
     }
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -94,12 +86,40 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     writeOut(path, file.data(), target);
 }
 
+void checkPngDpi(int dpi)
+{
+    if (dpi < 10 || dpi > 2400)
+        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
+}
+
+} // namespace
+
+void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
+{
+    checkPngDpi(dpi);
+    const SheetGeometry geometry(sheet);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    writePng(path, geometry.rangeRect(o.range).size() * o.scale, dpi, target,
+             [&](QPainter &painter, const QImage &) { paintSheet(painter, sheet, geometry, o); });
+}
+
+void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &page, int dpi, FileAccess::Target target)
+{
+    checkPngDpi(dpi);
+    writePng(path, page.layout.fullRect(QPageLayout::Millimeter).size() * dpi / 25.4, dpi, target,
+             [&](QPainter &painter, const QImage &image) { paintSheetPage(painter, image, sheet, page); });
+}
+
 void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi,
                  FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         exportSheetPdf(sheet, path, page, target);
+    else if (suffix == QLatin1String("png") && page.onLabelSheet())
+        exportPagePng(sheet, path, page, pngDpi, target);
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi, target);
     else
@@ -107,11 +127,10 @@ void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page,
 }
 
 struct PdfPages::Private {
-    QString path;
     FileAccess::ExportFile file;
     bool opened = false;
     PdfJoin join;
-    Private(const QString &p, FileAccess::Target target) : path(p), file(p, target) {}
+    Private(const QString &path, FileAccess::Target target) : file(path, target) {}
 };
 
 PdfPages::PdfPages(const QString &path, FileAccess::Target target) : d(new Private(path, target))
@@ -128,14 +147,25 @@ int PdfPages::pageCount() const
     return d->join.pageCount();
 }
 
-int PdfPages::systemError() const
-{
-    return d->file.systemError();
-}
-
 QByteArray PdfPages::drawPage(const Sheet &sheet, const SheetPage &page)
 {
-    return drawPdf(sheet, page, QTransform(), Text::tr("Конверты"));
+    return drawPage(QVector<const Sheet *>(page.originsMm().size(), &sheet), page);
+}
+
+QByteArray PdfPages::drawPage(const QVector<const Sheet *> &sheets, const SheetPage &page)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&file);
+        setUpWriter(writer, Text::tr("Конверты"));
+        writer.setPageLayout(page.layout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
+        paintSheetsPage(painter, writer, sheets, page);
+    }
+    return file.data();
 }
 
 QString PdfPages::addPage(const QByteArray &drawn)

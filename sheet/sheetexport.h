@@ -4,11 +4,13 @@
 #include "sheet/sheetpainter.h"
 
 #include <QString>
+#include <QVector>
 
 class Sheet;
 
-// Writes the print area to a vector PDF at true size on `page`, or to a PNG picture of the print area at the given resolution,
-// chosen by the file's extension. Throws SleeveError naming the cause. Only a
+// Writes the print area to a vector PDF at true size on `page`, or to a PNG
+// picture of the print area at the given resolution (on a sheet of labels, of
+// the whole page), chosen by the file's extension. Throws SleeveError naming the cause. Only a
 // regular file is replaced; with FileAccess::Target::Stream a FIFO, a terminal
 // or standard output is written into.
 void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi = 150,
@@ -20,6 +22,9 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &pa
 QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm = QTransform());
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
+// The whole page at true size as a PNG picture.
+void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &page, int dpi,
+                   FileAccess::Target target = FileAccess::Target::RegularOnly);
 
 // A PDF of many sheets, a page each, written to `path` as the pages come (see
 // FileAccess::ExportFile): a collection's sleeves in one file. Each page is
@@ -34,15 +39,16 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // The sheet on `page`, of its own size and turn, as a page to add; from
-    // any thread. Throws SleeveError when the painter cannot start.
+    // The sheet on `page` (at each of its places on a sheet of labels), of
+    // its own size and turn, as a page to add; from any thread. Throws
+    // SleeveError when the painter cannot start.
     static QByteArray drawPage(const Sheet &sheet, const SheetPage &page);
-    // Each gives the cause of a failure, empty on success; systemError() then
-    // tells the system's code for it (0 when it gave none).
+    // A page of many sheets: each at its place of the page (a sheet of labels).
+    static QByteArray drawPage(const QVector<const Sheet *> &sheets, const SheetPage &page);
+    // Each gives the cause of a failure, empty on success.
     QString addPage(const QByteArray &drawn);
     QString finish();
     int pageCount() const;
-    int systemError() const;
 
 private:
     struct Private;

@@ -4,6 +4,7 @@
 // same choice, and system errors are told in the program's own words.
 
 #include "app/helppage.h"
+#include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/settingswindow.h"
 #include "settings/interfacelanguage.h"
@@ -33,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -383,6 +385,17 @@ void LanguageTest::helpPageInTheInterfaceLanguage()
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
     InterfaceLanguages::install(InterfaceLanguage::English);
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.en.html"));
+    // The window's help shows the page of its language.
+    {
+        ProgramWindows program;
+        program.main.findChild<QAction *>("N6")->trigger();
+        HelpWindow *help = program.main.helpWindow();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+        QCOMPARE(help->browser()->source(), QUrl::fromLocalFile(QDir(folder).filePath("help.en.html")));
+        QCOMPARE(findControl<QPushButton>(help, "OpenInBrowser")->text(), QStringLiteral("Open in browser"));
+        help->close();
+    }
     // Without an English page the Russian one still helps.
     QFile::remove(QDir(folder).filePath("help.en.html"));
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
