@@ -128,6 +128,8 @@ public:
         return t.end - t.start == n && std::memcmp(m_data.constData() + t.start, word, size_t(n)) == 0;
     }
 
+    qint64 integerNext() { return integer(next()); }
+
     qint64 integer(const Token &t) const
     {
         if (t.kind != Token::Integer)
@@ -222,30 +224,28 @@ public:
         const int startxref = int(data.lastIndexOf("startxref"));
         if (startxref < 0)
             refuse(data.size());
-        Lexer lexer(data, startxref + 9);
-        const qint64 table = lexer.integer(lexer.next());
+        const qint64 table = Lexer(data, startxref + 9).integerNext();
         if (table <= 0 || table >= data.size())
             refuse(startxref);
         Lexer entries(data, int(table));
         if (!entries.is(entries.next(), "xref"))
             refuse(table);
         for (;;) {
-            Lexer &lexer = entries;
-            const Token first = lexer.next();
-            if (lexer.is(first, "trailer"))
+            const Token first = entries.next();
+            if (entries.is(first, "trailer"))
                 break;
-            const qint64 start = lexer.integer(first);
-            const qint64 count = lexer.integer(lexer.next());
+            const qint64 start = entries.integer(first);
+            const qint64 count = entries.integerNext();
             for (qint64 n = start; n < start + count; ++n) {
-                const Token offset = lexer.next();
-                lexer.next();
-                const Token use = lexer.next();
-                if (lexer.is(use, "n")) {
-                    const qint64 at = lexer.integer(offset);
+                const Token offset = entries.next();
+                entries.next();
+                const Token use = entries.next();
+                if (entries.is(use, "n")) {
+                    const qint64 at = entries.integer(offset);
                     if (at >= data.size() || n > INT_MAX)
                         refuse(offset.start);
                     m_offsets[int(n)] = int(at);
-                } else if (!lexer.is(use, "f")) {
+                } else if (!entries.is(use, "f")) {
                     refuse(use.start);
                 }
             }
@@ -325,14 +325,11 @@ public:
 private:
     qint64 streamLength(const Object &o, int number)
     {
-        Lexer lexer(m_data, o.lengthAt);
-        const qint64 direct = lexer.integer(lexer.next());
+        const qint64 direct = Lexer(m_data, o.lengthAt).integerNext();
         const int length = referred(o, "/Length");
         if (length == 0 || length == number)
             return direct;
-        const Object &held = object(length);
-        Lexer inside(m_data, held.bodyStart);
-        return inside.integer(inside.next());
+        return Lexer(m_data, object(length).bodyStart).integerNext();
     }
 
     const QByteArray &m_data;
@@ -342,14 +339,6 @@ private:
 };
 
 } // namespace
-
-int PdfJoin::newObject(qint64 offset)
-{
-    if (m_offsets.empty())
-        m_offsets.resize(FirstPageObject - 1, 0);
-    m_offsets.push_back(offset);
-    return int(m_offsets.size());
-}
 
 QByteArray PdfJoin::addPage(const QByteArray &onePage)
 {
@@ -396,12 +385,12 @@ QByteArray PdfJoin::addPage(const QByteArray &onePage)
                 todo.push_back(r.number);
             }
     }
+    // Kept only once the whole page is joined.
+    std::vector<qint64> offsets;
     for (const int n : order) {
         const Object &o = pdf.object(n);
-        const int number = newObject(m_written + out.size());
-        if (number != numbers[n])
-            refuse(o.bodyStart);
-        out += QByteArray::number(number) + " 0 obj";
+        offsets.push_back(m_written + out.size());
+        out += QByteArray::number(numbers[n]) + " 0 obj";
         int from = o.bodyStart;
         for (const Reference &r : o.references) {
             out.append(onePage.constData() + from, r.start - from);
@@ -411,6 +400,9 @@ QByteArray PdfJoin::addPage(const QByteArray &onePage)
         out.append(onePage.constData() + from, o.end - from);
         out += '\n';
     }
+    if (m_offsets.empty())
+        m_offsets.resize(FirstPageObject - 1, 0);
+    m_offsets.insert(m_offsets.end(), offsets.begin(), offsets.end());
     m_pages.push_back(numbers[kids.front()]);
     m_written += out.size();
     return out;

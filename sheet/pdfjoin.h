@@ -22,8 +22,6 @@ public:
     int pageCount() const { return int(m_pages.size()); }
 
 private:
-    int newObject(qint64 offset);
-
     qint64 m_written = 0;
     std::vector<qint64> m_offsets; // of object n at n - 1
     std::vector<int> m_pages;      // the page objects, in order
