@@ -50,5 +50,5 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 // its first music file, else cover, folder or front (.jpg, .png) in its
 // folder. An album without a cover simply gets none. Returns why a cover that
 // is there was not placed (a picture refused), empty otherwise.
-QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
+[[nodiscard]] QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
 

@@ -76,7 +76,7 @@ public:
     // Each gives the cause of a failure, empty on success; systemError()
     // then tells the system's code for it (0 when it gave none).
     QString open();
-    QString write(const QByteArray &data);
+    [[nodiscard]] QString write(const QByteArray &data);
     QString commit();
     int systemError() const;
 

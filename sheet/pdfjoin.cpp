@@ -408,31 +408,49 @@ QByteArray PdfJoin::addPage(const QByteArray &onePage)
     return out;
 }
 
-QByteArray PdfJoin::finish() const
+QString PdfJoin::finish(const std::function<QString(const QByteArray &)> &write)
 {
-    std::vector<qint64> offsets = m_offsets;
-    offsets.resize(std::max(offsets.size(), size_t(FirstPageObject - 1)));
+    if (m_offsets.size() < FirstPageObject - 1)
+        m_offsets.resize(FirstPageObject - 1, 0);
     QByteArray out;
+    // Written in pieces: the table of a thousand pages is a megabyte.
+    const auto flush = [&](int atLeast) {
+        if (out.size() < atLeast)
+            return QString();
+        const QString cause = write(out);
+        m_written += out.size();
+        out.clear();
+        return cause;
+    };
     const auto begin = [&](int number) {
-        offsets[size_t(number - 1)] = m_written + out.size();
+        m_offsets[size_t(number - 1)] = m_written + out.size();
         out += QByteArray::number(number) + " 0 obj\n";
     };
+    constexpr int Piece = 64 * 1024;
     begin(CatalogObject);
     out += "<<\n/Type /Catalog\n/Pages " + QByteArray::number(PagesObject) + " 0 R\n>>\nendobj\n";
-    begin(PagesObject);
-    out += "<<\n/Type /Pages\n/Kids\n[\n";
-    for (const int page : m_pages)
-        out += QByteArray::number(page) + " 0 R\n";
-    out += "]\n/Count " + QByteArray::number(qint64(m_pages.size()))
-        + "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n";
     begin(InfoObject);
     out += (m_info.isEmpty() ? QByteArray("\n<<\n>>\nendobj") : m_info) + '\n';
-    const qint64 table = m_written + out.size();
-    out += "xref\n0 " + QByteArray::number(qint64(offsets.size() + 1)) + "\n0000000000 65535 f \n";
-    for (const qint64 offset : offsets)
+    begin(PagesObject);
+    out += "<<\n/Type /Pages\n/Kids\n[\n";
+    for (const int page : m_pages) {
+        out += QByteArray::number(page) + " 0 R\n";
+        if (const QString cause = flush(Piece); !cause.isEmpty())
+            return cause;
+    }
+    out += "]\n/Count " + QByteArray::number(qint64(m_pages.size()))
+        + "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n";
+    if (const QString cause = flush(0); !cause.isEmpty())
+        return cause;
+    const qint64 table = m_written;
+    const QByteArray size = QByteArray::number(qint64(m_offsets.size() + 1));
+    out += "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (const qint64 offset : m_offsets) {
         out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(qint64(offsets.size() + 1)) + "\n/Info "
-        + QByteArray::number(InfoObject) + " 0 R\n/Root " + QByteArray::number(CatalogObject)
-        + " 0 R\n>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    return out;
+        if (const QString cause = flush(Piece); !cause.isEmpty())
+            return cause;
+    }
+    out += "trailer\n<<\n/Size " + size + "\n/Info " + QByteArray::number(InfoObject) + " 0 R\n/Root "
+        + QByteArray::number(CatalogObject) + " 0 R\n>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return flush(0);
 }

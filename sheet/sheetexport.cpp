@@ -187,6 +187,6 @@ QString PdfPages::finish()
 {
     if (d->join.pageCount() == 0)
         return Text::tr("в нём не было бы ни одной страницы");
-    const QString cause = d->file.write(d->join.finish());
+    const QString cause = d->join.finish([this](const QByteArray &piece) { return d->file.write(piece); });
     return cause.isEmpty() ? d->file.commit() : cause;
 }

@@ -46,8 +46,8 @@ public:
     // A page of many sheets: each at its place of the page (a sheet of labels).
     static QByteArray drawPage(const QVector<const Sheet *> &sheets, const SheetPage &page);
     // Each gives the cause of a failure, empty on success.
-    QString addPage(const QByteArray &drawn);
-    QString finish();
+    [[nodiscard]] QString addPage(const QByteArray &drawn);
+    [[nodiscard]] QString finish();
     int pageCount() const;
 
 private:
