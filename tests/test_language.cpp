@@ -48,7 +48,8 @@ namespace {
 // what the program has always said in English.
 const QStringList LatinNames{
     "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
-    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter"};
+    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter",
+    "flac", "ogg"};
 
 QString withoutAccelerator(QString text)
 {
@@ -197,6 +198,23 @@ QStringList problemsIn(QWidget *window, InterfaceLanguage language)
         if (caption.room > 0 && caption.needed > caption.room)
             problems << QStringLiteral("%1: “%2” needs %3 px, has %4").arg(where, caption.text).arg(caption.needed)
                             .arg(caption.room);
+    }
+    // A control placed beside a group box (a form's controls are often its
+    // siblings) lies wholly inside its frame or wholly outside, never on its line.
+    for (const QGroupBox *group : window->findChildren<QGroupBox *>()) {
+        if (!group->isVisibleTo(window) || !group->parentWidget())
+            continue;
+        const QRect frame = group->geometry();
+        for (const QWidget *w : group->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w == group || !w->isVisibleTo(window) || w->isWindow())
+                continue;
+            const QRect r = w->geometry();
+            if (r.intersects(frame) && !frame.adjusted(2, 2, -2, -2).contains(r))
+                problems << QStringLiteral("%1: lies on the frame of %2 (%3,%4 %5x%6 against %7,%8 %9x%10)")
+                                .arg(w->objectName(), group->objectName())
+                                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        }
     }
     return problems;
 }
