@@ -85,7 +85,7 @@ struct Shared {
     const QPageSize paper;
     const Layout &layout;
     const std::optional<LabelStock> stock;
-    const int ahead; // albums of the one PDF drawn before their turn, at most
+    const int ahead; // albums made in order before their turn, at most
     std::atomic<bool> &stop;
     const std::function<void(int)> &onRead;
     std::mutex mutex;
