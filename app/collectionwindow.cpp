@@ -167,8 +167,8 @@ void CollectionWindow::showAlbum(const CollectionRun::AlbumResult &r)
                                      .arg(number, r.album)
                                      .arg(r.names)
                                      .arg(QDir::toNativeSeparators(r.file))
-                                 + (r.coverProblem.isEmpty() ? QString()
-                                                             : tr(" (обложка не поставлена: %1)").arg(r.coverProblem)),
+                                 + (r.cover.isEmpty() ? QString()
+                                                             : tr(" (обложка не поставлена: %1)").arg(r.cover)),
                              r.file);
     ui->made->scrollToItem(item);
 }

@@ -73,15 +73,22 @@ public:
     ExportFile(const ExportFile &) = delete;
     ExportFile &operator=(const ExportFile &) = delete;
 
-    // The cause of a failure, empty when device() may be written.
+    // Each gives the cause of a failure, empty on success; systemError()
+    // then tells the system's code for it (0 when it gave none).
     [[nodiscard]] QString open();
-    QFileDevice *device();
+    [[nodiscard]] QString write(const QByteArray &data);
     [[nodiscard]] QString commit();
+    int systemError() const;
 
 private:
     struct Private;
     Private *d;
 };
+
+// The temporary files of exports to `name` in `folder` whose program is gone:
+// what a killed program left behind. `name` is a file name, or "*.pdf" for
+// every name so ending. Removed; returns how many.
+int removeLeftExports(const QString &folder, const QString &name);
 
 // Why writeFile would refuse to replace the file at `path` before it writes a
 // byte (not a regular file, protected from writing, a name that is not

@@ -283,6 +283,30 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>there is no sleeve layout “%1”</translation>
     </message>
     <message>
+        <source>в папке «%1» вложенность глубже %2 уровней: её папки пропущены</source>
+        <translation>folders in “%1” nest deeper than %2 levels: its folders are left out</translation>
+    </message>
+    <message>
+        <source>в папке «%1» больше нет музыки</source>
+        <translation>the folder “%1” holds no music any more</translation>
+    </message>
+    <message>
+        <source>файл «%1» не записан: %2</source>
+        <translation>the file “%1” was not written: %2</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>«%1» — не папка</source>
+        <translation>“%1” is not a folder</translation>
+    </message>
+    <message>
+        <source>папка «%1» не создана: %2</source>
+        <translation>the folder “%1” was not created: %2</translation>
+    </message>
+    <message>
         <source>лист наклеек бывает только у наклейки на диск</source>
         <translation>only the disc label has a sheet of labels</translation>
     </message>
@@ -1421,6 +1445,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>PdfJoin</name>
+    <message>
+        <source>страница PDF устроена не так, как ожидалось (байт %1)</source>
+        <translation>a PDF page is not made as expected (byte %1)</translation>
+    </message>
+</context>
+<context>
     <name>PictureCommands</name>
     <message>
         <source>На конверте нет картинки.</source>
@@ -1838,10 +1869,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Sleeve</translation>
     </message>
     <message>
-        <source>Не удалось нарисовать конверт в «%1».</source>
-        <translation>Cannot draw the sleeve into “%1”.</translation>
-    </message>
-    <message>
         <source>Разрешение %1 dpi вне пределов 10–2400.</source>
         <translation>The resolution %1 dpi lies outside 10–2400.</translation>
     </message>
@@ -1862,12 +1889,12 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Sleeves</translation>
     </message>
     <message>
-        <source>В «%1» нет ни одной страницы.</source>
-        <translation>“%1” has no page.</translation>
-    </message>
-    <message>
         <source>Не удалось нарисовать конверт в PDF.</source>
         <translation>Could not draw the sleeve into a PDF.</translation>
+    </message>
+    <message>
+        <source>в нём не было бы ни одной страницы</source>
+        <translation>it would have no page</translation>
     </message>
 </context>
 <context>
