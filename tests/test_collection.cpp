@@ -727,16 +727,6 @@ void TestCollection::windowMakesAndStops()
     QVERIFY(program.main.isEnabled());
 }
 
-// Catches what the window hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 void TestCollection::windowListsInAlbumOrderAndOpensResults()
 {
     ProgramWindows program;
