@@ -18,11 +18,11 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(PictureCommands)
 };
 
-SheetPicture decoded(const QByteArray &bytes, const QString &source)
+SheetPicture decoded(const QByteArray &bytes, const QString &source, const std::atomic_bool *cancel = nullptr)
 {
     SheetPicture picture;
     picture.bytes = bytes;
-    picture.image = decodePicture(bytes, QDir::toNativeSeparators(source));
+    picture.image = decodePicture(bytes, QDir::toNativeSeparators(source), cancel);
     return picture;
 }
 
@@ -52,7 +52,7 @@ SheetPicture readPictureFile(const QString &path)
 SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits)
 {
     const CoverArt cover = music.cover(limits);
-    return decoded(cover.bytes, cover.source);
+    return decoded(cover.bytes, cover.source, limits.cancel);
 }
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)

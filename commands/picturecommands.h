@@ -17,7 +17,7 @@ namespace PictureCommands {
 // changes; SleeveError names the file.
 SheetPicture readPictureFile(const QString &path);
 // The cover of the music the list last came from, checked the same way;
-// `limits` bound the music file's reading.
+// `limits` bound the music file's reading, and their stop the decode's wait.
 SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits = {});
 
 // The picture fills the sleeve's picture place in `mode`; a picture there
