@@ -166,11 +166,14 @@ private:
                 m_ids[value.toString()].push_back(index);
             if (localName(attributeName) != QLatin1String("href"))
                 continue;
+            // Qt opens whatever an <image> names but a data: URI as a file,
+            // "#id" too; elsewhere it looks an id up in the document.
             const QStringView reference = value.trimmed();
-            if (reference.startsWith(QLatin1Char('#')))
-                element.target = reference.mid(1).toString();
-            else if (name == QLatin1String("image") && reference.startsWith(QLatin1String("data:")))
+            const bool image = name == QLatin1String("image");
+            if (image && reference.startsWith(QLatin1String("data:")))
                 checkEmbeddedPicture(reference);
+            else if (!image && reference.startsWith(QLatin1Char('#')))
+                element.target = reference.mid(1).toString();
             else
                 refuse(Text::tr("SVG ссылается на «%1» вне картинки: такие ссылки не открываются")
                            .arg(shown(reference)));
