@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+namespace SvgGuard {
 namespace {
 
 struct Text {
@@ -62,7 +63,7 @@ public:
         m_xml.setNamespaceProcessing(false);
     }
 
-    SvgGuard::Checked run()
+    Checked run()
     {
         std::vector<int> open;
         while (!m_xml.atEnd() && m_result.problem.isEmpty()) {
@@ -76,12 +77,12 @@ public:
                            .arg(shown(m_xml.processingInstructionTarget())));
                 break;
             case QXmlStreamReader::StartElement:
-                if (int(m_elements.size()) >= SvgGuard::MaxElements) {
-                    refuse(Text::tr("в SVG больше %1 элементов").arg(SvgGuard::MaxElements));
+                if (int(m_elements.size()) >= MaxElements) {
+                    refuse(Text::tr("в SVG больше %1 элементов").arg(MaxElements));
                     break;
                 }
-                if (int(open.size()) >= SvgGuard::MaxDepth) {
-                    refuse(Text::tr("элементы SVG вложены глубже %1 уровней").arg(SvgGuard::MaxDepth));
+                if (int(open.size()) >= MaxDepth) {
+                    refuse(Text::tr("элементы SVG вложены глубже %1 уровней").arg(MaxDepth));
                     break;
                 }
                 open.push_back(addElement(open.empty() ? -1 : open.back()));
@@ -114,6 +115,11 @@ private:
     {
         if (m_result.problem.isEmpty())
             m_result.problem = why;
+    }
+
+    void refuseOutside(const QString &reference)
+    {
+        refuse(Text::tr("SVG ссылается на «%1» вне картинки: такие ссылки не открываются").arg(reference));
     }
 
     void checkDoctype()
@@ -161,7 +167,7 @@ private:
             const QStringView value = attribute.value();
             const QString url = outsideUrl(value);
             if (!url.isEmpty())
-                refuse(Text::tr("SVG ссылается на «%1» вне картинки").arg(url));
+                refuseOutside(url);
             if (attributeName == QLatin1String("id") || attributeName == QLatin1String("xml:id"))
                 m_ids[value.toString()].push_back(index);
             if (localName(attributeName) != QLatin1String("href"))
@@ -175,8 +181,7 @@ private:
             else if (!image && reference.startsWith(QLatin1Char('#')))
                 element.target = reference.mid(1).toString();
             else
-                refuse(Text::tr("SVG ссылается на «%1» вне картинки: такие ссылки не открываются")
-                           .arg(shown(reference)));
+                refuseOutside(shown(reference));
         }
         if (parent >= 0) {
             Element &p = m_elements[size_t(parent)];
@@ -227,8 +232,8 @@ private:
         m_drawn.assign(m_elements.size(), -1);
         m_state.assign(m_elements.size(), Unseen);
         for (size_t i = 0; i < m_elements.size() && m_result.problem.isEmpty(); ++i) {
-            if (m_elements[i].parent < 0 && drawn(int(i), 0) > SvgGuard::MaxDrawn)
-                refuse(Text::tr("SVG с повторениями (<use>) рисует больше %1 элементов").arg(SvgGuard::MaxDrawn));
+            if (m_elements[i].parent < 0 && drawn(int(i), 0) > MaxDrawn)
+                refuse(Text::tr("SVG с повторениями (<use>) рисует больше %1 элементов").arg(MaxDrawn));
         }
     }
 
@@ -245,19 +250,19 @@ private:
             return 0;
         }
         // Qt draws the repetitions by going down into them as deep as they go.
-        if (depth > 2 * SvgGuard::MaxDepth) {
-            refuse(Text::tr("повторения (<use>) в SVG вложены глубже %1 уровней").arg(2 * SvgGuard::MaxDepth));
+        if (depth > 2 * MaxDepth) {
+            refuse(Text::tr("повторения (<use>) в SVG вложены глубже %1 уровней").arg(2 * MaxDepth));
             return 0;
         }
         m_state[size_t(index)] = Counting;
         qint64 count = 1;
         const Element &element = m_elements[size_t(index)];
         for (int child = element.firstChild; child >= 0; child = m_elements[size_t(child)].nextSibling)
-            count = std::min(count + drawn(child, depth + 1), SvgGuard::MaxDrawn + 1);
+            count = std::min(count + drawn(child, depth + 1), MaxDrawn + 1);
         if (!element.target.isEmpty()) {
             // Of elements with one id each is counted: which one Qt takes is its own affair.
             for (int target : m_ids.value(element.target))
-                count = std::min(count + drawn(target, depth + 1), SvgGuard::MaxDrawn + 1);
+                count = std::min(count + drawn(target, depth + 1), MaxDrawn + 1);
         }
         m_state[size_t(index)] = Counted;
         m_drawn[size_t(index)] = count;
@@ -266,7 +271,7 @@ private:
 
     QXmlStreamReader m_xml;
     const qint64 m_maxPixels;
-    SvgGuard::Checked m_result;
+    Checked m_result;
     std::vector<Element> m_elements;
     QHash<QString, std::vector<int>> m_ids;
     int m_inStyle = 0;
@@ -275,8 +280,6 @@ private:
 };
 
 } // namespace
-
-namespace SvgGuard {
 
 bool isCompressed(const QByteArray &bytes)
 {
