@@ -11,6 +11,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,12 @@ void limitQtAllocation()
 // What Qt's SVG reader builds of a document, a byte of it at most (its text
 // as UTF-16 and the shapes made of it, measured on large path data).
 constexpr qint64 SvgDocumentBytesPerByte = 16;
+
+// The pixels a drawing may paint in all, its elements' times the image's:
+// some ten seconds of filling at the 2.6 gigapixels a second measured here.
+// Up to 2500 elements are drawn SvgSide pixels along the longer side, 10,000
+// still 1500 (300 dpi over 127 mm), the most the check lets through some 500.
+constexpr qint64 SvgDrawingWork = qint64(2500) * PictureLimits::SvgSide * PictureLimits::SvgSide;
 
 int bytesPerPixel(QImage::Format format)
 {
@@ -106,7 +113,11 @@ QImage decodeSvg(const QByteArray &bytes, const QString &name, const std::atomic
     const QSize natural = reader.size();
     if (!natural.isValid() || natural.isEmpty())
         throw refusedPicture(name, Text::tr("у SVG не указан размер"));
-    const QSizeF drawn = QSizeF(natural).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+    QSizeF drawn = QSizeF(natural).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+    // Each element may cover every pixel: a drawing of many is drawn smaller.
+    const double pixels = double(SvgDrawingWork) / double(std::max<qint64>(1, checked.drawn));
+    if (drawn.width() * drawn.height() > pixels)
+        drawn *= std::sqrt(pixels / (drawn.width() * drawn.height()));
     reader.setScaledSize(QSize(std::max(1, qRound(drawn.width())), std::max(1, qRound(drawn.height()))));
     QImage image = reader.read();
     if (image.isNull())

@@ -62,7 +62,8 @@ constexpr double PrintDpi = 300.0;
 // a music file's cover, a document): a kind Qt's image plugins read, at most
 // 16 MiB and 50 megapixels (asked before decoding), whole, and decodable; an
 // SVG (or .svgz, inflated to 16 MiB at most) that keeps to SvgGuard's rules,
-// drawn SvgSide pixels along its longer side. Throws SleeveError naming
+// drawn SvgSide pixels along its longer side (fewer when it draws so many
+// elements that their filling would take long). Throws SleeveError naming
 // `name` when any of it fails. JPEG pictures are turned as their EXIF
 // orientation says. The decode takes what it may cost from the program's
 // PictureBudget first, waiting while other decodes hold it; `cancel` set

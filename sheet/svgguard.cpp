@@ -232,9 +232,11 @@ private:
         m_drawn.assign(m_elements.size(), -1);
         m_state.assign(m_elements.size(), Unseen);
         for (size_t i = 0; i < m_elements.size() && m_result.problem.isEmpty(); ++i) {
-            if (m_elements[i].parent < 0 && drawn(int(i), 0) > MaxDrawn)
-                refuse(Text::tr("SVG с повторениями (<use>) рисует больше %1 элементов").arg(MaxDrawn));
+            if (m_elements[i].parent < 0)
+                m_result.drawn += drawn(int(i), 0);
         }
+        if (m_result.drawn > MaxDrawn)
+            refuse(Text::tr("SVG с повторениями (<use>) рисует больше %1 элементов").arg(MaxDrawn));
     }
 
     enum State : char { Unseen, Counting, Counted };

@@ -20,7 +20,7 @@ namespace SvgGuard {
 
 constexpr int MaxElements = 100'000;
 constexpr int MaxDepth = 256;
-constexpr qint64 MaxDrawn = 200'000;
+constexpr qint64 MaxDrawn = 100'000;
 
 // A .svgz: the gzip magic.
 bool isCompressed(const QByteArray &bytes);
@@ -36,6 +36,7 @@ Inflated inflate(const QByteArray &compressed, qint64 limit);
 struct Checked {
     QString problem;            // why the SVG is refused; empty when it keeps to the rules
     qint64 embeddedPixels = 0;  // of the pictures inside it, together
+    qint64 drawn = 0;           // elements drawn, each <use> repeating its target
 };
 // Reads the SVG as Qt's reader will (names as written, no namespaces) and
 // tells whether it keeps to the rules above; `maxPixels` bounds its pictures.

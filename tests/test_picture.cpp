@@ -620,6 +620,14 @@ void TestPicture::drawingIsReadWithinItself()
         QCOMPARE(image.pixelColor(2625, 1125), QColor(Qt::green));
         QCOMPARE(image.pixelColor(375, 1125), QColor(Qt::blue));
     }
+    // Ten thousand shapes, each of which may cover the whole: drawn smaller,
+    // and still at 300 dpi over the 120 mm of a disc.
+    QByteArray shapes;
+    for (int i = 0; i < 10000; ++i)
+        shapes += "<rect width=\"100\" height=\"100\" fill=\"#" + QByteArray::number(0x100000 + i, 16) + "\"/>";
+    const QImage many = decodePicture(svg(shapes), "many.svg");
+    QVERIFY2(many.width() < 3000 && many.width() >= int(120 / 25.4 * 300), qPrintable(QString::number(many.width())));
+
     const QString path = writeFile(m_dir.filePath("drawing.svgz"), gzip(drawing));
     const ProgramRun r = runBatch({"picture", path, "dump"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
