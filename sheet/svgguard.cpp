@@ -170,7 +170,8 @@ private:
                 refuseOutside(url);
             if (attributeName == QLatin1String("id") || attributeName == QLatin1String("xml:id"))
                 m_ids[value.toString()].push_back(index);
-            if (localName(attributeName) != QLatin1String("href"))
+            // A link (<a>) is for a viewer to follow; nothing draws it.
+            if (localName(attributeName) != QLatin1String("href") || name == QLatin1String("a"))
                 continue;
             // Qt opens whatever an <image> names but a data: URI as a file,
             // "#id" too; elsewhere it looks an id up in the document.

@@ -601,8 +601,8 @@ void TestPicture::refusedChangesNothing()
 }
 
 // A drawing that keeps to itself is read: a DOCTYPE with a plain entity, a
-// gradient, a <use> and a picture carried as a data: URI, drawn 3000 pixels
-// along its longer side; the same as .svgz.
+// gradient, a <use>, a link and a picture carried as a data: URI, drawn 3000
+// pixels along its longer side; the same as .svgz.
 void TestPicture::drawingIsReadWithinItself()
 {
     const QByteArray dot = imageBytes(QSize(10, 10), Qt::blue, "PNG");
@@ -610,7 +610,8 @@ void TestPicture::drawingIsReadWithinItself()
         "<desc>&name;</desc><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
         "<stop offset=\"1\" stop-color=\"#f00\"/></linearGradient><rect id=\"r\" width=\"50\" height=\"50\"/></defs>"
         "<rect width=\"200\" height=\"100\" style=\"fill: url(#g)\"/><use xlink:href=\"#r\" x=\"150\" y=\"50\" fill=\"#0f0\"/>"
-        "<image x=\"0\" y=\"50\" width=\"50\" height=\"50\" xlink:href=\" data:image/png;base64," + dot.toBase64() + "\"/>",
+        "<image x=\"0\" y=\"50\" width=\"50\" height=\"50\" xlink:href=\" data:image/png;base64," + dot.toBase64() + "\"/>"
+        "<a xlink:href=\"https://example.org/\"><rect width=\"1\" height=\"1\" fill=\"#f00\"/></a>",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [<!ENTITY name \"Tarnisol\">]>\n");
     for (const QByteArray &bytes : {drawing, gzip(drawing)}) {
