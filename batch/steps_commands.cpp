@@ -142,7 +142,11 @@ void runFit(BatchContext &c, const QStringList &args)
 void runPrint(BatchContext &c, const QStringList &args)
 {
     c.warnOfCutout();
-    PrintJob::printSleeve(c.sleeve, args.value(0), c.paperChoice(), RegistryStore());
+    const QString queue = PrintJob::resolvePrinter(args.value(0));
+    PrintJob::printSleeve(c.sleeve, queue, c.paperChoice(), RegistryStore());
+    const QString paper = stockPaperNote(c.sleeve, choosePaper(c.paperChoice(), queue));
+    if (!paper.isEmpty())
+        c.warn(paper);
 }
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};

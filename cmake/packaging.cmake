@@ -27,10 +27,13 @@ from scripts without a window.")
 # The libraries the programs link come from dpkg-shlibdeps; Qt loads the SVG
 # pictures through a plug-in (and a sleeve's WebP or TIFF picture through those
 # of qt6-image-formats-plugins), the sheet's fonts through fontconfig and its
-# own dialogs' Russian from qt6-translations-l10n, which no linker sees.
+# own dialogs' Russian from qt6-translations-l10n, and the print path loads
+# libcups when it first prints, none of which a linker sees.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6, libtag1v5, qt6-translations-l10n, qt6-image-formats-plugins")
-# Opening the help page and running on a Wayland desktop without XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, libcups2, libqt6svg6, libtag1v5, qt6-translations-l10n, qt6-image-formats-plugins")
+# Opening the help page, running on a Wayland desktop without XWayland, and
+# the sheets of labels the disc label prints on (gLabels' template database).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, glabels-data")
 
 include(CPack)

@@ -123,9 +123,9 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
 
 void newLayoutSleeve(Sleeve &sleeve, const Layout &layout)
 {
-    SheetChangeBatch batch(sleeve.sheet());
+    // The layout's own sheet is laid out for its start count already; the
+    // envelope's keeps its template's print area, as at start.
     sleeve.startLayout(layout);
-    ChangeRowCount(sleeve);
 }
 
 } // namespace SleeveCommands

@@ -53,7 +53,7 @@ done
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Tarnisol developers <tarnisol@example.org>" ] || fail "wrong maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 fonts-liberation \
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 libcups2 fonts-liberation \
     qt6-translations-l10n qt6-image-formats-plugins; do
     grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
@@ -136,6 +136,13 @@ as_user tarnisol-batch open /tmp/doc.tnl dump >"$ROOT/tmp/dump.json"
 grep -q '"rows": "30"' "$ROOT/tmp/dump.json" || fail "the opened document has not 30 rows"
 grep -q '"text": "First song' "$ROOT/tmp/dump.json" || fail "the opened document lost its list"
 echo "render, save, open and dump work"
+# The sheets of labels come with the recommended glabels-data.
+in_root apt-get install -y -q --no-install-recommends glabels-data >"$CACHE/labels.log" 2>&1 \
+    || { tail -n 20 "$CACHE/labels.log" >&2; fail "glabels-data did not install (log in $CACHE/labels.log)"; }
+as_user tarnisol-batch stocks | grep -qP "^Avery\tL6043\tA4\t2\t" || fail "the sheets of labels are not listed"
+as_user tarnisol-batch layout label stock Avery L6043 stock-start 2 render /tmp/sheet.pdf
+[ "$(head -c 5 "$ROOT/tmp/sheet.pdf")" = "%PDF-" ] || fail "no PDF of a sheet of labels"
+echo "a disc label on a sheet of labels"
 # Both languages: the C locale speaks Russian, an English one English.
 russian=$(as_user tarnisol-batch rows x 2>&1 || true)
 english=$(as_user env LC_ALL=en_US.UTF-8 tarnisol-batch rows x 2>&1 || true)

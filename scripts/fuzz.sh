@@ -3,14 +3,15 @@
 # its seed corpus in fuzz/corpus/ (a "_parse" target shares the corpus and the
 # dictionary of its reader); the playlist and CUE readers also read the real
 # files of the shared corpus (TARNISOL_CORPUS, by default ../shared/corpus
-# beside the project) when it is there. FUZZ_SECONDS sets the time per target:
+# beside the project) when it is there, and the label database's reader the
+# installed files of glabels-data. FUZZ_SECONDS sets the time per target:
 # a minute in CI (CI=true), ten minutes elsewhere, where there is time to reach
 # deep. Fails on any finding; the input that caused it is kept in the work
 # folder it names.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The encoders write the tag reader's seeds.
-install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev flac vorbis-tools lame opus-tools
+install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev flac vorbis-tools lame opus-tools glabels-data
 FUZZ_DIR="${TARNISOL_FUZZ_BUILD_DIR:-$TOP/build-fuzz}"
 if [ "${CI:-}" = "true" ]; then
     SECONDS_EACH="${FUZZ_SECONDS:-60}"
@@ -88,6 +89,7 @@ for target in "${targets[@]}"; do
     case "$reader" in
     playlist) shared="$SHARED_CORPUS/m3u" ;;
     cuesheet) shared="$SHARED_CORPUS/cue" ;;
+    stock) shared=/usr/share/libglabels-3.0/templates ;;
     esac
     if [ -n "$shared" ] && [ -d "$shared" ]; then
         seeds+=("$shared")

@@ -2,9 +2,10 @@
 # Builds Tarnisol and runs the whole test suite.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# The encoders make the tests' small audio files with known tags and lengths.
+# The encoders make the tests' small audio files with known tags and lengths;
+# glabels-data brings the sheets of labels the disc label prints on.
 TEST_PACKAGES=(poppler-utils cups cups-bsd printer-driver-cups-pdf xdg-utils shared-mime-info
-    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools libglib2.0-bin)
+    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools libglib2.0-bin glabels-data)
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)

@@ -608,8 +608,25 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
 
     if (o.showSelection) {
         p.setRenderHint(QPainter::Antialiasing, true);
-        const CellRange sel = sheet.selectedRange();
-        const QRectF selRect = m.map(g.rangeRect(sel));
+        // A selection that meets a merged range takes it whole, where its text is drawn.
+        CellRange sel = sheet.selectedRange();
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const CellRange &range : merged) {
+                const bool meets = range.row1 <= sel.row2 && range.row2 >= sel.row1 && range.col1 <= sel.col2
+                    && range.col2 >= sel.col1;
+                const CellRange both{std::min(sel.row1, range.row1), std::min(sel.col1, range.col1),
+                                     std::max(sel.row2, range.row2), std::max(sel.col2, range.col2)};
+                if (meets && !(both == sel)) {
+                    sel = both;
+                    grown = true;
+                }
+            }
+        }
+        // On a disc label a cell's text lies in its chord of the disc: so does its box.
+        QRectF selRect;
+        for (int row = sel.row1; row <= sel.row2; ++row)
+            selRect |= ring.chord(m.map(g.rangeRect(CellRange{row, sel.col1, row, sel.col2})));
         p.fillRect(selRect, QColor(0x33, 0x66, 0xCC, 0x30));
         QPen pen(QColor(0x22, 0x44, 0x99));
         pen.setWidthF(2.0);
@@ -625,21 +642,35 @@ QTransform deviceTransform(const QTransform &pageMm, double dpi)
     return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+void paintSheetPage(QPainter &painter, const QPaintDevice &device, const Sheet &sheet, const SheetPage &page,
                     const QTransform &pageMm)
 {
-    const SheetGeometry geometry(sheet);
+    const QVector<const Sheet *> labels(page.originsMm().size(), &sheet);
+    paintSheetsPage(painter, device, labels, page, pageMm);
+}
+
+void paintSheetsPage(QPainter &painter, const QPaintDevice &device, const QVector<const Sheet *> &sheets,
+                     const SheetPage &page, const QTransform &pageMm)
+{
     const double dpi = device.logicalDpiX();
-    // The correction moves and scales the drawn page as a whole, glyphs
-    // included, so the sleeve's own fonts stay set for the device.
-    painter.save();
-    painter.setTransform(deviceTransform(pageMm, dpi));
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = dpi / Twips::PerInch;
-    o.origin = page.originMm * dpi / 25.4;
-    paintSheet(painter, sheet, geometry, o);
-    painter.restore();
+    const QVector<QPointF> origins = page.originsMm();
+    const QTransform mmToDevice = QTransform::fromScale(dpi / 25.4, dpi / 25.4);
+    for (int i = 0; i < std::min(sheets.size(), origins.size()); ++i) {
+        const Sheet &sheet = *sheets[i];
+        const SheetGeometry geometry(sheet);
+        // The correction moves and scales the drawn page as a whole, glyphs
+        // included, so the sleeve's own fonts stay set for the device.
+        painter.save();
+        painter.setTransform(deviceTransform(pageMm, dpi));
+        if (page.onLabelSheet())
+            painter.setClipPath(mmToDevice.map(page.labelMm.translated(origins[i])));
+        SheetPaintOptions o;
+        o.range = sheet.PrintArea();
+        o.scale = dpi / Twips::PerInch;
+        o.origin = origins[i] * dpi / 25.4;
+        paintSheet(painter, sheet, geometry, o);
+        painter.restore();
+    }
 }
 
 bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)
