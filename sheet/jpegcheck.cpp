@@ -26,7 +26,7 @@ void note(j_common_ptr info, int level)
     if (level >= 0)
         return;
     const int code = info->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC)
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
         reinterpret_cast<ErrorManager *>(info->err)->cutShort = true;
 }
 
