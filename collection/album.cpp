@@ -260,6 +260,7 @@ bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool 
     limits.cancel = cancel;
     try {
         PictureCommands::placePicture(sleeve, PictureCommands::readMusicCover(music, limits), PictureMode::Fit);
+        PictureCommands::keepPrintedPixels(sleeve);
     } catch (const SleeveError &) {
         return false;
     }

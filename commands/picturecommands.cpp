@@ -97,6 +97,22 @@ void setPictureRect(Sleeve &sleeve, const QRectF &rect)
     sleeve.sheet().setPicture(std::move(picture));
 }
 
+void keepPrintedPixels(Sleeve &sleeve)
+{
+    const std::optional<SheetPicture> &current = sleeve.sheet().picture();
+    if (!current || current->image.isNull() || current->mode != PictureMode::Fit)
+        return;
+    // As the painter sizes the image for a 300 dpi device: it then draws this one as it is.
+    const QSizeF inches = current->drawnRect().size() / Twips::PerInch;
+    const QSize printed(std::max(1, int(std::ceil(inches.width() * PictureLimits::PrintDpi))),
+                        std::max(1, int(std::ceil(inches.height() * PictureLimits::PrintDpi))));
+    if (current->image.width() <= printed.width() && current->image.height() <= printed.height())
+        return;
+    SheetPicture picture = *current;
+    picture.image = picture.image.scaled(printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sleeve.sheet().setPicture(std::move(picture));
+}
+
 QString lowResolutionWarning(const Sleeve &sleeve)
 {
     const std::optional<SheetPicture> &picture = sleeve.sheet().picture();

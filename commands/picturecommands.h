@@ -31,6 +31,11 @@ void setPictureMode(Sleeve &sleeve, PictureMode mode);
 // area; one of less than a millimetre a side is made that large.
 void setPictureRect(Sleeve &sleeve, const QRectF &rect);
 
+// The picture's image no finer than it prints (300 dpi where it is drawn):
+// all that a sleeve made only to be printed needs to hold. A collection's
+// workers each hold their album's cover while its page is made.
+void keepPrintedPixels(Sleeve &sleeve);
+
 // What the user is told when the picture prints more coarsely than 150 dpi;
 // empty when it prints finely enough or there is none.
 QString lowResolutionWarning(const Sleeve &sleeve);

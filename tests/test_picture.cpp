@@ -251,6 +251,7 @@ private slots:
     void drawingIsReadWithinItself();
     void fiftyMegapixelsIsTheLimit();
     void decodesShareOneBudget();
+    void onlyPrintedPixelsAreKept();
     void hostileCoverIsRefused();
     void windowStartsWithoutAnOutsidePicture();
     void fillShowsTheMiddle_data();
@@ -687,6 +688,23 @@ void TestPicture::decodesShareOneBudget()
     const std::atomic_bool stop{true};
     QVERIFY(!budget.reserve(60, &stop));
     QCOMPARE(budget.inUse(), qint64(60));
+}
+
+// What a collection keeps of a large cover: the pixels that print, so the
+// PDF carries the same picture.
+void TestPicture::onlyPrintedPixelsAreKept()
+{
+    const QString path = writeFile(m_dir.filePath("large-cover.jpg"), imageBytes(QSize(3000, 2000), Qt::darkGreen));
+    Sleeve sleeve;
+    PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(path), PictureMode::Fit);
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    const QRegularExpression size(QStringLiteral("/Width (\\d+)\\s*/Height (\\d+)"));
+    const QString before = size.match(QString::fromLatin1(sheetPdf(sleeve.sheet(), page))).captured(0);
+    PictureCommands::keepPrintedPixels(sleeve);
+    const QSize kept = sleeve.sheet().picture()->image.size();
+    QVERIFY2(kept.width() < 1500 && kept.height() < 1000, qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(size.match(QString::fromLatin1(sheetPdf(sleeve.sheet(), page))).captured(0), before);
 }
 
 // The hostile SVG as a music file's cover, and an .svgz bomb as the cover of
