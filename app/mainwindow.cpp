@@ -8,6 +8,7 @@
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
 #include "app/offthread.h"
+#include "documents/slotnames.h"
 #include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
@@ -513,6 +514,15 @@ bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
     return runCommand(this, [&] { m_history.record(step, command); });
 }
 
+void MainWindow::runRowCountStep(const std::function<void()> &command)
+{
+    const int before = SlotNames::filledCount(m_sleeve);
+    runStep(SleeveStep::RowCount, command);
+    const int removed = before - SlotNames::filledCount(m_sleeve);
+    if (removed > 0)
+        statusBar()->showMessage(SleeveCommands::rowCountShrinkMessage(removed));
+}
+
 bool MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command)
 {
     NamesBrought brought;
@@ -526,6 +536,8 @@ bool MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(co
     });
     if (done && brought.leftOut > 0)
         statusBar()->showMessage(leftOutMessage(brought.leftOut, brought.names));
+    else if (done && brought.removed > 0)
+        statusBar()->showMessage(removedNamesMessage(brought.removed));
     return done && brought.opened;
 }
 
@@ -816,14 +828,13 @@ void MainWindow::applyRowCount()
     if (m_inRowCountInput)
         return;
     m_inRowCountInput = true;
-    runStep(SleeveStep::RowCount,
-            [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
+    runRowCountStep([this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
     m_inRowCountInput = false;
 }
 
 void MainWindow::applyRowCountArrows()
 {
-    runStep(SleeveStep::RowCount, [this] {
+    runRowCountStep([this] {
         SleeveCommands::upDownClicked(m_sleeve, ui->UpDown1->position(), [this] { m_sheetView->setFocus(); });
     });
 }

@@ -151,6 +151,8 @@ private:
     bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
+    // A row count change as one step; names a smaller count removed are told.
+    void runRowCountStep(const std::function<void()> &command);
     // An import or a drop: one undo step with the row count it grows, the
     // grow question asked as the settings say, what stays out in the status bar.
     bool bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);

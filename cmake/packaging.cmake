@@ -19,7 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarnisol lays out one printed sheet that i
 folded, so that it holds a disc and shows what is on it: two headings and two
 columns of names, typically the file names on the disc. The list is filled by
 hand, by scanning a folder, by dropping files on the window, from an m3u
-playlist or a CUE sheet, with titles and lengths from the music files' tags; sleeves are printed at their true size and saved as .tnl documents.
+playlist or a CUE sheet, with titles and lengths from the music files' tags;
+sleeves are printed at their true size and saved as .tnl documents.
 The interface is in Russian or in English.
 .
 The package also holds tarnisol-batch, which makes, checks and prints sleeves

@@ -56,6 +56,11 @@ QString rowCountRangeMessage(const Layout &layout, const QString &typed)
         .arg(typed);
 }
 
+QString rowCountShrinkMessage(int removed)
+{
+    return Text::tr("Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).").arg(removed);
+}
+
 void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet)
 {
     const Layout::RowRange &range = sleeve.layout().rows;

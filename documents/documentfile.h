@@ -99,7 +99,7 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
 
 // The save dialog's proposal: header 1, header 2, or both joined by " - ";
 // empty when both headers are empty.
-QString proposedDocumentName(const Sheet &sheet, const Layout &layout = Layouts::envelope());
+QString proposedDocumentName(const Sheet &sheet, const Layout &layout);
 // A chosen name without a dot three places before its end gets ".tnl".
 QString withDocumentExtension(const QString &chosenName);
 

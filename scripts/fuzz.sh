@@ -69,6 +69,15 @@ write_tag_seeds() {
         { printf "\\$(printf %o "$index")"; cat "$tmp/s.$kind"; } >"$out/small.$kind"
     done
     { printf '\210'; cat "$tmp/t.wav"; } >"$out/info.wav"
+    # An MP3 whose ID3v2.3 tag holds a compressed title and nested chapters,
+    # one of them compressed: the frames the guard inflates and counts.
+    perl -MCompress::Zlib -e 'sub ss { my $n = shift; pack("C4", ($n >> 21) & 127, ($n >> 14) & 127, ($n >> 7) & 127, $n & 127) }
+        sub frame { my ($id, $c, $z) = @_; my $b = $z ? pack("N", length $c) . compress($c) : $c;
+            $id . pack("N", length $b) . ($z ? "\0\x80" : "\0\0") . $b }
+        my $inner = frame("TIT2", "\x03Inner");
+        my $chapters = frame("CHAP", "c\0" . "\0" x 16 . frame("CHAP", "d\0" . "\0" x 16 . $inner, 1));
+        my $frames = frame("TIT2", "\x03Title", 1) . frame("TPE1", "\x03Artist") . $chapters;
+        print "\x80ID3\x03\0\0", ss(length $frames), $frames, "\xff\xfb\x90", "\0" x 418' >"$out/compressed.mp3"
     rm -rf "$tmp"
 }
 export ASAN_OPTIONS="malloc_context_size=2:detect_leaks=1"

@@ -87,6 +87,8 @@ struct Layout {
     QVector<int> foldObjects;
     QVector<int> cutObjects;
     QVector<int> cutoutObjects;
+    // The slots at the foot of each list column that the shown cut-out cuts away.
+    int cutoutSlots = 0;
 
     QVector<CellPlace> spineCells;
     struct HeadingCopy {

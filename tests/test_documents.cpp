@@ -5,6 +5,7 @@
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
@@ -410,7 +411,7 @@ void TestDocuments::proposedName()
     Sleeve sleeve;
     sleeve.sheet().SetCellText(3, 3, header1);
     sleeve.sheet().SetCellText(3, 5, header2);
-    QCOMPARE(proposedDocumentName(sleeve.sheet()), proposed);
+    QCOMPARE(proposedDocumentName(sleeve.sheet(), sleeve.layout()), proposed);
 }
 
 void TestDocuments::overwriteCancelReturnsToDialog()

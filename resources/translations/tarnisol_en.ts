@@ -1026,6 +1026,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не поместились %1 из %2 названий.</source>
         <translation>%1 of %2 names did not fit.</translation>
     </message>
+    <message>
+        <source>Под вырезом окажутся названия: %1.</source>
+        <translation>Names under the cut-out: %1.</translation>
+    </message>
+    <message>
+        <source>Убраны прежние названия: %1.</source>
+        <translation>Earlier names removed: %1.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1625,6 +1633,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Определять</source>
         <translation>Detect</translation>
     </message>
+    <message>
+        <source>Окончание имени файла, любой длины и в любом регистре: flac, ogg. Несколько масок через «;», «,» или пробел: ogg;flac. Маска с «-» впереди исключает: flac -концерт.flac. «*» — все файлы, пустая маска — ни одного.</source>
+        <translation>The end of a file name, of any length and in any case: flac, ogg. Several masks separated by “;”, “,” or spaces: ogg;flac. A mask with “-” in front keeps files out: flac -live.flac. “*” takes every file, an empty mask none.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>
@@ -1857,6 +1869,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Количество строк должно быть целым числом от %1 до %2, а не «%3».</source>
         <translation>The row count must be a whole number from %1 to %2, not “%3”.</translation>
+    </message>
+    <message>
+        <source>Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).</source>
+        <translation>The smaller row count removed names: %1 (undo: Ctrl+Z).</translation>
     </message>
 </context>
 <context>
