@@ -39,8 +39,10 @@ QString outsideUrl(QStringView text)
         QStringView target = text.mid(at + 4).trimmed();
         if (target.startsWith(QLatin1Char('"')) || target.startsWith(QLatin1Char('\'')))
             target = target.mid(1).trimmed();
-        if (!target.startsWith(QLatin1Char('#')))
-            return shown(text.mid(at, target.indexOf(QLatin1Char(')')) + 5));
+        if (!target.startsWith(QLatin1Char('#'))) {
+            const qsizetype end = text.indexOf(QLatin1Char(')'), at);
+            return shown(text.mid(at, end < 0 ? -1 : end + 1 - at));
+        }
     }
     return {};
 }
@@ -90,6 +92,8 @@ public:
             case QXmlStreamReader::EndElement:
                 if (!open.empty())
                     open.pop_back();
+                if (localName(m_xml.qualifiedName()) == QLatin1String("style"))
+                    --m_inStyle;
                 break;
             case QXmlStreamReader::Characters:
                 if (m_inStyle > 0)
@@ -98,8 +102,6 @@ public:
             default:
                 break;
             }
-            if (m_xml.tokenType() == QXmlStreamReader::EndElement && localName(m_xml.qualifiedName()) == QLatin1String("style"))
-                --m_inStyle;
         }
         if (m_result.problem.isEmpty() && m_xml.hasError())
             refuse(Text::tr("SVG не читается как XML (строка %1: %2)").arg(m_xml.lineNumber()).arg(m_xml.errorString()));
