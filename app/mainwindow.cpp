@@ -154,6 +154,15 @@ private:
 // How long the status bar tells of a save.
 constexpr int SavedMessageTimeout = 5000;
 
+// Music files read in a thread of their own over `owner`, all of a command's
+// at once: one "Остановить" stops the whole import.
+MusicReading offThreadReading(QWidget *owner)
+{
+    return [owner](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(owner, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
+}
+
 // A file name in the title, where "[*]" would stand for the modified mark.
 QString displayedName(const QString &name)
 {
@@ -698,7 +707,9 @@ void MainWindow::savePlacement()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->rows) {
-        if (event->type() == QEvent::FocusOut)
+        // The progress window of a reading takes the focus: the count
+        // waits, for no command may run under the one that reads.
+        if (event->type() == QEvent::FocusOut && !offThreadWorkRunning())
             applyRowCount();
         else if (event->type() == QEvent::KeyRelease) {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -715,7 +726,9 @@ void MainWindow::newSleeve()
 {
     if (!confirmLosingData())
         return;
-    runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    // A template that cannot be opened is passed over without a word, as
+    // every file the window opens by itself is; the batch tool says so.
+    runCommand(this, [this] { (void)SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
     // A new sleeve, whatever the template brought: nothing to undo, no name.
     m_history.startFresh();
     m_documentPath.clear();
@@ -972,11 +985,9 @@ void MainWindow::importPlayerPlaylistWithDialog()
     if (path.isEmpty())
         return;
     // The music its entries name is read in a thread of its own, as a drop reads it.
-    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
-        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
-    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow,
+                                           offThreadReading(this));
     });
 }
 
@@ -988,15 +999,9 @@ void MainWindow::importCueWithDialog()
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
     // The audio files it names are read in a thread of their own.
-    auto lengthOf = [this](const QString &audio) {
-        qint64 length = -1;
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
-        });
-        return length;
-    };
-    if (bringNames(SleeveStep::CueImport,
-                   [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow, lengthOf); }))
+    if (bringNames(SleeveStep::CueImport, [&](const GrowQuestion &grow) {
+            return importCueGrowing(m_sleeve, path, grow, offThreadReading(this));
+        }))
         m_music.set({path});
 }
 
@@ -1038,7 +1043,7 @@ void MainWindow::PrintSheet(bool withDialog)
                                         qprinter.copyCount());
             paperNote = stockPaperNote(m_sleeve, SheetPrinter::chosenPaper(qprinter));
         }
-        QString done = tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job);
+        QString done = Layout::said(m_sleeve.layout().words.printed).arg(printer).arg(job);
         if (!paperNote.isEmpty())
             done += QLatin1Char(' ') + paperNote;
         showPrinted(done);
@@ -1062,8 +1067,16 @@ void MainWindow::printPreview()
     printer.setPageLayout(page.layout);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
+    // A page that cannot be drawn is said once, over the preview, not on every repaint.
+    bool told = false;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &page, &preview, &told](QPrinter *target) {
+        if (SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page) || told)
+            return;
+        told = true;
+        QMetaObject::invokeMethod(&preview, [&preview] {
+            QMessageBox::warning(&preview, QStringLiteral("Tarnisol"), tr("Не удалось нарисовать страницу предварительного просмотра."));
+        }, Qt::QueuedConnection);
+    });
     // The preview's own print button would print through Qt's engine: no
     // correction, scaled as the queue likes, failures unheard. It prints as
     // "Печать..." does instead.
@@ -1105,7 +1118,7 @@ void MainWindow::exportPdf()
 {
     QString name = proposedFileName();
     if (name.isEmpty())
-        name = tr("Конверт");
+        name = m_sleeve.layout().caption();
     QString path = QFileDialog::getSaveFileName(this, tr("Экспорт в PDF"), name + QStringLiteral(".pdf"),
                                                 tr("Документ PDF (*.pdf)"));
     if (path.isEmpty())
@@ -1116,7 +1129,7 @@ void MainWindow::exportPdf()
     if (runCommand(this, [&] {
             exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))));
         }))
-        showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
+        showPrinted(Layout::said(m_sleeve.layout().words.exported).arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()
@@ -1265,16 +1278,9 @@ void MainWindow::pictureFromMusic()
         // The music file is read, and the cover decoded, in a thread of their
         // own, as the titles of a drop are; "Остановить" gives the file up.
         std::optional<SheetPicture> cover;
-        std::exception_ptr failed;
         runOffThread(this, [&](const std::atomic_bool &cancel) {
-            try {
-                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
-            } catch (...) {
-                failed = std::current_exception();
-            }
+            cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
         });
-        if (failed)
-            std::rethrow_exception(failed);
         PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
     });
 }

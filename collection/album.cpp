@@ -261,17 +261,27 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
     return placed;
 }
 
-bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel)
+QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel)
 {
     MusicSource music;
     music.set({album.source == Album::Source::CueSheet ? album.file : album.folder});
     GuardedTagFile::Limits limits;
     limits.cancel = cancel;
+    CoverArt cover;
     try {
-        PictureCommands::placePicture(sleeve, PictureCommands::readMusicCover(music, limits), PictureMode::Fit);
-        PictureCommands::keepPrintedPixels(sleeve);
+        cover = music.cover(limits);
     } catch (const SleeveError &) {
-        return false;
+        // No cover anywhere: nothing to tell.
+        return {};
     }
-    return true;
+    try {
+        SheetPicture picture;
+        picture.image = decodePicture(cover.bytes, QDir::toNativeSeparators(cover.source), cancel);
+        picture.bytes = cover.bytes;
+        PictureCommands::placePicture(sleeve, std::move(picture), PictureMode::Fit);
+        PictureCommands::keepPrintedPixels(sleeve);
+    } catch (const SleeveError &e) {
+        return e.message();
+    }
+    return {};
 }

@@ -43,6 +43,8 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 
 // The album's cover in the layout's picture place, fitted: the one embedded in
 // its first music file, else cover, folder or front (.jpg, .png) in its
-// folder. An album without a usable cover simply gets none; false then.
-bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
+// folder. An album without a cover simply gets none. Returns why a cover it
+// has is left out (a picture that cannot be read or is too large), empty
+// when it was placed or there is none.
+[[nodiscard]] QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
@@ -131,15 +132,14 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         AlbumContent content;
         try {
             content = AlbumContent::read(album, sleeve.layout().slotCount(sleeve.layout().rows.max), &s.stop);
-        } catch (const SleeveError &e) {
-            result.error = e.message();
-        } catch (const std::exception &e) {
-            result.error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            result.error = SleeveError::currentMessage();
         }
         {
             // Each album is named in its turn, so "(2)" goes to the later one.
             std::unique_lock<std::mutex> lock(s.mutex);
-            waitFor(s, lock, [&] { return s.named == i; });
+            // A worker that died before its turn (see run) stops the others.
+            waitFor(s, lock, [&] { return s.named == i || s.stop; });
             if (result.error.isEmpty())
                 result.album = uniqueName(s.names, CollectionRun::albumName(content.header1, content.header2));
             ++s.named;
@@ -155,7 +155,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                 sleeve.setStock(s.stock);
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
-                placeAlbumCover(sleeve, album, &s.stop);
+                result.coverProblem = placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
                 if (s.inOrder) {
                     made = sleeve.snapshot();
@@ -163,8 +163,8 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                     result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
                     exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve, s.paper));
                 }
-            } catch (const SleeveError &e) {
-                result.error = e.message();
+            } catch (...) {
+                result.error = SleeveError::currentMessage();
                 result.file.clear();
             }
         }
@@ -227,9 +227,30 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                   m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
+    // What escapes a worker (a callback's exception, memory running out
+    // between albums) stops the run and is its error: it would end the program.
+    QString workerError;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&] { work(shared, report); });
+        workers.emplace_back([&] {
+            try {
+                work(shared, report);
+            } catch (...) {
+                const QString message = SleeveError::currentMessage();
+                std::lock_guard<std::mutex> lock(callbacks);
+                if (workerError.isEmpty())
+                    workerError = message;
+                m_stop = true;
+            }
+        });
+    // Also when this thread's own part throws: threads left running would end the program.
+    const auto joinWorkers = qScopeGuard([&] {
+        for (std::thread &w : workers)
+            if (w.joinable()) {
+                m_stop = true;
+                w.join();
+            }
+    });
 
     if (shared.inOrder) {
         // The pages go in in album order, drawn here from what the workers
@@ -308,6 +329,8 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     }
     for (std::thread &w : workers)
         w.join();
+    if (summary.error.isEmpty())
+        summary.error = workerError;
     summary.stopped = m_stop && summary.error.isEmpty();
     return summary;
 }

@@ -38,6 +38,7 @@ public:
         int leftOut = 0; // names that did not fit the longest sleeve
         QString file;   // the file written (or the one PDF, or the sheet's)
         QString error;  // why the album failed; empty when it was made
+        QString coverProblem; // why the cover it has was left out; empty when placed or none
     };
 
     struct Summary {

@@ -68,6 +68,8 @@ private slots:
     void albumName_data();
     void albumName();
     void stopBeforeAnyAlbum();
+    void failureOutsideAnAlbumStopsTheRun_data();
+    void failureOutsideAnAlbumStopsTheRun();
     void usage_data();
     void usage();
     void otherLayouts_data();
@@ -178,10 +180,13 @@ void TestCollection::folderForm()
                            "6/10 «Long»: названий 300, " + out + "/Long.pdf",
                            "7/10 «Band - Same_Name»: названий 1, " + out + "/Band - Same_Name.pdf",
                            "8/10 «Band - Same_Name (2)»: названий 1, " + out + "/Band - Same_Name (2).pdf",
-                           "9/10 «Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf",
                            "10/10 «Wave - Tide»: названий 2, " + out + "/Wave - Tide.pdf"};
     for (const QString &line : made)
         QVERIFY2(lines.contains(step + line), qPrintable(line + "\n" + err));
+    // Its cover.jpg is no picture: the album's line says so.
+    QVERIFY2(err.contains(step + "9/10 «Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf (обложка не "
+                                 "поставлена: Картинка «" + m_root + "/Rock/Flac Album/cover.jpg» не взята: "),
+             qPrintable(err));
     QVERIFY2(err.contains(step + "3/10 «" + m_root + "/Broken»: не сделан: CUE-файл «bad.cue», строка 3"), qPrintable(err));
     QVERIFY(lines.contains(step + "альбомов: 10, конвертов сделано: 9, не сделано: 1"));
     QVERIFY(lines.last().startsWith("tarnisol-batch: step 1 (collection): Не сделаны конверты альбомов: 1 из 10"));
@@ -293,6 +298,43 @@ void TestCollection::stopBeforeAnyAlbum()
     QCOMPARE(QDir(m_dir.path()).entryList({".stopped*"}, QDir::Hidden | QDir::Files).size(), 0);
 }
 
+void TestCollection::failureOutsideAnAlbumStopsTheRun_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("std::exception") << true << "the window went away";
+    QTest::newRow("anything else") << false << "Непредвиденная ошибка.";
+}
+
+void TestCollection::failureOutsideAnAlbumStopsTheRun()
+{
+    // What a worker's callback throws (as memory running out would) stops
+    // the run with its message instead of ending the program.
+    QFETCH(bool, standard);
+    QFETCH(QString, error);
+    const QString out = m_dir.filePath(QStringLiteral("failing %1").arg(QTest::currentDataTag()));
+    CollectionRun run;
+    std::atomic<int> reported{0};
+    run.onAlbum = [&](const CollectionRun::AlbumResult &) {
+        ++reported;
+        if (standard)
+            throw std::runtime_error("the window went away");
+        throw 42;
+    };
+    const CollectionRun::Summary summary = run.run({m_root, out, QStringLiteral("envelope"), 2});
+    QCOMPARE(summary.error, error);
+    QVERIFY(!summary.ok());
+    QVERIFY(reported >= 1 && reported <= 2);
+
+    // The one PDF's pages are reported here, on the caller's thread: the
+    // exception reaches the caller once the workers have ended.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, [&] {
+        CollectionRun single;
+        single.onAlbum = [](const CollectionRun::AlbumResult &) { throw std::runtime_error("no"); };
+        single.run({m_root, out + QStringLiteral(".pdf")});
+    }());
+}
+
 void TestCollection::usage_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -356,6 +398,10 @@ void TestCollection::windowMakesAndStops()
     QVERIFY(finished.wait(60000));
     QCOMPARE(made->count(), 12);
     QCOMPARE(made->item(11)->text(), QString("Готово: альбомов 11, конвертов сделано 10, не сделано 1."));
+    // The album's cover.jpg is no picture: its line says so.
+    const QString coverLeftOut = "«Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf (обложка не поставлена: "
+                                 "Картинка «" + m_root + "/Rock/Flac Album/cover.jpg» не взята: ";
+    QVERIFY(!made->findItems(coverLeftOut, Qt::MatchContains).isEmpty());
     QVERIFY(QFileInfo::exists(out + "/Band - Same_Name (2).pdf"));
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), 10);
     QCOMPARE(progress->value(), progress->maximum());

@@ -856,7 +856,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const Sleeve::Snapshot before = sleeve.snapshot();
     try {
-        OpenDocument(sleeve, doc);
+        (void)OpenDocument(sleeve, doc); // throws
         QFAIL("the document was taken");
     } catch (const SleeveError &e) {
         QVERIFY2(e.message().contains("damaged.tnl"), qPrintable(e.message()));

@@ -84,6 +84,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не сделаны конверты альбомов: %1 из %2.</source>
         <translation>Sleeves not made for %1 of %2 albums.</translation>
     </message>
+    <message>
+        <source>Не удалось открыть шаблон «%1».</source>
+        <translation>Could not open the template “%1”.</translation>
+    </message>
+    <message>
+        <source> (обложка не поставлена: %1)</source>
+        <translation> (cover left out: %1)</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationPage</name>
@@ -352,6 +360,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Файл «%1» не открыт: в системе нет программы, которая показывает PDF.</source>
         <translation>The file “%1” was not opened: no program on the system shows PDF files.</translation>
+    </message>
+    <message>
+        <source> (обложка не поставлена: %1)</source>
+        <translation> (cover left out: %1)</translation>
     </message>
 </context>
 <context>
@@ -630,6 +642,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Программу по пути «%1» нельзя зарегистрировать.</source>
         <translation>The program at “%1” cannot be registered.</translation>
+    </message>
+    <message>
+        <source>Прежний список «%1» не восстановлен: %2.</source>
+        <translation>The earlier list “%1” was not restored: %2.</translation>
     </message>
 </context>
 <context>
@@ -952,6 +968,70 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Наклейка на диск</source>
         <translation>Disc label</translation>
     </message>
+    <message>
+        <source>новый вкладыш</source>
+        <translation>new jewel case insert</translation>
+    </message>
+    <message>
+        <source>Вкладыш отправлен на принтер «%1», задание %2.</source>
+        <translation>The jewel case insert has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Вкладыш сохранён в %1</source>
+        <translation>Jewel case insert saved to %1</translation>
+    </message>
+    <message>
+        <source>Вкладыш (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The jewel case insert (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая обложка</source>
+        <translation>new DVD box cover</translation>
+    </message>
+    <message>
+        <source>Обложка отправлена на принтер «%1», задание %2.</source>
+        <translation>The DVD box cover has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Обложка сохранена в %1</source>
+        <translation>DVD box cover saved to %1</translation>
+    </message>
+    <message>
+        <source>Обложка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The DVD box cover (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая наклейка</source>
+        <translation>new disc label</translation>
+    </message>
+    <message>
+        <source>Наклейка отправлена на принтер «%1», задание %2.</source>
+        <translation>The disc label has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Наклейка сохранена в %1</source>
+        <translation>Disc label saved to %1</translation>
+    </message>
+    <message>
+        <source>Наклейка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The disc label (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>Конверт отправлен на принтер «%1», задание %2.</source>
+        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Конверт сохранён в %1</source>
+        <translation>Sleeve saved to %1</translation>
+    </message>
+    <message>
+        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
 </context>
 <context>
     <name>ListEditorWindow</name>
@@ -1182,16 +1262,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Print preview</translation>
     </message>
     <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
-    </message>
-    <message>
         <source>Экспорт в PDF</source>
         <translation>Export to PDF</translation>
-    </message>
-    <message>
-        <source>Конверт сохранён в %1</source>
-        <translation>Sleeve saved to %1</translation>
     </message>
     <message>
         <source>Последние документы</source>
@@ -1306,8 +1378,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Printer calibration...</translation>
     </message>
     <message>
-        <source>Конверт отправлен на принтер «%1», задание %2.</source>
-        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+        <source>Не удалось нарисовать страницу предварительного просмотра.</source>
+        <translation>Could not draw the preview page.</translation>
     </message>
     <message>
         <source>Лист наклеек...</source>
@@ -1339,10 +1411,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
 </context>
 <context>
     <name>Paper</name>
-    <message>
-        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
-        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
-    </message>
     <message>
         <source>Лист наклеек «%1» печатается на своей бумаге %2, а выбрана бумага %3: вложите в принтер лист.</source>
         <translation>The sheet of labels “%1” prints on its own paper %2, while the paper chosen is %3: put the sheet into the printer.</translation>
@@ -1451,10 +1519,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Could not draw the page for printer “%1”.</translation>
     </message>
     <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
-    </message>
-    <message>
         <source>Калибровка принтера</source>
         <translation>Printer calibration</translation>
     </message>
@@ -1545,6 +1609,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>В поле «Общее количество» должно стоять целое число, а не «%1».</source>
         <translation>The “Total” field must hold a whole number, not “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerSettings</name>
+    <message>
+        <source>Настройка сканера не сохранена в «%1»: %2.</source>
+        <translation>The scanner setting was not saved to “%1”: %2.</translation>
     </message>
 </context>
 <context>
@@ -1876,6 +1947,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>SleeveError</name>
+    <message>
+        <source>Не хватило памяти.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Непредвиденная ошибка.</source>
+        <translation>An unexpected error occurred.</translation>
+    </message>
+</context>
+<context>
     <name>SleeveHistory</name>
     <message>
         <source>изменение списка</source>
@@ -1932,10 +2014,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>удаление картинки</source>
         <translation>removing the picture</translation>
-    </message>
-    <message>
-        <source>новый конверт</source>
-        <translation>new sleeve</translation>
     </message>
     <message>
         <source>направление текста на корешке</source>
