@@ -732,6 +732,7 @@ void TestPicture::hostileCoverIsRefused()
     const ProgramRun collection = runBatch({"collection", root, out});
     QVERIFY2(collection.exitCode == 0, collection.err.constData());
     QCOMPARE(QDir(out).entryList({"*.pdf"}, QDir::Files).size(), 6);
+    QCOMPARE(QString::fromUtf8(collection.err).count(QStringLiteral("распакованный SVG больше 16 МиБ")), 6);
 }
 
 // A small document whose SVG picture points at a FIFO, opened at start: the
