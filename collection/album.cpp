@@ -322,8 +322,9 @@ QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bo
             return {};
         SheetPicture picture;
         picture.bytes = cover->bytes;
-        picture.image = decodePicture(cover->bytes, QDir::toNativeSeparators(cover->source));
+        picture.image = decodePicture(cover->bytes, QDir::toNativeSeparators(cover->source), cancel);
         PictureCommands::placePicture(sleeve, std::move(picture), PictureMode::Fit);
+        PictureCommands::keepPrintedPixels(sleeve);
     } catch (const SleeveError &e) {
         return e.message();
     }

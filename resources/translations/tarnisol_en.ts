@@ -1931,16 +1931,28 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>it is no picture, or a picture of a kind that cannot be read</translation>
     </message>
     <message>
-        <source>в ней %1 × %2 точек, больше 50 мегапикселей</source>
-        <translation>it has %1 × %2 pixels, more than 50 megapixels</translation>
-    </message>
-    <message>
         <source>файл обрезан</source>
         <translation>the file is cut short</translation>
     </message>
     <message>
         <source>она не читается (%1)</source>
         <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>она слишком большая: %1 × %2 точек, больше 50 мегапикселей</source>
+        <translation>it is too large: %1 × %2 pixels, more than 50 megapixels</translation>
+    </message>
+    <message>
+        <source>чтение картинки остановлено</source>
+        <translation>reading the picture was stopped</translation>
+    </message>
+    <message>
+        <source>файл повреждён</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>у SVG не указан размер</source>
+        <translation>the SVG gives no size</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2123,93 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Тот же лист, что %1 %2.</source>
         <translation>The same sheet as %1 %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SvgGuard</name>
+    <message>
+        <source>в SVG есть инструкция «&lt;?%1 …?&gt;», по которой читается файл извне</source>
+        <translation>the SVG holds an instruction «&lt;?%1 …?&gt;» that reads a file from outside</translation>
+    </message>
+    <message>
+        <source>в SVG больше %1 элементов</source>
+        <translation>the SVG has more than %1 elements</translation>
+    </message>
+    <message>
+        <source>элементы SVG вложены глубже %1 уровней</source>
+        <translation>the SVG&apos;s elements are nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>SVG не читается как XML (строка %1: %2)</source>
+        <translation>the SVG cannot be read as XML (line %1: %2)</translation>
+    </message>
+    <message>
+        <source>в SVG нет ни одного элемента</source>
+        <translation>the SVG has no element</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG объявляет параметрические сущности</source>
+        <translation>the SVG&apos;s DOCTYPE declares parameter entities</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG берёт сущность «%1» из файла «%2»</source>
+        <translation>the SVG&apos;s DOCTYPE takes the entity «%1» from the file «%2»</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG строит сущность «%1» из разметки или других сущностей</source>
+        <translation>the SVG&apos;s DOCTYPE builds the entity «%1» of markup or other entities</translation>
+    </message>
+    <message>
+        <source>стили SVG подключают файл извне (@import)</source>
+        <translation>the SVG&apos;s styles take in a file from outside (@import)</translation>
+    </message>
+    <message>
+        <source>стили SVG ссылаются на «%1» вне картинки</source>
+        <translation>the SVG&apos;s styles refer to «%1» outside the picture</translation>
+    </message>
+    <message>
+        <source>SVG ссылается на «%1» вне картинки: такие ссылки не открываются</source>
+        <translation>the SVG refers to «%1» outside the picture: such references are not opened</translation>
+    </message>
+    <message>
+        <source>картинка внутри SVG не в base64</source>
+        <translation>a picture inside the SVG is not in base64</translation>
+    </message>
+    <message>
+        <source>картинка внутри SVG не из тех, что читаются</source>
+        <translation>a picture inside the SVG is not of a kind that is read</translation>
+    </message>
+    <message>
+        <source>у картинки внутри SVG не указан размер</source>
+        <translation>a picture inside the SVG gives no size</translation>
+    </message>
+    <message>
+        <source>в картинках внутри SVG больше %1 мегапикселей</source>
+        <translation>the pictures inside the SVG have more than %1 megapixels</translation>
+    </message>
+    <message>
+        <source>SVG с повторениями (&lt;use&gt;) рисует больше %1 элементов</source>
+        <translation>with its repetitions (&lt;use&gt;) the SVG draws more than %1 elements</translation>
+    </message>
+    <message>
+        <source>SVG ссылается сам на себя по кругу</source>
+        <translation>the SVG refers to itself in a circle</translation>
+    </message>
+    <message>
+        <source>повторения (&lt;use&gt;) в SVG вложены глубже %1 уровней</source>
+        <translation>the SVG&apos;s repetitions (&lt;use&gt;) are nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>сжатый SVG не распаковывается</source>
+        <translation>the compressed SVG cannot be inflated</translation>
+    </message>
+    <message>
+        <source>распакованный SVG больше %1 МиБ</source>
+        <translation>the inflated SVG is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>сжатый SVG обрезан или повреждён</source>
+        <translation>the compressed SVG is cut short or damaged</translation>
     </message>
 </context>
 <context>
