@@ -9,6 +9,7 @@
 #include "sheet/layout.h"
 #include "files/fileaccess.h"
 #include "files/sleeveerror.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,12 @@ public:
         if (m_count < std::numeric_limits<int>::max())
             ++m_count;
     }
+    // Entries told of without being added (the count beyond those kept).
+    void countMore(qsizetype more)
+    {
+        m_count = int(std::min<qsizetype>(qsizetype(m_count) + more, std::numeric_limits<int>::max()));
+    }
+    int limit() const { return m_limit; }
     int count() const { return m_count; }
     QVector<PlayerPlaylistEntry> take() { return std::move(m_kept); }
 
@@ -81,13 +88,21 @@ PlayerPlaylistEntry readInfo(QStringView line)
     return entry;
 }
 
+// An entry's title or location becomes a cell's text.
+void checkLength(const QString &fileName, qint64 line, const PlayerPlaylistEntry &entry)
+{
+    if (entry.title.size() > Sheet::MaxTextLength || entry.location.size() > Sheet::MaxTextLength)
+        refuse(fileName, line, TextLines::tooLongReason() + QLatin1Char('.'));
+}
+
 // Past the entries kept, the lines are only told apart, not read.
-void readM3u(const QString &text, Entries &entries)
+void readM3u(TextLines lines, const QString &fileName, Entries &entries)
 {
     PlayerPlaylistEntry info;
     bool pending = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QStringView line = lines.nextView().trimmed();
+    while (!lines.atEnd()) {
+        const QString text = lines.next();
+        const QStringView line = QStringView(text).trimmed();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
@@ -97,12 +112,15 @@ void readM3u(const QString &text, Entries &entries)
                 info.title = comma < 0 ? QString() : line.mid(comma + 1).trimmed().left(1).toString();
             } else {
                 info = readInfo(line);
+                checkLength(fileName, lines.number(), info);
             }
             pending = true;
         } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
             PlayerPlaylistEntry entry = pending ? info : PlayerPlaylistEntry();
-            if (!entries.full())
+            if (!entries.full()) {
                 entry.location = line.toString();
+                checkLength(fileName, lines.number(), entry);
+            }
             entries.add(entry);
             pending = false;
         }
@@ -111,14 +129,18 @@ void readM3u(const QString &text, Entries &entries)
         entries.add(info);
 }
 
-void readPls(const QString &text, Entries &entries)
+// Entries are told by their number, in any order: only those that can be
+// among the first kept are held, and of the others only the numbers, so
+// that a PLS of millions of lines costs little more than its bytes.
+void readPls(TextLines lines, const QString &fileName, Entries &entries)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
     QMap<int, PlayerPlaylistEntry> numbered;
+    std::vector<int> named; // every number with a file or a title, some more than once
     bool inPlaylist = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QString line = lines.nextView().trimmed().toString();
+    while (!lines.atEnd()) {
+        const QString line = lines.next().trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
             continue;
@@ -126,22 +148,38 @@ void readPls(const QString &text, Entries &entries)
         const int equals = line.indexOf(QLatin1Char('='));
         if (!inPlaylist || equals < 0)
             continue;
-        const QRegularExpressionMatch match = key.match(line.left(equals).trimmed());
+        const QRegularExpressionMatch match = key.match(QStringView(line).left(equals).trimmed());
         if (!match.hasMatch())
             continue;
-        PlayerPlaylistEntry &entry = numbered[match.captured(2).toInt()];
+        const int number = match.captured(2).toInt();
         const QString value = line.mid(equals + 1).trimmed();
         const QChar kind = match.captured(1).at(0).toLower();
+        if (kind != QLatin1Char('l') && !value.isEmpty() && (named.empty() || named.back() != number))
+            named.push_back(number);
+        const bool held = numbered.contains(number);
+        if (!held && numbered.size() >= entries.limit() && number > numbered.lastKey())
+            continue;
+        PlayerPlaylistEntry &entry = numbered[number];
         if (kind == QLatin1Char('f'))
             entry.location = value;
         else if (kind == QLatin1Char('t'))
             entry.title = value;
         else
             entry.length = lengthFrom(value);
+        checkLength(fileName, lines.number(), entry);
+        if (numbered.size() > entries.limit())
+            numbered.erase(std::prev(numbered.end()));
     }
-    for (const PlayerPlaylistEntry &entry : std::as_const(numbered))
-        if (!entry.location.isEmpty() || !entry.title.isEmpty())
+    int kept = 0;
+    for (const PlayerPlaylistEntry &entry : std::as_const(numbered)) {
+        if (!entry.location.isEmpty() || !entry.title.isEmpty()) {
             entries.add(entry);
+            ++kept;
+        }
+    }
+    std::sort(named.begin(), named.end());
+    const auto distinct = std::unique(named.begin(), named.end()) - named.begin();
+    entries.countMore(std::max<qsizetype>(0, distinct - kept));
 }
 
 // An XSPF location is a URI: a local file's becomes its path, a relative one
@@ -190,7 +228,7 @@ void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("playlist"))
             refuse(fileName, xml.lineNumber(),
-                   Text::tr("это XML, но не плейлист XSPF (корневой элемент «%1»).").arg(xml.name()));
+                   Text::tr("это XML, но не плейлист XSPF (корневой элемент «%1»).").arg(quotedValue(xml.name())));
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("trackList")) {
                 xml.skipCurrentElement();
@@ -210,7 +248,7 @@ void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries
 
 // A CUE sheet says what it is in its first lines: a thousand of them hold
 // the commands of a full disc.
-bool isCueSheet(const QString &text)
+bool isCueSheet(TextLines lines)
 {
     static const QRegularExpression command(
         QStringLiteral("^(REM|FILE|TRACK|INDEX|TITLE|PERFORMER|SONGWRITER|FLAGS|PREGAP|POSTGAP|ISRC|CATALOG|"
@@ -221,8 +259,8 @@ bool isCueSheet(const QString &text)
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
     constexpr int Enough = 1000;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd() && commands + others < Enough;) {
-        const QStringView line = lines.nextView().trimmed();
+    while (!lines.atEnd() && commands + others < Enough) {
+        const QString line = lines.next().trimmed();
         if (line.isEmpty())
             continue;
         if (command.match(line).hasMatch()) {
@@ -250,13 +288,23 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
+// Whether the first character that is no blank opens an XML element.
+static bool startsWithXml(TextLines lines)
+{
+    while (!lines.atEnd()) {
+        const QString line = lines.next().trimmed();
+        if (!line.isEmpty())
+            return line.startsWith(QLatin1Char('<'));
+    }
+    return false;
+}
+
 PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName, int maxEntries)
 {
     PlayerPlaylist playlist;
     Entries entries(maxEntries);
-    const QString text = PlaylistText::decode(bytes, false, true);
-    const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
-    if (start != text.end() && *start == QLatin1Char('<')) {
+    const TextLines text = PlaylistText::lines(bytes, false, true);
+    if (startsWithXml(text)) {
         playlist.kind = Kind::Xspf;
         readXspf(bytes, fileName, entries);
     } else {
@@ -265,20 +313,22 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
             return playlist;
         }
         QString first;
-        for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-            const QStringView line = lines.nextView();
+        for (TextLines lines = text; !lines.atEnd();) {
+            const QString line = lines.next();
+            if (lines.tooLong())
+                refuse(fileName, lines.number(), TextLines::tooLongReason() + QLatin1Char('.'));
             const auto control = std::find_if(line.begin(), line.end(),
                                               [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
             if (control != line.end())
                 refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
             if (first.isEmpty())
-                first = line.trimmed().toString();
+                first = line.trimmed();
         }
         if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            readPls(text, entries);
+            readPls(text, fileName, entries);
         } else {
-            readM3u(text, entries);
+            readM3u(text, fileName, entries);
         }
     }
     playlist.entryCount = entries.count();

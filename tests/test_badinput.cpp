@@ -221,8 +221,13 @@ void TestBadInput::documents_data()
 
     QTest::newRow("empty file") << QByteArray() << int(Opens) << "25";
     QTest::newRow("binary garbage") << garbage << int(Either) << "";
+    // A cell holds at most 64 KiB of text: a longer one is refused, not laid out for minutes.
     QTest::newRow("10 MB line") << QByteArray("#25\r\n") + QByteArray(10 * 1024 * 1024, 'A') + Record + "\r\n"
-                                << int(Opens) << "25";
+                                << int(Refused) << "";
+    QTest::newRow("64 KiB text") << QByteArray("#25\r\n") + QByteArray(64 * 1024, 'A') + Record + "\r\n"
+                                 << int(Opens) << "25";
+    QTest::newRow("64 KiB text and one more character")
+        << QByteArray("#25\r\n") + QByteArray(64 * 1024 + 1, 'A') + Record + "\r\n" << int(Refused) << "";
     QByteArray nul = document(25);
     nul.replace("Name 3*", QByteArray("Na\0me 3*", 8));
     QTest::newRow("NUL bytes") << nul << int(Opens) << "25";

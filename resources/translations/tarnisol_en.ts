@@ -84,6 +84,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Не сделаны конверты альбомов: %1 из %2.</source>
         <translation>Sleeves not made for %1 of %2 albums.</translation>
     </message>
+    <message>
+        <source>Файл «%1», строка %2: %3.</source>
+        <translation>File “%1”, line %2: %3.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationPage</name>
@@ -1281,6 +1285,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Заголовок файла не соответствует playlisty Winampa</source>
         <translation>The file header is not that of a Winamp playlist</translation>
     </message>
+    <message>
+        <source>Плейлист «%1», строка %2: %3.</source>
+        <translation>Playlist “%1”, line %2: %3.</translation>
+    </message>
 </context>
 <context>
     <name>PrintJob</name>
@@ -1758,6 +1766,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>размер отверстия</source>
         <translation>hole size</translation>
+    </message>
+</context>
+<context>
+    <name>TextLines</name>
+    <message>
+        <source>текст длиннее %1 знаков, столько ячейка не вмещает</source>
+        <translation>a text longer than %1 characters, more than a cell holds</translation>
     </message>
 </context>
 <context>
