@@ -12,6 +12,7 @@
 #include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -194,7 +195,7 @@ QString xspfLocation(const QString &uri)
     return QUrl::fromPercentEncoding(uri.toUtf8());
 }
 
-PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
+PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml, const QString &fileName)
 {
     PlayerPlaylistEntry entry;
     QString creator, title;
@@ -218,13 +219,148 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
     }
     if (!title.isEmpty())
         entry.title = creator.isEmpty() ? title : creator + QStringLiteral(" - ") + title;
+    checkLength(fileName, xml.lineNumber(), entry);
     return entry;
 }
 
-// XML names its own encoding, so it is read from its bytes.
+// The code units of XML as its bytes hold them: UTF-16 by its byte-order
+// mark or by its first "<", else bytes, among which the markup is ASCII
+// whatever the encoding (UTF-8, an 8-bit code page).
+class XmlUnits
+{
+public:
+    explicit XmlUnits(const QByteArray &bytes) : m_bytes(bytes)
+    {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0", 2)))
+            m_order = Order::LittleEnd;
+        else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<", 2)))
+            m_order = Order::BigEnd;
+        m_size = m_order == Order::Bytes ? bytes.size() : bytes.size() / 2;
+    }
+    qsizetype size() const { return m_size; }
+    char16_t at(qsizetype i) const
+    {
+        const auto byte = [this](qsizetype at) { return char16_t(uchar(m_bytes.at(at))); };
+        switch (m_order) {
+        case Order::LittleEnd:
+            return char16_t(byte(2 * i) | byte(2 * i + 1) << 8);
+        case Order::BigEnd:
+            return char16_t(byte(2 * i) << 8 | byte(2 * i + 1));
+        case Order::Bytes:
+            break;
+        }
+        return byte(i);
+    }
+    bool startsAt(qsizetype i, QLatin1String text) const
+    {
+        if (i + text.size() > m_size)
+            return false;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (at(i + k) != char16_t(uchar(text[k].toLatin1())))
+                return false;
+        return true;
+    }
+
+private:
+    enum class Order { Bytes, LittleEnd, BigEnd };
+    const QByteArray &m_bytes;
+    Order m_order = Order::Bytes;
+    qsizetype m_size = 0;
+};
+
+// Qt's XML reader compares every attribute of an element with each one
+// before it, so an element of 500,000 attributes would hold the program for
+// minutes; and it holds an element's text several times over while it reads
+// it. A playlist's elements carry a handful of attributes and texts of a
+// line: more than this many attributes, or a text longer than a line of a
+// playlist, are refused before the reader sees them, in one walk over the
+// markup.
+constexpr int MostAttributes = 32;
+
+void checkXmlMarkup(const QByteArray &bytes, const QString &fileName)
+{
+    const XmlUnits units(bytes);
+    const qsizetype size = units.size();
+    qint64 line = 1;
+    // The units of text since the last tag; a comment does not end the text.
+    qsizetype text = 0;
+    const auto addText = [&](qsizetype more) {
+        text += more;
+        if (text > PlaylistText::LineLimit)
+            refuse(fileName, line, TextLines::tooLongReason() + QLatin1Char('.'));
+    };
+    // The unit after `end` from `from` on, the lines counted on the way.
+    const auto skipPast = [&](qsizetype from, QLatin1String end) {
+        for (qsizetype i = from; i < size; ++i) {
+            if (units.startsAt(i, end))
+                return i + end.size();
+            line += units.at(i) == u'\n';
+        }
+        return size;
+    };
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = units.at(i);
+        if (c != u'<') {
+            line += c == u'\n';
+            addText(1);
+            ++i;
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<!--"))) {
+            i = skipPast(i + 4, QLatin1String("-->"));
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<![CDATA["))) {
+            const qsizetype from = i + 9;
+            i = skipPast(from, QLatin1String("]]>"));
+            addText(i - from);
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<?"))) {
+            i = skipPast(i + 2, QLatin1String("?>"));
+            continue;
+        }
+        // A tag, or a declaration with its brackets: up to its ">" outside
+        // quotes; each "=" outside quotes in a tag is one attribute.
+        const bool declaration = units.startsAt(i, QLatin1String("<!"));
+        int attributes = 0, brackets = 0;
+        char16_t quote = 0;
+        const qint64 tagLine = line;
+        for (++i; i < size; ++i) {
+            const char16_t u = units.at(i);
+            line += u == u'\n';
+            if (quote) {
+                quote = u == quote ? 0 : quote;
+            } else if (u == u'"' || u == u'\'') {
+                quote = u;
+            } else if (u == u'=') {
+                ++attributes;
+            } else if (declaration && (u == u'[' || u == u']')) {
+                brackets += u == u'[' ? 1 : -1;
+            } else if (u == u'>' && brackets <= 0) {
+                ++i;
+                break;
+            }
+        }
+        if (!declaration && attributes > MostAttributes)
+            refuse(fileName, tagLine, Text::tr("у элемента XML больше %1 атрибутов.").arg(MostAttributes));
+        text = 0;
+    }
+}
+
+// XML names its own encoding, so it is read from its bytes. Names are read
+// without their namespaces: Qt's reader looks a prefix up through every
+// declaration in scope, which thousands of nested ones make slow.
 void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries)
 {
-    QXmlStreamReader xml(bytes);
+    checkXmlMarkup(bytes, fileName);
+    // Through a device the reader decodes a block at a time; given the bytes
+    // whole it would hold all of them decoded.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
+    xml.setNamespaceProcessing(false);
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("playlist"))
             refuse(fileName, xml.lineNumber(),
@@ -236,7 +372,7 @@ void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries
             }
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("track"))
-                    entries.add(readXspfTrack(xml));
+                    entries.add(readXspfTrack(xml, fileName));
                 else
                     xml.skipCurrentElement();
             }
@@ -288,23 +424,12 @@ QString withoutExtension(const QString &name)
 
 } // namespace
 
-// Whether the first character that is no blank opens an XML element.
-static bool startsWithXml(TextLines lines)
-{
-    while (!lines.atEnd()) {
-        const QString line = lines.next().trimmed();
-        if (!line.isEmpty())
-            return line.startsWith(QLatin1Char('<'));
-    }
-    return false;
-}
-
 PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fileName, int maxEntries)
 {
     PlayerPlaylist playlist;
     Entries entries(maxEntries);
     const TextLines text = PlaylistText::lines(bytes, false, true);
-    if (startsWithXml(text)) {
+    if (text.firstNonBlank() == QLatin1Char('<')) {
         playlist.kind = Kind::Xspf;
         readXspf(bytes, fileName, entries);
     } else {

@@ -100,11 +100,21 @@ qsizetype TextLines::unitAt(qsizetype unit) const
 // `skip`; the end of the text (and no break) for the last line.
 qsizetype TextLines::breakAfter(qsizetype from, qsizetype &skip) const
 {
-    if (m_unitSize == 1 && m_breaks != Breaks::Any) {
+    if (m_unitSize == 1) {
         const char *data = m_bytes.constData() + m_start;
-        const void *found = std::memchr(data + from, '\n', size_t(m_end - from));
+        if (m_breaks != Breaks::Any) {
+            const void *found = std::memchr(data + from, '\n', size_t(m_end - from));
+            skip = 1;
+            return found ? static_cast<const char *>(found) - data : m_end;
+        }
+        for (qsizetype i = from; i < m_end; ++i) {
+            if (data[i] == '\n' || data[i] == '\r') {
+                skip = data[i] == '\r' && i + 1 < m_end && data[i + 1] == '\n' ? 2 : 1;
+                return i;
+            }
+        }
         skip = 1;
-        return found ? static_cast<const char *>(found) - data : m_end;
+        return m_end;
     }
     for (qsizetype i = from; i < m_end; ++i) {
         const qsizetype c = unitAt(i);
@@ -168,6 +178,8 @@ QString TextLines::next()
         m_tooLong = true;
         return {};
     }
+    if (units == 0)
+        return {};
     QString line = decode(from, units);
     if (line.size() > m_lineLimit) {
         m_tooLong = true;
@@ -184,6 +196,21 @@ qsizetype TextLines::countRest() const
         pos = breakAfter(pos, skip) + skip;
     }
     return count;
+}
+
+QChar TextLines::firstNonBlank() const
+{
+    for (qsizetype i = m_pos; i < m_end; ++i) {
+        const qsizetype c = unitAt(i);
+        if (c >= 0x80) {
+            // A character beyond ASCII: decoded alone, a few units at most.
+            const QString text = decode(i, std::min<qsizetype>(4, m_end - i));
+            return text.isEmpty() ? QChar() : text.at(0);
+        }
+        if (!QChar(char16_t(c)).isSpace())
+            return QChar(char16_t(c));
+    }
+    return {};
 }
 
 bool TextLines::endsWithBreak() const

@@ -41,6 +41,9 @@ public:
     int number() const { return m_number; }
     // How many lines are left, counted without decoding them.
     qsizetype countRest() const;
+    // The first character from here on that is no blank (a null character
+    // when there is none), however long its line.
+    QChar firstNonBlank() const;
     // Whether the text ends in a line break (its last line is empty).
     bool endsWithBreak() const;
 

@@ -1266,6 +1266,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Плейлист «%1»: в нём нет ни одной записи.</source>
         <translation>Playlist “%1”: it holds no entry at all.</translation>
     </message>
+    <message>
+        <source>у элемента XML больше %1 атрибутов.</source>
+        <translation>an XML element with more than %1 attributes.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
