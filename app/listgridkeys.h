@@ -11,10 +11,13 @@ class QTableView;
 //   Ctrl+Shift+Tab; the arrow keys move from cell to cell;
 // - Ctrl+V on a cell reached with the arrow keys opens its editor and pastes
 //   the clipboard's text into it, as if the editor had been open all along.
+// A cell editor takes as long a text as a sheet's cell holds, and no longer.
 class ListGridKeys : public QStyledItemDelegate
 {
 public:
     explicit ListGridKeys(QTableView *grid);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,7 +7,6 @@
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
-#include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
@@ -441,11 +440,6 @@ bool OpenDocument(Sleeve &sleeve, const QString &path)
 bool isDocumentName(const QString &chosenName)
 {
     return chosenName.endsWith(QLatin1String("tnl"), Qt::CaseSensitive);
-}
-
-QString startDocumentPath(const QString &argument, const RegistryStore &store)
-{
-    return argument.isEmpty() ? store.templatePath() : argument;
 }
 
 QString proposedDocumentName(const Sheet &sheet, const Layout &layout)

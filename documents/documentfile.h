@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class RegistryStore;
 class Sheet;
 class Sleeve;
 
@@ -74,8 +73,6 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &contents);
 // The open dialog's test of a chosen name: its last three characters are "tnl".
 bool isDocumentName(const QString &chosenName);
 
-// The document opened at start: the command-line argument when given, else the template.
-QString startDocumentPath(const QString &argument, const RegistryStore &store);
 
 // Save with the dialog: proposes a name from the headers, adds the extension,
 // asks before replacing a file (Cancel goes back to the dialog) and before

@@ -1175,6 +1175,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Конверт отправлен на принтер «%1», задание %2.</source>
         <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
     </message>
+    <message>
+        <source>Размеры и места окон не сохранены в «%1»: %2.</source>
+        <translation>The sizes and places of the windows were not saved in “%1”: %2.</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
