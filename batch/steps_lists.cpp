@@ -54,12 +54,16 @@ void runEdit(BatchContext &c, const QStringList &args)
 {
     TextLines lines = readEditLines(args[0]);
     const bool closingBreak = lines.endsWithBreak();
-    auto nextLine = [&lines, &args] {
-        QString line = lines.next();
-        if (lines.tooLong())
-            throw SleeveError(Text::tr("Файл «%1», строка %2: %3.").arg(args[0]).arg(lines.number()).arg(TextLines::tooLongReason()));
-        return line;
-    };
+    // Every line is checked before the editor opens on the sleeve.
+    for (TextLines check = lines; !check.atEnd();) {
+        check.next();
+        if (check.tooLong())
+            throw SleeveError(Text::tr("Файл «%1», строка %2: %3.")
+                                  .arg(args[0])
+                                  .arg(check.number())
+                                  .arg(TextLines::tooLongReason()));
+    }
+    auto nextLine = [&lines] { return lines.next(); };
     const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
     editor.loadFromSleeve(c.sleeve);

@@ -157,10 +157,10 @@ public:
 
 private:
     // Reading past the end of the data gives empty lines; in the second form
-    // it is refused.
+    // (which always ends its last line) it is refused.
     QString nextLine()
     {
-        if (m_whole && m_lines.atEnd())
+        if (m_whole && m_lines.atLastBreak())
             throw documentError(m_path, m_lines.number(), Text::tr("документ кончается раньше своих записей"));
         QString line = m_lines.next();
         if (m_lines.tooLong())

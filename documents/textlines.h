@@ -33,6 +33,8 @@ public:
     TextLines(QByteArray bytes, Encoding encoding, Breaks breaks, qsizetype lineLimit, qsizetype skip = 0);
 
     bool atEnd() const { return m_pos > m_end; }
+    // Whether nothing but the empty line after a last line break is left.
+    bool atLastBreak() const { return m_pos >= m_end; }
     // The next line; reading past the end gives empty lines.
     QString next();
     // Whether the line next() gave last was longer than the limit.

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QImage>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -372,6 +373,20 @@ void TestPrinting::correctionMovesAndScalesThePrint()
     QCOMPARE(runBatch({"paper", "printer", "render", dir.filePath("s.pdf")}).exitCode, 0);
     const QString exported = sleeveDifference(measureSleevePdf(dir.filePath("s.pdf"), dir.path()), plain, 0.3);
     QVERIFY2(exported.isEmpty(), qPrintable(exported));
+
+    // A damaged entry fails its own printer only, and never prints uncorrected.
+    {
+        QSettings store(RegistryStore().location(), QSettings::IniFormat);
+        store.setValue("PrinterCorrections/LETTER", "0 0 500 100");
+    }
+    ProgramRun r = runBatch({"print", "LETTER"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("LETTER") && r.err.contains("0 0 500 100"), r.err.constData());
+    letterBefore = pdfTimes();
+    r = runBatch({"print", "PDF"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString stillCorrected = sleeveDifference(printedSleeve(letterBefore), want, 0.2);
+    QVERIFY2(stillCorrected.isEmpty(), qPrintable(stillCorrected));
 }
 
 void TestPrinting::calibrationPagesAsPrinted()
