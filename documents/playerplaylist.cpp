@@ -379,7 +379,7 @@ void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries
         }
     }
     if (xml.hasError())
-        refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(xml.errorString()));
+        refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(quotedValue(xml.errorString())));
 }
 
 // A CUE sheet says what it is in its first lines: a thousand of them hold

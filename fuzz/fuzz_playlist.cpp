@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!tracks.isEmpty()) {
             const PlaylistTrack &last = tracks.last();
             const SlotOrder::Slot slot = SlotOrder::at(n, int(tracks.size()) - 1);
-            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == TrackText::slot(last.title, last.length));
+            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == Sheet::boundedText(TrackText::slot(last.title, last.length)));
         }
     }
     return 0;

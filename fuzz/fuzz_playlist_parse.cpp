@@ -24,12 +24,14 @@ void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
         playlist = PlayerPlaylist::parse(bytes, QStringLiteral("list.m3u"), maxEntries);
     } catch (const SleeveError &e) {
         FUZZ_REQUIRE(e.message().contains(QLatin1String("list.m3u")));
+        FUZZ_REQUIRE(e.message().size() < LongestMessage);
         return;
     }
     FUZZ_REQUIRE(playlist.kind == PlayerPlaylist::Kind::CueSheet || !playlist.entries.isEmpty());
     FUZZ_REQUIRE(playlist.entries.size() <= maxEntries && playlist.entries.size() <= playlist.entryCount);
     const QDir folder(QStringLiteral("/fuzz"));
     for (const PlayerPlaylistEntry &entry : playlist.entries) {
+        FUZZ_REQUIRE(fitsACell(entry.title) && fitsACell(entry.location));
         const PlaylistTrack track = playerPlaylistTrack(entry, folder, false);
         FUZZ_REQUIRE(track.length >= -1);
         FUZZ_REQUIRE(track.length >= 0 || entry.length < 0);
@@ -48,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             tracks = parsePlaylist(bytes, QLatin1String(path), maxTracks);
         } catch (const SleeveError &e) {
-            FUZZ_REQUIRE(!e.message().isEmpty());
+            FUZZ_REQUIRE(!e.message().isEmpty() && e.message().size() < LongestMessage);
             continue;
         }
         FUZZ_REQUIRE(tracks.size() <= maxTracks);
         for (const PlaylistTrack &track : tracks)
-            FUZZ_REQUIRE(isOneLine(track.title));
+            FUZZ_REQUIRE(isOneLine(track.title) && fitsACell(track.title));
     }
     readAsPlayerPlaylist(bytes, maxTracks);
     return 0;
