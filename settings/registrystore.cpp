@@ -151,7 +151,7 @@ bool RegistryStore::readSwitch(const QString &key, bool missing) const
     if (text == QLatin1String("0"))
         return false;
     throw SleeveError(Text::tr("Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».")
-                          .arg(key, text));
+                          .arg(key, quotedValue(text)));
 }
 
 void RegistryStore::setFitText(bool on)
