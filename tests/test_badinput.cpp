@@ -1205,12 +1205,10 @@ void TestBadInput::textsLongerThanACell_data()
                                << "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"" + TooLong
                                       + "\"\r\n    INDEX 01 00:00:00\r\n"
                                << "строка 3" << tooLong;
+    const QString utf16 = "TRACK 01 AUDIO\r\nPERFORMER " + QString(TooLong) + "\r\nINDEX 01 00:00:00\r\n";
     QTest::newRow("CUE PERFORMER in UTF-16")
         << "cue" << "a.cue"
-        << QByteArray("\xFF\xFE")
-               + QByteArray(reinterpret_cast<const char *>(
-                                QString("TRACK 01 AUDIO\r\nPERFORMER " + QString(TooLong) + "\r\nINDEX 01 00:00:00\r\n").utf16()),
-                            (TooLong.size() + 54) * 2)
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
         << "строка 2" << tooLong;
     QTest::newRow("player m3u title") << "playlist" << "a.m3u" << "#EXTM3U\n#EXTINF:1," + TooLong + "\nx.mp3\n"
                                       << "строка 2" << tooLong;
