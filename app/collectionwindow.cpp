@@ -1,7 +1,6 @@
 #include "app/collectionwindow.h"
 #include "ui_collectionwindow.h"
 
-#include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "printing/paper.h"
@@ -9,10 +8,25 @@
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 
+#include "app/windowplace.h"
+#include "settings/windowplacement.h"
+
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <limits>
+
+namespace {
+// What a line of the results carries: its album's number, and the file made.
+constexpr int AlbumNumberRole = Qt::UserRole;
+constexpr int FileRole = Qt::UserRole + 1;
+} // namespace
 
 CollectionWindow::CollectionWindow(QWidget &owner)
     : QWidget(nullptr, Qt::Window),
@@ -22,8 +36,15 @@ CollectionWindow::CollectionWindow(QWidget &owner)
           return QFileDialog::getExistingDirectory(parent, QString(), start);
       })
 {
-    new WindowKeys(this, [this] { start(); }, [this] { close(); });
     ui->setupUi(this);
+    // Enter on a result opens it (the list passes the key on once it has).
+    new WindowKeys(
+        this,
+        [this] {
+            if (!ui->made->hasFocus())
+                start();
+        },
+        [this] { close(); });
     SecondaryWindow::setUp(this, owner);
     for (const Layout *layout : Layouts::all())
         ui->layout->addItem(layout->caption(), layout->name);
@@ -32,6 +53,7 @@ CollectionWindow::CollectionWindow(QWidget &owner)
     connect(ui->start, &QPushButton::clicked, this, &CollectionWindow::start);
     connect(ui->stop, &QPushButton::clicked, this, &CollectionWindow::stop);
     connect(ui->close, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->made, &QListWidget::itemActivated, this, &CollectionWindow::openResult);
     enableControls(true);
 }
 
@@ -76,11 +98,11 @@ void CollectionWindow::start()
                              tr("Укажите папку с музыкой и куда записать конверты."));
         return;
     }
-    // The paper is settled here, once: the print system is asked on this thread.
+    // The paper is settled here, once, as for a PDF export: no printer receives these pages.
     CollectionRun::Options options{folder, target, ui->layout->currentData().toString()};
-    if (!runCommand(this, [&] { options.paper = choosePaper(storedPaperChoice(RegistryStore())); }))
-        return;
+    options.paper = exportPaper(storedPaperChoice(RegistryStore()));
     ui->made->clear();
+    m_lastNumber = 0;
     ui->progress->setRange(0, 0);
     ui->progress->setValue(0);
     enableControls(false);
@@ -110,23 +132,40 @@ void CollectionWindow::showFound(int total)
     ui->progress->setValue(0);
 }
 
+QListWidgetItem *CollectionWindow::addResultLine(int number, const QString &text, const QString &file)
+{
+    int row = ui->made->count();
+    while (row > 0 && ui->made->item(row - 1)->data(AlbumNumberRole).toInt() > number)
+        --row;
+    auto *item = new QListWidgetItem(text);
+    item->setData(AlbumNumberRole, number);
+    if (!file.isEmpty())
+        item->setData(FileRole, file);
+    ui->made->insertItem(row, item);
+    return item;
+}
+
 void CollectionWindow::showAlbum(const CollectionRun::AlbumResult &r)
 {
     ui->progress->setValue(ui->progress->value() + 1);
+    m_lastNumber = std::max(m_lastNumber, r.number);
     const QString number = QStringLiteral("%1/%2").arg(r.number).arg(r.total);
+    QListWidgetItem *item;
     if (!r.error.isEmpty())
-        ui->made->addItem(tr("%1 «%2»: не сделан: %3").arg(number, QDir::toNativeSeparators(r.folder), r.error));
+        item = addResultLine(r.number, tr("%1 «%2»: не сделан: %3").arg(number, QDir::toNativeSeparators(r.folder), r.error));
     else
-        ui->made->addItem(tr("%1 «%2»: названий %3, %4")
-                              .arg(number, r.album)
-                              .arg(r.names)
-                              .arg(QDir::toNativeSeparators(r.file)));
-    ui->made->scrollToBottom();
+        item = addResultLine(r.number, tr("%1 «%2»: названий %3, %4")
+                                           .arg(number, r.album)
+                                           .arg(r.names)
+                                           .arg(QDir::toNativeSeparators(r.file)),
+                             r.file);
+    ui->made->scrollToItem(item);
 }
 
 void CollectionWindow::showWarning(const QString &text)
 {
-    ui->made->addItem(tr("Предупреждение: %1").arg(text));
+    // A warning belongs to no album: it stays after those already listed.
+    addResultLine(m_lastNumber, tr("Предупреждение: %1").arg(text));
 }
 
 void CollectionWindow::showSummary(const CollectionRun::Summary &summary)
@@ -136,18 +175,40 @@ void CollectionWindow::showSummary(const CollectionRun::Summary &summary)
     m_run.reset();
     if (ui->progress->maximum() == 0)
         ui->progress->setRange(0, 1);
+    QString text;
     if (!summary.error.isEmpty())
-        ui->made->addItem(tr("Конверты для коллекции не сделаны: %1.").arg(summary.error));
+        text = tr("Конверты для коллекции не сделаны: %1.").arg(summary.error);
     else if (summary.stopped)
-        ui->made->addItem(tr("Остановлено: конвертов сделано %1 из %2.").arg(summary.made).arg(summary.total));
+        text = tr("Остановлено: конвертов сделано %1 из %2.").arg(summary.made).arg(summary.total);
     else
-        ui->made->addItem(tr("Готово: альбомов %1, конвертов сделано %2, не сделано %3.")
-                              .arg(summary.total)
-                              .arg(summary.made)
-                              .arg(summary.failed));
-    ui->made->scrollToBottom();
+        text = tr("Готово: альбомов %1, конвертов сделано %2, не сделано %3.")
+                   .arg(summary.total)
+                   .arg(summary.made)
+                   .arg(summary.failed);
+    ui->made->scrollToItem(addResultLine(std::numeric_limits<int>::max(), text));
     enableControls(true);
     emit finished();
+}
+
+void CollectionWindow::openResult(QListWidgetItem *item)
+{
+    const QString file = item ? item->data(FileRole).toString() : QString();
+    if (file.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QFileInfo(file).isFile())
+        QMessageBox::warning(this, tr("Конверты для коллекции"),
+                             tr("Файл «%1» не открыт: его больше нет.").arg(shown));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        QMessageBox::warning(this, tr("Конверты для коллекции"),
+                             tr("Файл «%1» не открыт: в системе нет программы, которая показывает PDF.").arg(shown));
+}
+
+void CollectionWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Over the window it was opened from, as the other secondary windows come.
+    WindowPlace::moveOnScreen(this, centredOn(m_owner.frameGeometry(), frameGeometry().size()));
 }
 
 void CollectionWindow::closeEvent(QCloseEvent *event)

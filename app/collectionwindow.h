@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+class QListWidgetItem;
+
 namespace Ui {
 class CollectionWindow;
 }
@@ -35,12 +37,15 @@ public slots:
     void chooseTargetFolder();
     void start();
     void stop();
+    // A result double-clicked or entered: its file in the desktop's viewer.
+    void openResult(QListWidgetItem *item);
 
 signals:
     // The run has ended, made to its end or stopped.
     void finished();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -49,10 +54,14 @@ private:
     void showWarning(const QString &text);
     void showSummary(const CollectionRun::Summary &summary);
     void enableControls(bool idle);
+    // A line of the results, kept in album order however the workers finish:
+    // after every line of an album numbered `number` or lower.
+    QListWidgetItem *addResultLine(int number, const QString &text, const QString &file = QString());
 
     std::unique_ptr<Ui::CollectionWindow> ui;
     QWidget &m_owner;
     FolderChooser m_chooseFolder;
     std::unique_ptr<CollectionRun> m_run;
     std::thread m_worker;
+    int m_lastNumber = 0; // the highest album number reported so far
 };

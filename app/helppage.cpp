@@ -39,12 +39,14 @@ QString HelpPage::locate()
     return locatePage(QStringLiteral("Help/help.html"));
 }
 
-QString HelpPage::open()
+QString HelpPage::missing()
 {
-    const QString page = locate();
-    if (page.isEmpty())
-        return tr("Страница справки не найдена: её нет ни в «%1», ни в папке данных установленной программы.")
+    return tr("Страница справки не найдена: её нет ни в «%1», ни в папке данных установленной программы.")
             .arg(QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Help"))));
+}
+
+QString HelpPage::openInBrowser(const QString &page)
+{
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
         return tr("Страница справки не открыта: в системе нет программы, которая показывает HTML-страницы "
                   "(браузера). Откройте в браузере файл «%1».")

@@ -13,8 +13,10 @@ class HelpPage
 public:
     // The page found first, empty when there is none.
     static QString locate();
-    // Hands the page to the desktop. Why it could not be shown (missing, or
-    // no program on the system opens it), and where the file is or should
-    // be; empty when it was handed over.
-    static QString open();
+    // Why there is no page to show, and where it should be.
+    static QString missing();
+    // Hands `page` to the desktop's browser. Why it could not be shown (no
+    // program on the system opens it) and where the file is; empty when it
+    // was handed over.
+    static QString openInBrowser(const QString &page);
 };

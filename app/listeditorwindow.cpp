@@ -28,6 +28,8 @@ namespace {
 
 constexpr int DesignWidth = 655;
 constexpr int DesignHeight = 500;
+// The first column's heading in the form.
+constexpr int DesignHeadingWidth = 241;
 
 
 } // namespace
@@ -124,6 +126,7 @@ void ListEditorWindow::openFromSleeve()
     m_model.loadFromSleeve(m_sleeve);
     ui->leftOutNote->clear();
     showHeaders();
+    layOutForSize(width(), height());
     setCurrentPlace(0);
     SecondaryWindow::showOver(this, m_owner);
 }
@@ -265,6 +268,19 @@ void ListEditorWindow::resizeEvent(QResizeEvent *event)
 // Grid and buttons follow the window's size; the design size keeps the
 // design layout, which the formulas miss by a few pixels.
 void ListEditorWindow::layOutForSize(int width, int height)
+{
+    // A layout of one list column (the disc label): one heading over one column as wide as the grid.
+    const bool twoColumns = m_model.columnCount() > 1;
+    ui->Label5->setVisible(twoColumns);
+    ui->files->horizontalHeader()->setStretchLastSection(!twoColumns);
+    layOutGrid(width, height);
+    if (!twoColumns)
+        ui->Label3->resize(ui->files->width() - ui->Label3->x(), ui->Label3->height());
+    else
+        ui->Label3->resize(DesignHeadingWidth, ui->Label3->height());
+}
+
+void ListEditorWindow::layOutGrid(int width, int height)
 {
     if (width == DesignWidth && height == DesignHeight) {
         ui->fil1->resize(521, 393);

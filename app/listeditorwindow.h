@@ -71,6 +71,7 @@ protected:
 private:
     void restorePlacement();
     void layOutForSize(int width, int height);
+    void layOutGrid(int width, int height);
     void showHeaders();
     // The top-left cell of the grid's selection, in list order.
     int selectedPlace() const;

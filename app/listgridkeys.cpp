@@ -1,8 +1,10 @@
 #include "app/listgridkeys.h"
 
+#include "lists/listeditormodel.h"
 #include "sheet/sheet.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -69,6 +71,27 @@ bool ListGridKeys::eventFilter(QObject *watched, QEvent *event)
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
         leaveGrid(direction > 0);
+        return true;
+    }
+    auto *model = qobject_cast<ListEditorModel *>(m_grid->model());
+    const QModelIndex current = m_grid->currentIndex();
+    if (model && current.isValid() && key->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (model->pastesAsLines(text)) {
+            // From a cell editor: what it holds goes in first, then the lines over it.
+            if (auto *editor = qobject_cast<QWidget *>(watched); editor && watched != m_grid) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            model->pasteText(model->placeIndex(current.column(), current.row()), text);
+            return true;
+        }
+    }
+    if (model && watched == m_grid && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))) {
+        if (key->matches(QKeySequence::Undo))
+            model->editHistory().undo();
+        else
+            model->editHistory().redo();
         return true;
     }
     if (watched == m_grid && key->matches(QKeySequence::Paste) && m_grid->currentIndex().isValid()) {

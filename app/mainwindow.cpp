@@ -8,19 +8,24 @@
 #include "app/collectionwindow.h"
 #include "app/commandrunner.h"
 #include "app/offthread.h"
+#include "documents/slotnames.h"
 #include "documents/audiotags.h"
 #include "app/formatdialog.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
+#include "app/helpwindow.h"
 #include "app/listeditorwindow.h"
 #include "app/scannerwindow.h"
 #include "app/secondarywindow.h"
 #include "app/settingswindow.h"
 #include "app/sheetview.h"
+#include "app/stockdialog.h"
 #include "app/updownarrows.h"
 #include "app/windowkeys.h"
 #include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
+#include "commands/stockcommands.h"
+#include "documents/labeltemplates.h"
 #include "documents/documentfile.h"
 #include "documents/cuesheet.h"
 #include "documents/playerplaylist.h"
@@ -108,11 +113,16 @@ QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode
 class WindowDocumentQuestions : public DocumentQuestions
 {
 public:
-    WindowDocumentQuestions(MainWindow &window, QString &dialogName) : m_window(window), m_dialogName(dialogName) {}
+    // `ownName`: the dialog offers the name in `dialogName` (the document's
+    // own) rather than one made from the headings.
+    WindowDocumentQuestions(MainWindow &window, QString &dialogName, bool ownName = false)
+        : m_window(window), m_dialogName(dialogName), m_ownName(ownName)
+    {
+    }
 
     QString chooseSaveFile(const QString &proposedName) override
     {
-        if (!proposedName.isEmpty()) {
+        if (!proposedName.isEmpty() && !m_ownName) {
             // A header such as "AC/DC" is a file name, not a folder.
             QString name = proposedName;
             name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
@@ -138,12 +148,8 @@ public:
 private:
     MainWindow &m_window;
     QString &m_dialogName;
+    bool m_ownName;
 };
-
-bool confirmLosingData(MainWindow &window)
-{
-    return window.confirm(MainWindow::tr("Все несохраненные данные будут потеряны"), MainWindow::tr("Вы уверены?"));
-}
 
 // How long the status bar tells of a save.
 constexpr int SavedMessageTimeout = 5000;
@@ -200,6 +206,7 @@ MainWindow::~MainWindow()
     m_listEditor.reset();
     m_settings.reset();
     m_calibration.reset();
+    m_help.reset();
     m_about.reset();
 }
 
@@ -322,6 +329,9 @@ void MainWindow::setUpLayoutMenus()
     m_smallHole->setObjectName(QStringLiteral("SmallHole"));
     m_smallHole->setCheckable(true);
     connect(m_smallHole, &QAction::triggered, this, &MainWindow::setSmallHole);
+    m_stock = ui->N2->addAction(tr("Лист наклеек..."));
+    m_stock->setObjectName(QStringLiteral("StockSheet"));
+    connect(m_stock, &QAction::triggered, this, &MainWindow::chooseStock);
 
     m_layoutShown = new QLabel(statusBar());
     m_layoutShown->setObjectName(QStringLiteral("LayoutShown"));
@@ -363,6 +373,7 @@ void MainWindow::connectCommands()
     connect(ui->N9, &QAction::triggered, this, &MainWindow::clearSleeve);
     connect(ui->N10, &QAction::triggered, this, &MainWindow::openDocument);
     connect(ui->N5, &QAction::triggered, this, &MainWindow::saveDocument);
+    connect(ui->SaveAs, &QAction::triggered, this, &MainWindow::saveDocumentAs);
     connect(ui->Playlistm3u1, &QAction::triggered, this, &MainWindow::importPlaylistWithDialog);
     connect(ui->PlayerPlaylist, &QAction::triggered, this, &MainWindow::importPlayerPlaylistWithDialog);
     connect(ui->ImportCue, &QAction::triggered, this, &MainWindow::importCueWithDialog);
@@ -387,6 +398,31 @@ void MainWindow::connectCommands()
     connect(ui->Collection, &QAction::triggered, this, &MainWindow::showCollection);
     connect(ui->N6, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->N16, &QAction::triggered, this, &MainWindow::showAbout);
+
+    // The scale by the keys every viewer knows, and by Ctrl and the wheel.
+    connect(m_sheetView, &SheetView::zoomStepRequested, this, &MainWindow::stepViewScale);
+    const struct {
+        const char *name;
+        QList<QKeySequence> keys;
+        int direction; // 0: back to 100 %
+    } zooms[] = {
+        {"ZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1},
+        {"ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1},
+        {"ZoomNormal", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0},
+    };
+    for (const auto &zoom : zooms) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(zoom.name));
+        action->setShortcuts(zoom.keys);
+        addAction(action);
+        const int direction = zoom.direction;
+        connect(action, &QAction::triggered, this, [this, direction] {
+            if (direction == 0)
+                showNormalScale();
+            else
+                stepViewScale(direction);
+        });
+    }
 
     // The toolbar's New answers Ctrl+N; the menu's New clears without a question.
     auto *newShortcut = new QShortcut(QKeySequence::New, this);
@@ -424,8 +460,13 @@ void MainWindow::showSleeveControls()
     m_spineDown->setChecked(!m_sleeve.spineReadsUp());
     m_smallHole->setEnabled(layout.applyHole != nullptr);
     m_smallHole->setChecked(m_sleeve.holeMillimetres() == Sleeve::SmallHole);
-    if (m_layoutShown->text() != layout.caption()) {
-        m_layoutShown->setText(layout.caption());
+    m_stock->setEnabled(layout.applyDisc != nullptr);
+    // The label shows as ever; the status bar names the sheet it prints on.
+    const QString shown = m_sleeve.stock()
+        ? tr("%1, лист %2, с наклейки %3").arg(layout.caption(), m_sleeve.stock()->name()).arg(m_sleeve.stockStart())
+        : layout.caption();
+    if (m_layoutShown->text() != shown) {
+        m_layoutShown->setText(shown);
         showDocumentTitle();
     }
     ui->UpDown1->setPosition(m_sleeve.upDownPosition());
@@ -473,6 +514,15 @@ bool MainWindow::runStep(SleeveStep step, const std::function<void()> &command)
     return runCommand(this, [&] { m_history.record(step, command); });
 }
 
+void MainWindow::runRowCountStep(const std::function<void()> &command)
+{
+    const int before = SlotNames::filledCount(m_sleeve);
+    runStep(SleeveStep::RowCount, command);
+    const int removed = before - SlotNames::filledCount(m_sleeve);
+    if (removed > 0)
+        statusBar()->showMessage(SleeveCommands::rowCountShrinkMessage(removed));
+}
+
 bool MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command)
 {
     NamesBrought brought;
@@ -486,6 +536,8 @@ bool MainWindow::bringNames(SleeveStep step, const std::function<NamesBrought(co
     });
     if (done && brought.leftOut > 0)
         statusBar()->showMessage(leftOutMessage(brought.leftOut, brought.names));
+    else if (done && brought.removed > 0)
+        statusBar()->showMessage(removedNamesMessage(brought.removed));
     return done && brought.opened;
 }
 
@@ -520,12 +572,31 @@ bool MainWindow::askToGrow(const ListGrowth &growth)
 
 bool MainWindow::confirmLosingChanges()
 {
-    return m_sleeve.documentModified() != 1 || confirmLosingData(*this);
+    return m_sleeve.documentModified() != 1 || confirmLosingData();
+}
+
+bool MainWindow::confirmLosingData()
+{
+    QMessageBox box(QMessageBox::Warning, tr("Вы уверены?"), tr("Все несохраненные данные будут потеряны"),
+                    QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(tr("Сохранить"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return true;
+    case QMessageBox::Save:
+        // A save cancelled or failed keeps the window and the sleeve as they are.
+        return saveDocument();
+    default:
+        return false;
+    }
 }
 
 void MainWindow::takeDocumentPath(const QString &path)
 {
     m_documentPath = QFileInfo(path).absoluteFilePath();
+    m_documentReadOnly = !QFileInfo(m_documentPath).isWritable();
     showDocumentTitle();
     runCommand(this, [this] { RegistryStore().addRecentDocument(m_documentPath); });
     showRecentDocuments();
@@ -583,8 +654,10 @@ void MainWindow::openStartDocument()
         m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
     const QString path = m_startDocument.isEmpty() ? m_storedSettings->templatePath : m_startDocument;
     runCommand(this, [this, &path] {
-        if (!OpenDocument(m_sleeve, path))
+        QString notice;
+        if (!OpenDocument(m_sleeve, path, &notice))
             return;
+        showOpenNotice(notice);
         if (m_startDocument.isEmpty())
             m_history.startFresh();
         else
@@ -647,7 +720,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::newSleeve()
 {
-    if (!confirmLosingData(*this))
+    if (!confirmLosingData())
         return;
     runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
     // A new sleeve, whatever the template brought: nothing to undo, no name.
@@ -675,6 +748,23 @@ void MainWindow::setSmallHole(bool small)
 {
     runStep(SleeveStep::Hole,
             [&] { m_sleeve.setHoleMillimetres(small ? Sleeve::SmallHole : Sleeve::LargeHole); });
+}
+
+void MainWindow::chooseStock()
+{
+    StockDialog dialog(LabelTemplates::installed(), m_sleeve.stock(), m_sleeve.stockStart(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    runStep(SleeveStep::Stock, [&] {
+        StockCommands::setStock(m_sleeve, dialog.chosenStock());
+        StockCommands::setStart(m_sleeve, dialog.chosenStart());
+    });
+}
+
+void MainWindow::showOpenNotice(const QString &notice)
+{
+    if (!notice.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Tarnisol"), notice);
 }
 
 void MainWindow::clearSleeve()
@@ -712,6 +802,32 @@ void MainWindow::applyViewScale()
     runCommand(this, [this] { SleeveCommands::setViewScaleFromText(m_sleeve, ui->mas->currentText()); });
 }
 
+void MainWindow::stepViewScale(int direction)
+{
+    // The box lists its values from the largest down; a scale typed between
+    // two of them steps to the nearer one in the direction asked.
+    const int now = m_sleeve.sheet().ViewScale();
+    int chosen = -1;
+    for (int i = 0; i < ui->mas->count(); ++i) {
+        const int value = ui->mas->itemText(i).chopped(1).toInt();
+        if (direction > 0 ? value > now : value < now) {
+            chosen = i;
+            if (direction < 0)
+                break;
+        }
+    }
+    if (chosen < 0)
+        return;
+    ui->mas->setCurrentIndex(chosen);
+    applyViewScale();
+}
+
+void MainWindow::showNormalScale()
+{
+    ui->mas->setCurrentIndex(ui->mas->findText(QStringLiteral("100%")));
+    applyViewScale();
+}
+
 void MainWindow::applyRowCount()
 {
     // Leaving `rows` happens again inside this handler (the focus moves to the
@@ -719,14 +835,13 @@ void MainWindow::applyRowCount()
     if (m_inRowCountInput)
         return;
     m_inRowCountInput = true;
-    runStep(SleeveStep::RowCount,
-            [this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
+    runRowCountStep([this] { SleeveCommands::rowCountInput(m_sleeve, [this] { m_sheetView->setFocus(); }); });
     m_inRowCountInput = false;
 }
 
 void MainWindow::applyRowCountArrows()
 {
-    runStep(SleeveStep::RowCount, [this] {
+    runRowCountStep([this] {
         SleeveCommands::upDownClicked(m_sleeve, ui->UpDown1->position(), [this] { m_sheetView->setFocus(); });
     });
 }
@@ -760,8 +875,11 @@ void MainWindow::openDocument()
     runCommand(this, [this] {
         const QString name = chooseFile(this, QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
                                         OpenDialogFilter, QString());
-        if (isDocumentName(name) && OpenDocument(m_sleeve, name))
+        QString notice;
+        if (isDocumentName(name) && OpenDocument(m_sleeve, name, &notice)) {
             documentOpened(name);
+            showOpenNotice(notice);
+        }
     });
 }
 
@@ -779,27 +897,56 @@ void MainWindow::openRecentDocument(const QString &path)
     if (!confirmLosingChanges())
         return;
     runCommand(this, [this, &path] {
-        if (!OpenDocument(m_sleeve, path))
+        QString notice;
+        if (!OpenDocument(m_sleeve, path, &notice))
             throw SleeveError(tr("Не удалось открыть документ «%1».").arg(QDir::toNativeSeparators(path)));
         documentOpened(path);
+        showOpenNotice(notice);
     });
 }
 
-void MainWindow::saveDocument()
+bool MainWindow::saveDocument()
 {
-    runCommand(this, [this] {
-        WindowDocumentQuestions questions(*this, m_saveDialogName);
-        const bool saved = SaveDocument(m_sleeve, questions);
-        m_sheetView->setFocus();
-        // Only a save that happened makes the sleeve unmodified.
-        if (!saved)
-            return;
-        m_history.markSaved();
-        // The dialog holds the name last chosen, the one that was written.
-        const QString path = withDocumentExtension(m_saveDialogName);
-        statusBar()->showMessage(tr("Сохранено: %1").arg(QFileInfo(path).fileName()), SavedMessageTimeout);
-        takeDocumentPath(path);
+    const QString templatePath = RegistryStore().templatePath();
+    const bool inPlace = !m_documentPath.isEmpty() && !m_documentReadOnly
+        && (templatePath.isEmpty() || QFileInfo(templatePath).absoluteFilePath() != m_documentPath);
+    if (!inPlace)
+        return saveDocumentAs();
+    bool saved = false;
+    runCommand(this, [&] {
+        QString name = m_documentPath;
+        WindowDocumentQuestions questions(*this, name);
+        saved = writeDocument(m_sleeve, m_documentPath, questions);
     });
+    m_sheetView->setFocus();
+    if (saved)
+        documentSaved(m_documentPath);
+    return saved;
+}
+
+bool MainWindow::saveDocumentAs()
+{
+    bool saved = false;
+    // A sleeve with a document of its own offers that name; a new one, its headings.
+    if (!m_documentPath.isEmpty())
+        m_saveDialogName = m_documentPath;
+    runCommand(this, [&] {
+        WindowDocumentQuestions questions(*this, m_saveDialogName, !m_documentPath.isEmpty());
+        saved = SaveDocument(m_sleeve, questions);
+    });
+    m_sheetView->setFocus();
+    // Only a save that happened makes the sleeve unmodified. The dialog holds
+    // the name last chosen, the one that was written.
+    if (saved)
+        documentSaved(withDocumentExtension(m_saveDialogName));
+    return saved;
+}
+
+void MainWindow::documentSaved(const QString &path)
+{
+    m_history.markSaved();
+    statusBar()->showMessage(tr("Сохранено: %1").arg(QFileInfo(path).fileName()), SavedMessageTimeout);
+    takeDocumentPath(path);
 }
 
 // The file a list is imported from, chosen in the open dialog; empty when cancelled.
@@ -878,9 +1025,11 @@ void MainWindow::PrintSheet(bool withDialog)
         const PaperChoice choice = storedPaperChoice(store);
         QString printer;
         int job = 0;
+        QString paperNote;
         if (!withDialog) {
             printer = PrintJob::resolvePrinter(QString());
             job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
+            paperNote = stockPaperNote(m_sleeve, choosePaper(choice, printer));
         } else {
             if (PrintSystem::printers().isEmpty())
                 throw SleeveError(PrintSystem::noPrinterAtAll());
@@ -894,8 +1043,12 @@ void MainWindow::PrintSheet(bool withDialog)
             printer = qprinter.printerName();
             job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
                                         qprinter.copyCount());
+            paperNote = stockPaperNote(m_sleeve, SheetPrinter::chosenPaper(qprinter));
         }
-        showPrinted(tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job));
+        QString done = tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job);
+        if (!paperNote.isEmpty())
+            done += QLatin1Char(' ') + paperNote;
+        showPrinted(done);
     });
 }
 
@@ -903,7 +1056,11 @@ void MainWindow::printPreview()
 {
     // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
     SheetPage page;
-    if (!runCommand(this, [&] { page = sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))); }))
+    QPageSize chosen;
+    if (!runCommand(this, [&] {
+            chosen = exportPaper(storedPaperChoice(RegistryStore()));
+            page = sleevePage(m_sleeve, chosen);
+        }))
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!SheetPrinter::anyPrinter())
@@ -925,7 +1082,7 @@ void MainWindow::printPreview()
             preview.accept();
         });
     }
-    showPrinted(QString());
+    showPrinted(stockPaperNote(m_sleeve, chosen));
     preview.exec();
     if (print)
         PrintSheet(true);
@@ -964,7 +1121,7 @@ void MainWindow::exportPdf()
         path += QStringLiteral(".pdf");
     // A printer's correction never reaches a file.
     if (runCommand(this, [&] {
-            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, choosePaper(storedPaperChoice(RegistryStore()))));
+            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))));
         }))
         showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
@@ -979,12 +1136,21 @@ void MainWindow::showCollection()
     SecondaryWindow::showOver(collectionWindow(), *this);
 }
 
+HelpWindow *MainWindow::helpWindow()
+{
+    if (!m_help)
+        m_help = std::make_unique<HelpWindow>(*this);
+    return m_help.get();
+}
+
 void MainWindow::showHelp()
 {
-    // Unlike the shell's silence, the user learns why and where the page is.
-    const QString problem = HelpPage::open();
-    if (!problem.isEmpty())
-        QMessageBox::warning(this, tr("Справка"), problem);
+    // Unlike the shell's silence, the user learns where the page should be.
+    const QString page = HelpPage::locate();
+    if (page.isEmpty())
+        QMessageBox::warning(this, tr("Справка"), HelpPage::missing());
+    else
+        helpWindow()->showPage(page);
 }
 
 CalibrationWindow *MainWindow::calibrationWindow()

@@ -14,6 +14,7 @@
 class AboutWindow;
 class CalibrationWindow;
 class ClearListDialog;
+class HelpWindow;
 class CollectionWindow;
 class ListEditorWindow;
 class ScannerWindow;
@@ -53,6 +54,7 @@ public:
     // once each, and kept hidden between openings.
     void createSecondaryWindows();
     AboutWindow *aboutWindow();
+    HelpWindow *helpWindow();
     // "Калибровка принтера", made when first wanted.
     CalibrationWindow *calibrationWindow();
     CollectionWindow *collectionWindow();
@@ -68,9 +70,16 @@ public slots:
     // The sleeve's own switches: spine text read from top to bottom, the small hole.
     void setSpineReadsDown(bool down);
     void setSmallHole(bool small);
+    // "Лист наклеек...": plain paper or a sheet of labels, and its first label.
+    void chooseStock();
     void clearSleeve();
     void openDocument();
-    void saveDocument();
+    // "Сохранить": into the sleeve's own document when it has one it may
+    // write (opened or saved before; never the template, never a file opened
+    // read-only), else as "Сохранить как...". True when the sleeve was saved.
+    bool saveDocument();
+    // "Сохранить как...": always asks for the file.
+    bool saveDocumentAs();
     void importPlaylistWithDialog();
     void importPlayerPlaylistWithDialog();
     void importCueWithDialog();
@@ -84,6 +93,10 @@ public slots:
     void alignRight();
     void formatCells();
     void applyViewScale();
+    // Ctrl+wheel, Ctrl+plus and Ctrl+minus: the next value of the scale box
+    // up (+1) or down (-1); Ctrl+0: 100 %.
+    void stepViewScale(int direction);
+    void showNormalScale();
     void applyRowCount();
     void applyRowCountArrows();
     void fitRowCount();
@@ -138,6 +151,8 @@ private:
     bool dropOnPicture(QDropEvent *event, const QStringList &paths);
     // Runs a command as one undo step.
     bool runStep(SleeveStep step, const std::function<void()> &command);
+    // A row count change as one step; names a smaller count removed are told.
+    void runRowCountStep(const std::function<void()> &command);
     // An import or a drop: one undo step with the row count it grows, the
     // grow question asked as the settings say, what stays out in the status bar.
     bool bringNames(SleeveStep step, const std::function<NamesBrought(const GrowQuestion &)> &command);
@@ -148,11 +163,17 @@ private:
     void showRowsMenu(const QPoint &pos);
     // What a print or an export says: `done`, and the names the cut-out will cut.
     void showPrinted(const QString &done);
+    // What opening a document had to tell (a sheet of labels this machine lacks).
+    void showOpenNotice(const QString &notice);
     // The close question, asked only when there is something to lose.
     bool confirmLosingChanges();
+    // "Все несохраненные данные будут потеряны" with OK, "Сохранить" and
+    // Cancel: true to go on (after a save that worked, for "Сохранить").
+    bool confirmLosingData();
     // After an open or a save: the title names the file and it heads the recent documents.
     void takeDocumentPath(const QString &path);
     void documentOpened(const QString &path);
+    void documentSaved(const QString &path);
     QString proposedFileName() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -162,8 +183,10 @@ private:
     QLabel *m_layoutShown = nullptr; // the status bar's name of the layout
     QAction *m_spineDown = nullptr;
     QAction *m_smallHole = nullptr;
+    QAction *m_stock = nullptr;
     QString m_startDocument;
     QString m_documentPath; // last opened or saved; empty for a new sleeve
+    bool m_documentReadOnly = false; // the document could not be written when it was opened
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
@@ -179,6 +202,7 @@ private:
     // Windows of their own, not children: disabling the main window must not
     // disable them. Destroyed in the reverse order of their creation.
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<CalibrationWindow> m_calibration;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ListEditorWindow> m_listEditor;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -92,6 +93,23 @@ void SheetView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void SheetView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_zoomWheel = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch of a wheel is 120; a touchpad sends its angle in smaller pieces.
+    m_zoomWheel += event->angleDelta().y();
+    while (std::abs(m_zoomWheel) >= 120) {
+        const int direction = m_zoomWheel > 0 ? 1 : -1;
+        m_zoomWheel -= direction * 120;
+        emit zoomStepRequested(direction);
+    }
+    event->accept();
+}
+
 void SheetView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -122,7 +140,13 @@ QRectF SheetView::toViewport(const QRectF &r) const
 
 QRectF SheetView::pictureViewportRect() const
 {
-    return m_sheet.picture() ? toViewport(m_sheet.picture()->rect) : QRectF();
+    const std::optional<SheetPicture> &picture = m_sheet.picture();
+    if (!picture)
+        return QRectF();
+    // What is drawn: a picture that fills its place is cut at the place's edge,
+    // and so are its frame and handles.
+    const QRectF shown = picture->placeRect.isEmpty() ? picture->rect : picture->rect.intersected(picture->placeRect);
+    return toViewport(shown);
 }
 
 bool SheetView::pictureSelected() const

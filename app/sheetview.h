@@ -31,7 +31,8 @@ public:
     // resize it) a millimetre at a time, Delete removes it, Escape lets it go.
     bool pictureSelected() const;
     void setPictureSelected(bool selected);
-    // The picture's rectangle in the viewport; empty without a picture.
+    // The picture's rectangle in the viewport as it is drawn, cut to its
+    // place; empty without a picture.
     QRectF pictureViewportRect() const;
 
 signals:
@@ -43,6 +44,8 @@ signals:
     void pictureRemoveRequested();
     // A right click on the picture, or the menu key: its menu at `globalPos`.
     void pictureMenuRequested(const QPoint &globalPos);
+    // Ctrl and the wheel: a step of the scale, up (+1) or down (-1).
+    void zoomStepRequested(int direction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +57,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void sheetChanged();
@@ -75,6 +79,7 @@ private:
     Sheet &m_sheet;
     mutable std::optional<SheetGeometry> m_geometry; // empty when the sheet has changed since
     bool m_refreshQueued = false;
+    int m_zoomWheel = 0; // wheel angle not yet a whole step of the scale
     bool m_dragging = false;
     int m_anchorRow = 1, m_anchorCol = 1;
     bool m_pictureSelected = false;

@@ -2,6 +2,7 @@
 #include "settings/interfacelanguage.h"
 #include "files/sleeveerror.h"
 #include "files/fileaccess.h"
+#include "files/nativename.h"
 #include "lists/scannersettings.h"
 #include "settings/inifile.h"
 
@@ -105,7 +106,11 @@ int main(int argc, char **argv)
     // The messages speak the window's language.
     InterfaceLanguages::install(RegistryStore());
 
-    QStringList tokens = QGuiApplication::arguments().mid(1);
+    // The words as given, names that are not UTF-8 included (Qt took its own
+    // options out of argv).
+    QStringList tokens;
+    for (int i = 1; i < argc; ++i)
+        tokens.append(NativeName::decode(argv[i]));
     bool keepGoing = false;
     if (!tokens.isEmpty() && (tokens.first() == "--help" || tokens.first() == "-h")) {
         std::fputs(usageText, stdout);
@@ -136,6 +141,12 @@ int main(int argc, char **argv)
         }
         PlannedStep planned{step, {}};
         const QString problem = step->readArgs(tokens, pos, planned.args);
+        // A drop and a collection find music files by the bytes of their
+        // names; the other steps take names as the window would be given
+        // them, with U+FFFD for bytes that are not UTF-8.
+        if (name != QLatin1String("drop") && name != QLatin1String("collection"))
+            for (QString &arg : planned.args)
+                arg = NativeName::shown(arg);
         if (!problem.isEmpty()) {
             printError(QStringLiteral("step %1 (%2): %3").arg(plan.size() + 1).arg(name, problem));
             std::fputs(usageText, stderr);

@@ -1,6 +1,8 @@
 // The step that makes a sleeve for every album of a collection: collection.
 #include "batch/batchsteps.h"
 #include "collection/collectionrun.h"
+#include "commands/stockcommands.h"
+#include "documents/labeltemplates.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "files/sleeveerror.h"
@@ -16,24 +18,33 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(Batch)
 };
 
-// DIR OUT, then "--layout NAME" when given.
+// DIR OUT, then "--layout NAME" and "--stock BRAND PART" when given, in any
+// order; args holds DIR OUT LAYOUT, then BRAND PART on a sheet of labels.
 QString readCollection(const QStringList &tokens, int &pos, QStringList &args)
 {
     QString problem = BatchArgs::fixed(2)(tokens, pos, args);
     if (!problem.isEmpty())
         return problem;
-    if (pos < tokens.size() && tokens[pos] == QLatin1String("--layout")) {
-        ++pos;
-        QStringList names;
-        for (const Layout *layout : Layouts::all())
-            names.append(layout->name);
-        QStringList layout;
-        problem = BatchArgs::words(names)(tokens, pos, layout);
-        if (!problem.isEmpty())
-            return problem;
-        args += layout;
+    QStringList layout{QStringLiteral("envelope")}, stock;
+    bool layoutGiven = false;
+    while (pos < tokens.size() && problem.isEmpty()) {
+        if (tokens[pos] == QLatin1String("--layout") && !layoutGiven) {
+            ++pos;
+            QStringList names;
+            for (const Layout *l : Layouts::all())
+                names.append(l->name);
+            layout.clear();
+            problem = BatchArgs::words(names)(tokens, pos, layout);
+            layoutGiven = true;
+        } else if (tokens[pos] == QLatin1String("--stock") && stock.isEmpty()) {
+            ++pos;
+            problem = BatchArgs::fixed(2)(tokens, pos, stock);
+        } else {
+            break;
+        }
     }
-    return {};
+    args += layout + stock;
+    return problem;
 }
 
 // One line of the step's progress on standard error.
@@ -63,9 +74,10 @@ void runCollection(BatchContext &c, const QStringList &args)
     run.onAlbum = [&c](const CollectionRun::AlbumResult &r) { progressLine(c, albumLine(r)); };
     run.onWarning = [&c](const QString &text) { c.warn(text); };
     CollectionRun::Options options{args[0], args[1]};
-    options.paper = choosePaper(c.paperChoice());
-    if (args.size() > 2)
-        options.layout = args[2];
+    options.paper = exportPaper(c.paperChoice());
+    options.layout = args[2];
+    if (args.size() > 3)
+        options.stock = StockCommands::lookUp(args[3], args[4], LabelTemplates::installed());
     const CollectionRun::Summary summary = run.run(options);
     if (!summary.error.isEmpty())
         throw SleeveError(Text::tr("Конверты для коллекции не сделаны: %1.").arg(summary.error));

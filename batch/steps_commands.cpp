@@ -1,6 +1,7 @@
 // Steps of the main window's commands: new, layout, clear, rows, rows-fit, up,
 // down, setca, wyr2, spine, hole, align, font, fit, undo, redo, print.
 #include "batch/batchsteps.h"
+#include "documents/slotnames.h"
 #include "sheet/conversion.h"
 #include "settings/registrystore.h"
 #include "commands/listgrowth.h"
@@ -47,9 +48,19 @@ QStringList layoutNames()
     return names;
 }
 
+// A row count change as one step; names a smaller count removed are a warning.
+void recordRowCount(BatchContext &c, const std::function<void()> &change)
+{
+    const int before = SlotNames::filledCount(c.sleeve);
+    c.history.record(SleeveStep::RowCount, change);
+    const int removed = before - SlotNames::filledCount(c.sleeve);
+    if (removed > 0)
+        c.warn(SleeveCommands::rowCountShrinkMessage(removed));
+}
+
 void runRows(BatchContext &c, const QStringList &args)
 {
-    c.history.record(SleeveStep::RowCount, [&] {
+    recordRowCount(c, [&] {
         c.sleeve.setRowsText(args[0]);
         SleeveCommands::rowCountInput(c.sleeve);
     });
@@ -63,12 +74,12 @@ void runRowsFit(BatchContext &c, const QStringList &)
 
 void runUp(BatchContext &c, const QStringList &)
 {
-    c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, 1); });
+    recordRowCount(c, [&] { SleeveCommands::stepUpDown(c.sleeve, 1); });
 }
 
 void runDown(BatchContext &c, const QStringList &)
 {
-    c.history.record(SleeveStep::RowCount, [&] { SleeveCommands::stepUpDown(c.sleeve, -1); });
+    recordRowCount(c, [&] { SleeveCommands::stepUpDown(c.sleeve, -1); });
 }
 
 void runClear(BatchContext &c, const QStringList &)
@@ -142,7 +153,11 @@ void runFit(BatchContext &c, const QStringList &args)
 void runPrint(BatchContext &c, const QStringList &args)
 {
     c.warnOfCutout();
-    PrintJob::printSleeve(c.sleeve, args.value(0), c.paperChoice(), RegistryStore());
+    const QString queue = PrintJob::resolvePrinter(args.value(0));
+    PrintJob::printSleeve(c.sleeve, queue, c.paperChoice(), RegistryStore());
+    const QString paper = stockPaperNote(c.sleeve, choosePaper(c.paperChoice(), queue));
+    if (!paper.isEmpty())
+        c.warn(paper);
 }
 
 const QStringList OnOff{QStringLiteral("on"), QStringLiteral("off")};

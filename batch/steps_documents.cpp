@@ -36,9 +36,12 @@ private:
 
 void openFile(BatchContext &c, const QString &file)
 {
-    if (!OpenDocument(c.sleeve, file))
+    QString notice;
+    if (!OpenDocument(c.sleeve, file, &notice))
         throw SleeveError(Text::tr("Не удалось открыть файл «%1».").arg(QDir::toNativeSeparators(file)));
     c.history.startFresh();
+    if (!notice.isEmpty())
+        c.warn(notice);
 }
 
 void runOpen(BatchContext &c, const QStringList &args)

@@ -28,6 +28,8 @@ NamesBrought bringNames(BatchContext &c, SleeveStep step,
     c.history.record(step, [&] { brought = command([&](const ListGrowth &) { return c.grow; }); });
     if (brought.leftOut > 0)
         c.warn(leftOutMessage(brought.leftOut, brought.names));
+    if (brought.removed > 0)
+        c.warn(removedNamesMessage(brought.removed));
     return brought;
 }
 

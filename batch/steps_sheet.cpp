@@ -3,7 +3,6 @@
 #include "documents/tagtext.h"
 #include "files/fileaccess.h"
 #include "printing/paper.h"
-#include "printing/printsystem.h"
 #include "settings/registrystore.h"
 #include "sheet/conversion.h"
 #include "sheet/sheetexport.h"
@@ -57,9 +56,10 @@ void runRender(BatchContext &c, const QStringList &args)
     c.warnOfCutout();
     // Into a FIFO or standard output as a stream, as a shell redirection writes.
     const Sheet &sheet = c.sleeve.sheet();
-    // A picture is of the print area alone; only a PDF has a paper.
+    // A picture is of the print area alone; only a PDF has a paper, and a
+    // sheet of labels, whose picture is the whole sheet.
     const bool png = QFileInfo(args[0]).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-    const SheetPage page = png ? SheetPage() : sleevePage(c.sleeve, choosePaper(c.paperChoice()));
+    const SheetPage page = png && !c.sleeve.stock() ? SheetPage() : sleevePage(c.sleeve, exportPaper(c.paperChoice()));
     exportSheet(sheet, args[0], page, args.size() > 1 ? StrToInt(args[1]) : 150, FileAccess::Target::Stream);
 }
 
@@ -68,11 +68,12 @@ double hundredths(double mm)
     return std::round(mm * 100) / 100;
 }
 
-// The paper the next export or print uses; null when the sleeve fits no page of it.
+// The paper the next export uses (a print on a printer's own paper may differ);
+// null when the sleeve fits no page of it.
 QJsonValue pageToJson(const Sleeve &sleeve, PaperChoice choice)
 {
     try {
-        const SheetPage page = sleevePage(sleeve, choosePaper(choice));
+        const SheetPage page = sleevePage(sleeve, exportPaper(choice));
         const QSizeF size = page.layout.fullRect(QPageLayout::Millimeter).size();
         return QJsonObject{{"width", hundredths(size.width())},
                            {"height", hundredths(size.height())},

@@ -1,6 +1,7 @@
 // Two headings and 100 names to a PDF as one whole tarnisol-batch process, and
-// where its time goes: a process that only starts and makes the sleeve, one
-// that also fills it, and the drawing alone (PDF and PNG) inside this process.
+// where its time goes: the same with the shrinking of text to fit its cell
+// switched off, a process that only starts and makes the sleeve, one that also
+// fills it, and the drawing alone (PDF and PNG) inside this process.
 // The reference, run alternately with it when it is installed (Debian's
 // cdlabelgen), is the same envelope as bare PostScript:
 //   cdlabelgen -M -D -c HEADING1 -s HEADING2 -f NAMES -o sleeve.ps
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
                                 QStringLiteral("3"), QStringLiteral("3")};
     const QStringList fill{QStringLiteral("edit"), names};
     const QStringList toPdf = fill + QStringList{QStringLiteral("render"), pdf};
+    const QStringList toPdfUnfitted = QStringList{QStringLiteral("fit"), QStringLiteral("off")} + toPdf;
     runBatch(toPdf, env); // fills the file cache
 
     // The reference's items, one a line, as cdlabelgen -f reads them.
@@ -83,11 +85,12 @@ int main(int argc, char **argv)
     if (!cdlabelgen.isEmpty())
         runReference();
 
-    QVector<double> whole, started, filled, postscript;
+    QVector<double> whole, unfitted, started, filled, postscript;
     for (int i = 0; i < runs; ++i) {
         whole.append(runBatch(toPdf, env));
         if (!cdlabelgen.isEmpty())
             postscript.append(runReference());
+        unfitted.append(runBatch(toPdfUnfitted, env));
         started.append(runBatch(startOnly, env));
         filled.append(runBatch(fill, env));
     }
@@ -96,8 +99,11 @@ int main(int argc, char **argv)
         std::printf("reference left out: cdlabelgen is not installed (apt-get install cdlabelgen)\n");
     } else {
         report("cdlabelgen -M: the same envelope as PostScript", postscript);
-        reportRatio("tarnisol-batch PDF / cdlabelgen PostScript", whole, postscript);
+        reportRatio("tarnisol-batch PDF / cdlabelgen PS (goal 1.0)", whole, postscript);
     }
+    report("  the same with fit off", unfitted);
+    if (!cdlabelgen.isEmpty())
+        reportRatio("  fit off / cdlabelgen PostScript", unfitted, postscript);
     report("  of which: start, sleeve made, nothing drawn", started);
     report("  of which: start and the names filled in", filled);
 

@@ -7,6 +7,7 @@
 #include "commands/sleevecommands.h"
 #include "commands/sleevehistory.h"
 #include "sheet/rowcountchange.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 

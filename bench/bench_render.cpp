@@ -29,8 +29,8 @@ void fillSleeve(Sleeve &sleeve, int names, int run = 0)
     SleeveCommands::rowCountInput(sleeve);
     sleeve.sheet().SetCellText(3, 3, QStringLiteral("Сборник"));
     sleeve.sheet().SetCellText(3, 5, QStringLiteral("Диск 1"));
-    for (int i = 0; i < names && i < SlotOrder::count(104); ++i) {
-        const SlotOrder::Slot s = SlotOrder::at(104, i);
+    for (int i = 0; i < names && i < SlotOrder::count(104, sleeve.layout()); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i, sleeve.layout());
         sleeve.sheet().SetCellText(s.row, s.col,
                                    QStringLiteral("Трек %1 — длинное название%2")
                                        .arg(i + 1, 3, 10, QLatin1Char('0'))

@@ -1,7 +1,8 @@
 // What the user waits for with the main window shown (offscreen): the row count
 // typed into `rows` and confirmed with Enter, 25 -> 104 and 104 -> 25, and
 // opening a full 104-row document, each timed until the sheet has painted the
-// result. Also prints how often the sheet was painted for each command.
+// result, and the first document opened after start on its own. Also prints
+// how often the sheet was painted for each command.
 //   bench_window [RUNS]
 #include "benchsleeve.h"
 #include "benchutil.h"
@@ -100,6 +101,10 @@ int main(int argc, char **argv)
     const QString full = home.filePath(QStringLiteral("full104.tnl"));
     writeFullDocument(full);
 
+    // The first document after start pays for what the start left undone.
+    const double firstOpen = bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); });
+    bench.rowCount(25);
+
     QVector<double> grow, shrink, open;
     int growPaints = 0, shrinkPaints = 0, openPaints = 0;
     for (int i = 0; i < runs; ++i) {
@@ -116,6 +121,7 @@ int main(int argc, char **argv)
     report("window: row count change 25 -> 104, until painted", grow);
     report("window: row count change 104 -> 25, until painted", shrink);
     report("window: open a full 104-row document, until painted", open);
+    std::printf("%-52s %9.2f ms  (goal 16)\n", "window: the first document opened after start", firstOpen);
     std::printf("sheet paints per command: 25 -> 104 %d, 104 -> 25 %d, open %d\n", growPaints, shrinkPaints,
                 openPaints);
     return 0;

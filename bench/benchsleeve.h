@@ -4,6 +4,7 @@
 
 #include "documents/documentfile.h"
 #include "sheet/rowcountchange.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 

@@ -8,7 +8,9 @@
 #include "documents/cuesheet.h"
 #include "documents/filedrop.h"
 #include "documents/playerplaylist.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
+#include "documents/tagtext.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
 #include "files/fileerror.h"
@@ -16,6 +18,7 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "files/nativename.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -81,7 +84,7 @@ struct Listing {
 // folders here; links to files are files.
 bool listFolder(const QString &path, const QCollator &collator, Listing &listing, int &error)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = NativeName::encode(path);
     DIR *dir = ::opendir(encoded.constData());
     if (!dir) {
         error = errno;
@@ -104,9 +107,9 @@ bool listFolder(const QString &path, const QCollator &collator, Listing &listing
                 || (S_ISLNK(st.st_mode) && ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode));
         }
         if (folder)
-            listing.folders.append(QFile::decodeName(entry->d_name));
+            listing.folders.append(NativeName::decode(entry->d_name));
         else if (file)
-            listing.files.append(QFile::decodeName(entry->d_name));
+            listing.files.append(NativeName::decode(entry->d_name));
     }
     ::closedir(dir);
     sortByName(listing.folders, collator);
@@ -121,7 +124,8 @@ void findIn(const QString &folder, int depth, const QCollator &collator, QVector
     int error = 0;
     if (!listFolder(folder, collator, listing, error)) {
         if (warn)
-            warn(Text::tr("папка «%1» не прочитана: %2").arg(QDir::toNativeSeparators(folder), FileError::reason(error)));
+            warn(Text::tr("папка «%1» не прочитана: %2")
+                     .arg(QDir::toNativeSeparators(NativeName::shown(folder)), FileError::reason(error)));
         return;
     }
     Album album;
@@ -148,6 +152,14 @@ void findIn(const QString &folder, int depth, const QCollator &collator, QVector
         return;
     for (const QString &name : qAsConst(listing.folders))
         findIn(folder + QLatin1Char('/') + name, depth + 1, collator, albums, warn);
+}
+
+// The folder's name as a heading. A name that is not UTF-8 was written by
+// an older system in a code page, as 8-bit tags were: it is read by their rule.
+QString folderHeading(const QString &folder)
+{
+    const QString name = QFileInfo(folder).fileName();
+    return NativeName::shown(name) == name ? name : TagText::decode(NativeName::encode(name), TagText::encoding());
 }
 
 QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
@@ -185,7 +197,7 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     tags.reserve(album.audio.size());
     for (const QString &path : album.audio) {
         AudioTags t;
-        t.read(QFile::encodeName(path), limits);
+        t.read(NativeName::encode(path), limits);
         tags.append(t);
     }
     QString performer, title;
@@ -227,7 +239,7 @@ AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::ato
     if (content.header2.isEmpty())
         content.header2 = title;
     if (content.header2.isEmpty())
-        content.header2 = QFileInfo(album.folder).fileName();
+        content.header2 = folderHeading(album.folder);
     return content;
 }
 
@@ -237,18 +249,15 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
     // As an import with "grow on": the rows grow to hold the names.
     makeRoomForNames(sleeve, int(content.names.size()), NamePlacement::FromFirstSlot,
                      [](const ListGrowth &) { return true; });
-    const int n = sleeve.rowCount();
     Sheet &sheet = sleeve.sheet();
     SheetChangeBatch batch(sheet);
     ProtectionGuard guard(sheet);
-    SlotOrder::checkOnSheet(sheet, n, layout);
-    sheet.SetCellText(layout.header1.row, layout.header1.col, content.header1);
-    sheet.SetCellText(layout.header2.row, layout.header2.col, content.header2);
-    const int placed = std::min<int>(int(content.names.size()), layout.slotCount(n));
-    for (int i = 0; i < placed; ++i) {
-        const CellPlace slot = layout.slotAt(n, i);
-        sheet.SetCellText(slot.row, slot.col, content.names[i]);
-    }
+    SlotOrder::checkOnSheet(sheet, sleeve.rowCount(), layout);
+    sheet.SetCellText(layout.header1.row, layout.header1.col, SlotNames::oneLine(content.header1));
+    sheet.SetCellText(layout.header2.row, layout.header2.col, SlotNames::oneLine(content.header2));
+    // The album's names alone, as an import leaves them: none of a template's.
+    const int placed = SlotNames::put(sleeve, 0, content.names);
+    SlotNames::clearFrom(sleeve, placed);
     return placed;
 }
 

@@ -1,6 +1,7 @@
 #include "collection/collectionrun.h"
 
 #include "collection/album.h"
+#include "sheet/sheetpage.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/sheetexport.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -39,10 +41,13 @@ struct Page {
 // What the workers share; every member below the mutex is guarded by it.
 struct Shared {
     const QVector<Album> &albums;
-    const bool onePdf;
+    // The sleeves come back to the run to be drawn in album order: for the
+    // one PDF, and for a sheet of labels, whose labels are consecutive albums.
+    const bool inOrder;
     const QString folder; // the target folder, for the file per album
     const QPageSize paper;
     const Layout &layout;
+    const std::optional<LabelStock> stock;
     std::atomic<bool> &stop;
     std::mutex mutex;
     std::condition_variable changed;
@@ -52,8 +57,9 @@ struct Shared {
     QSet<QString> names;
     std::map<int, Page> pages;
 
-    Shared(const QVector<Album> &a, bool one, QString f, QPageSize p, const Layout &l, std::atomic<bool> &s)
-        : albums(a), onePdf(one), folder(std::move(f)), paper(std::move(p)), layout(l), stop(s)
+    Shared(const QVector<Album> &a, bool order, QString f, QPageSize p, const Layout &l, std::optional<LabelStock> st,
+           std::atomic<bool> &s)
+        : albums(a), inOrder(order), folder(std::move(f)), paper(std::move(p)), layout(l), stock(std::move(st)), stop(s)
     {
     }
 };
@@ -112,7 +118,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The one PDF takes its pages in order: no worker runs far ahead.
-            waitFor(s, lock, [&] { return s.stop || !s.onePdf || s.next < s.written + window; });
+            waitFor(s, lock, [&] { return s.stop || !s.inOrder || s.next < s.written + window; });
             if (s.stop || s.next >= total)
                 return;
             i = s.next++;
@@ -146,11 +152,12 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
         if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
+                sleeve.setStock(s.stock);
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
                 placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
-                if (s.onePdf) {
+                if (s.inOrder) {
                     made = sleeve.snapshot();
                 } else {
                     result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
@@ -161,7 +168,7 @@ void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &
                 result.file.clear();
             }
         }
-        if (!s.onePdf) {
+        if (!s.inOrder) {
             report(result);
             continue;
         }
@@ -194,6 +201,11 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         summary.error = Text::tr("вида конверта «%1» нет").arg(options.layout);
         return summary;
     }
+    const Layout &layout = *Layouts::byName(options.layout);
+    if (options.stock && !layout.applyDisc) {
+        summary.error = Text::tr("лист наклеек бывает только у наклейки на диск");
+        return summary;
+    }
     const QFileInfo root(options.root);
     if (!root.isDir()) {
         summary.error = Text::tr("папка «%1» не найдена").arg(QDir::toNativeSeparators(options.root));
@@ -211,17 +223,51 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     if (albums.isEmpty())
         return summary;
 
-    Shared shared(albums, onePdf, options.target, options.paper, *Layouts::byName(options.layout), m_stop);
+    Shared shared(albums, onePdf || options.stock.has_value(), options.target, options.paper, layout, options.stock,
+                  m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] { work(shared, report); });
 
-    if (onePdf) {
-        // The pages go in in album order, drawn here from what the workers made.
-        PdfPages pdf(options.target);
-        Sleeve sleeve;
+    if (shared.inOrder) {
+        // The pages go in in album order, drawn here from what the workers
+        // made: an album a page, or on a sheet of labels an album a label.
+        std::optional<PdfPages> pdf;
+        if (onePdf)
+            pdf.emplace(options.target);
+        const int perPage = options.stock ? std::max(1, options.stock->labelCount()) : 1;
+        std::vector<std::unique_ptr<Sleeve>> onPage;
+        QVector<AlbumResult> waiting; // the albums of the page being filled, made or not
+        // Draws the page of the sleeves in onPage and reports its albums.
+        auto finishPage = [&] {
+            QVector<const Sheet *> sheets;
+            for (const auto &sleeve : onPage)
+                sheets.append(&sleeve->sheet());
+            if (!sheets.isEmpty()) {
+                const SheetPage page = sleevePage(*onPage.front(), options.paper);
+                QString file = options.target;
+                if (pdf) {
+                    pdf->addPage(sheets, page);
+                } else {
+                    // A sheet a file, named for its first album.
+                    const auto first = std::find_if(waiting.begin(), waiting.end(),
+                                                    [](const AlbumResult &r) { return r.error.isEmpty(); });
+                    file = QDir(options.target).filePath(first->album + QStringLiteral(".pdf"));
+                    PdfPages one(file);
+                    one.addPage(sheets, page);
+                    one.finish();
+                }
+                for (AlbumResult &r : waiting)
+                    if (r.error.isEmpty())
+                        r.file = file;
+            }
+            for (const AlbumResult &r : std::as_const(waiting))
+                report(r);
+            waiting.clear();
+            onPage.clear();
+        };
         for (int page = 0; page < summary.total && !m_stop; ++page) {
             Page done;
             {
@@ -232,18 +278,19 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                 done = std::move(shared.pages[page]);
                 shared.pages.erase(page);
             }
-            if (done.sleeve) {
-                try {
-                    sleeve.restore(*done.sleeve);
-                    pdf.addPage(sleeve.sheet(), sleevePage(sleeve, options.paper));
-                    done.result.file = options.target;
-                } catch (const SleeveError &e) {
-                    summary.error = e.message();
-                    m_stop = true;
-                    break;
+            try {
+                if (done.sleeve) {
+                    onPage.push_back(std::make_unique<Sleeve>());
+                    onPage.back()->restore(*done.sleeve);
                 }
+                waiting.append(done.result);
+                if (int(onPage.size()) == perPage || page + 1 == summary.total)
+                    finishPage();
+            } catch (const SleeveError &e) {
+                summary.error = e.message();
+                m_stop = true;
+                break;
             }
-            report(done.result);
             std::lock_guard<std::mutex> lock(shared.mutex);
             shared.written = page + 1;
             shared.changed.notify_all();
@@ -251,9 +298,9 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         for (std::thread &w : workers)
             w.join();
         workers.clear();
-        if (!m_stop && pdf.pageCount() > 0) {
+        if (!m_stop && pdf && pdf->pageCount() > 0) {
             try {
-                pdf.finish();
+                pdf->finish();
             } catch (const SleeveError &e) {
                 summary.error = e.message();
             }

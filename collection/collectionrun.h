@@ -1,10 +1,13 @@
 #pragma once
 
+#include "sheet/labelstock.h"
+
 #include <QPageSize>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // "Конверты для коллекции": a sleeve for every album under a folder, made on
 // every core at once, into a folder (ALBUM.pdf each) or into one PDF with a
@@ -20,6 +23,9 @@ public:
         int threads = 0; // 0: one a core
         // The paper of every page; each sleeve keeps its true size on it.
         QPageSize paper = QPageSize(QPageSize::A4);
+        // Disc labels on a sheet of labels: the albums fill its labels in
+        // order, a sheet a page (on its own paper), a sheet a file in a folder.
+        std::optional<LabelStock> stock;
     };
 
     // What became of one album; the albums are numbered from 1 in name order.
@@ -30,7 +36,7 @@ public:
         QString album;  // ALBUM: "Artist - Title", as the file is named
         int names = 0;  // names placed on the sleeve
         int leftOut = 0; // names that did not fit the longest sleeve
-        QString file;   // the file written (or the one PDF)
+        QString file;   // the file written (or the one PDF, or the sheet's)
         QString error;  // why the album failed; empty when it was made
     };
 

@@ -5,8 +5,12 @@
 #include "documents/filedrop.h"
 #include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
+#include "sheet/protectionguard.h"
 #include "sheet/layout.h"
+#include "sheet/listnames.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 
@@ -36,6 +40,54 @@ void layOutFor(Sleeve &sleeve, int n)
     SleeveCommands::rowCountInput(sleeve);
 }
 
+// The slots the grown list gained, from `fromRows` rows on, take the font,
+// alignment and wrap of their column's first slot.
+void styleNewSlots(Sleeve &sleeve, int fromRows)
+{
+    Sheet &sheet = sleeve.sheet();
+    const Layout &layout = sleeve.layout();
+    const int n = sleeve.rowCount();
+    SheetChangeBatch batch(sheet);
+    ProtectionGuard guard(sheet);
+    for (int column = 0; column < int(layout.listColumns.size()); ++column) {
+        const CellPlace first = layout.slot(column, 0);
+        const Cell style = sheet.cell(first.row, first.col);
+        for (int k = layout.slotsPerColumn(fromRows); k < layout.slotsPerColumn(n); ++k) {
+            selectCell(sheet, layout.slot(column, k));
+            sheet.setSelectionFont(style.font);
+            sheet.SetCellAlignment(style.align.horizontal, style.align.wrap, style.align.vertical,
+                                   style.align.orientation);
+        }
+    }
+    // As the row count change leaves it.
+    selectCell(sheet, layout.header1);
+}
+
+// The names the shown cut-out would cut away once `names` names are placed
+// on the list laid out for `k` rows: the command's own, from the first slot
+// or after the last filled one (entry `entry` of list column `column`, -1
+// for an empty list), and, for a drop, the names already there.
+int underCutoutAt(const Sheet &sheet, const Layout &layout, int n, int k, int names, NamePlacement where, int column,
+                  int entry)
+{
+    if (!cutoutShown(sheet))
+        return 0;
+    const int perColumn = layout.slotsPerColumn(k);
+    const int firstNew = column < 0 ? 0 : column * perColumn + entry + 1;
+    const int endNew = std::min(firstNew + names, layout.slotCount(k));
+    int under = 0;
+    for (int c = 0; c < int(layout.listColumns.size()); ++c) {
+        for (int e = std::max(0, perColumn - layout.cutoutSlots); e < perColumn; ++e) {
+            const int index = c * perColumn + e;
+            const CellPlace slot = layout.slot(c, e);
+            const bool kept = where == NamePlacement::AfterLastFilled && e < layout.slotsPerColumn(n)
+                && !sheet.CellText(slot.row, slot.col).isEmpty();
+            under += kept || (index >= firstNew && index < endNew);
+        }
+    }
+    return under;
+}
+
 // Runs an import that may grow the list; what fails takes the growth back.
 template <typename Import> NamesBrought bringNames(Sleeve &sleeve, NamePlacement where, const GrowQuestion &grow, Import import)
 {
@@ -46,6 +98,11 @@ template <typename Import> NamesBrought bringNames(Sleeve &sleeve, NamePlacement
             brought.names = names;
             brought.leftOut = makeRoomForNames(sleeve, names, where, grow);
         });
+        // The imported list is the whole list: the old one's later names
+        // would print as tracks of this album. The import has filled the
+        // slots up to its last track.
+        if (where == NamePlacement::FromFirstSlot && brought.opened && brought.names > 0)
+            brought.removed = SlotNames::clearFrom(sleeve, brought.names);
     } catch (...) {
         sleeve.restore(before);
         throw;
@@ -80,6 +137,7 @@ ListGrowth planListGrowth(const Sheet &sheet, const Layout &layout, int n, int n
             break;
         }
     g.grownPlaces = placesAfter(layout, column, entry, g.grownRowCount);
+    g.underCutoutGrown = underCutoutAt(sheet, layout, n, g.grownRowCount, names, where, column, entry);
     return g;
 }
 
@@ -88,6 +146,7 @@ int makeRoomForNames(Sleeve &sleeve, int names, NamePlacement where, const GrowQ
     const ListGrowth g = planListGrowth(sleeve.sheet(), sleeve.layout(), sleeve.rowCount(), names, where);
     if (g.canGrow() && grow && grow(g)) {
         layOutFor(sleeve, g.grownRowCount);
+        styleNewSlots(sleeve, g.rowCount);
         return g.leftOutGrown();
     }
     return g.leftOut();
@@ -130,12 +189,19 @@ QString growQuestionText(const ListGrowth &g)
                    .arg(g.places)
                    .arg(g.grownRowCount)
                    .arg(g.leftOutGrown());
+    if (g.underCutoutGrown > 0)
+        text += QLatin1Char(' ') + Text::tr("Под вырезом окажутся названия: %1.").arg(g.underCutoutGrown);
     return text;
 }
 
 QString leftOutMessage(int leftOut, int names)
 {
     return Text::tr("Не поместились %1 из %2 названий.").arg(leftOut).arg(names);
+}
+
+QString removedNamesMessage(int removed)
+{
+    return Text::tr("Убраны прежние названия: %1.").arg(removed);
 }
 
 NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow)

@@ -56,6 +56,11 @@ QString rowCountRangeMessage(const Layout &layout, const QString &typed)
         .arg(typed);
 }
 
+QString rowCountShrinkMessage(int removed)
+{
+    return Text::tr("Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).").arg(removed);
+}
+
 void rowCountInput(Sleeve &sleeve, const std::function<void()> &focusSheet)
 {
     const Layout::RowRange &range = sleeve.layout().rows;
@@ -123,9 +128,9 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath)
 
 void newLayoutSleeve(Sleeve &sleeve, const Layout &layout)
 {
-    SheetChangeBatch batch(sleeve.sheet());
+    // The layout's own sheet is laid out for its start count already; the
+    // envelope's keeps its template's print area, as at start.
     sleeve.startLayout(layout);
-    ChangeRowCount(sleeve);
 }
 
 } // namespace SleeveCommands

@@ -49,5 +49,7 @@ bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 void newLayoutSleeve(Sleeve &sleeve, const Layout &layout);
 
 QString rowCountRangeMessage(const Layout &layout, const QString &typed);
+// A smaller row count took `removed` names with the slots it removed.
+QString rowCountShrinkMessage(int removed);
 
 } // namespace SleeveCommands

@@ -48,6 +48,10 @@ QString sleeveStepName(SleeveStep step)
         return Text::tr("направление текста на корешке");
     case SleeveStep::Hole:
         return Text::tr("размер отверстия");
+    case SleeveStep::Stock:
+        return Text::tr("лист наклеек");
+    case SleeveStep::StockStart:
+        return Text::tr("первая наклейка листа");
     }
     return {};
 }

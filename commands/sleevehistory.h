@@ -25,6 +25,8 @@ enum class SleeveStep {
     NewLayout,      // "Создать": a new sleeve of a layout
     SpineDirection, // the spine's reading direction
     Hole,           // the disc label's centre hole
+    Stock,          // "Лист наклеек..."
+    StockStart,     // "Начать с наклейки K"
 };
 
 // What "Отменить" and "Повторить" say after the colon.

@@ -1,6 +1,7 @@
 #include "documents/audiotags.h"
 
 #include "documents/tracktext.h"
+#include "files/nativename.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,14 +47,14 @@ GuardedTagFile::Outcome AudioTags::read(const QByteArray &path, const GuardedTag
 
 bool AudioTags::read(const QString &path)
 {
-    return read(QFile::encodeName(path)) == GuardedTagFile::Outcome::Read;
+    return read(NativeName::encode(path)) == GuardedTagFile::Outcome::Read;
 }
 
 QString AudioTags::slotText(const QString &path) const
 {
     if (artist.isEmpty() && title.isEmpty())
         return QString();
-    const QString shownTitle = title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
+    const QString shownTitle = title.isEmpty() ? NativeName::shown(QFileInfo(path).completeBaseName()) : title;
     return TrackText::slot(artist, shownTitle, length);
 }
 
@@ -73,7 +74,7 @@ qint64 audioLengthMs(const QString &path, const GuardedTagFile::Limits &limits)
 {
     qint64 length = -1;
     const GuardedTagFile::Outcome outcome =
-        GuardedTagFile::read(QFile::encodeName(path), limits, [&length](TagLib::File &file) {
+        GuardedTagFile::read(NativeName::encode(path), limits, [&length](TagLib::File &file) {
             if (const TagLib::AudioProperties *properties = file.audioProperties())
                 length = properties->lengthInMilliseconds();
         });

@@ -4,6 +4,7 @@
 #include "documents/cuesheet.h"
 #include "documents/guardedtagfile.h"
 #include "files/fileaccess.h"
+#include "files/nativename.h"
 #include "sheet/sheetpicture.h"
 #include "files/sleeveerror.h"
 
@@ -147,7 +148,7 @@ std::optional<CoverArt> embeddedCover(const QString &audioPath, const GuardedTag
     // Through the same guard as the titles: a hostile file is given up.
     QByteArray bytes;
     const GuardedTagFile::Outcome outcome = GuardedTagFile::read(
-        QFile::encodeName(audioPath), limits, [&bytes](TagLib::File &file) { bytes = coverOf(&file); });
+        NativeName::encode(audioPath), limits, [&bytes](TagLib::File &file) { bytes = coverOf(&file); });
     if (outcome != GuardedTagFile::Outcome::Read || bytes.isEmpty())
         return std::nullopt;
     return CoverArt{bytes, audioPath};

@@ -5,12 +5,12 @@
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
 #include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 #include "documents/audiotags.h"
 #include "documents/playlisttext.h"
 #include "documents/textlines.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 
@@ -240,16 +240,12 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<voi
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    const QStringList texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), lengthOf);
-    for (int i = 0; i < texts.size(); ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, texts[i]);
-    }
+    SlotNames::put(sleeve, 0, cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), lengthOf));
     const CellPlace header1 = sleeve.layout().header1;
     const CellPlace header2 = sleeve.layout().header2;
     if (sheet.CellText(header1.row, header1.col).isEmpty() && !cue.performer.isEmpty())
-        sheet.SetCellText(header1.row, header1.col, cue.performer);
+        sheet.SetCellText(header1.row, header1.col, SlotNames::oneLine(cue.performer));
     if (sheet.CellText(header2.row, header2.col).isEmpty() && !cue.title.isEmpty())
-        sheet.SetCellText(header2.row, header2.col, cue.title);
+        sheet.SetCellText(header2.row, header2.col, SlotNames::oneLine(cue.title));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "documents/documentfile.h"
 
+#include "documents/labeltemplates.h"
 #include "documents/picturetext.h"
 #include "sheet/layout.h"
 #include "documents/textlines.h"
@@ -237,7 +238,35 @@ private:
                                                      QString::number(Sleeve::SmallHole)}) == 0
             ? Sleeve::LargeHole
             : Sleeve::SmallHole;
+        readStock();
         readPicture();
+    }
+
+    // The sheet of labels by its brand and part, and the first label printed;
+    // whether this machine has that sheet is asked when the document is applied.
+    void readStock()
+    {
+        const bool brand = m_values.contains(QStringLiteral("stock-brand"));
+        const bool part = m_values.contains(QStringLiteral("stock-part"));
+        const bool start = m_values.contains(QStringLiteral("stock-start"));
+        if (!brand && !part && !start)
+            return;
+        if (!brand || !part)
+            throw documentError(m_path, m_lines.number(),
+                                Text::tr("лист наклеек назван без марки или номера (stock-brand, stock-part)"));
+        if (!m_doc.layout->applyDisc)
+            throw keyError(QStringLiteral("stock-brand"), Text::tr("лист наклеек бывает только у наклейки на диск"));
+        m_doc.stockBrand = m_values.value(QStringLiteral("stock-brand"));
+        m_doc.stockPart = m_values.value(QStringLiteral("stock-part"));
+        if (m_doc.stockBrand.trimmed().isEmpty() || m_doc.stockPart.trimmed().isEmpty())
+            throw keyError(QStringLiteral("stock-brand"), Text::tr("у листа наклеек пустая марка или номер"));
+        if (start) {
+            const QString text = m_values.value(QStringLiteral("stock-start"));
+            if (!tryStrToInt(text, m_doc.stockStart) || m_doc.stockStart < 1
+                || m_doc.stockStart > LabelTemplates::LabelsLimit)
+                throw keyError(QStringLiteral("stock-start"),
+                               Text::tr("первая наклейка «%1» не число от 1 до %2").arg(text).arg(LabelTemplates::LabelsLimit));
+        }
     }
 
     void readPicture()
@@ -277,8 +306,10 @@ private:
         return index;
     }
 
-    static inline const QStringList KnownKeys = QStringList{QStringLiteral("layout"), QStringLiteral("rows"),
-                                                            QStringLiteral("spine"), QStringLiteral("hole")}
+    static inline const QStringList KnownKeys = QStringList{QStringLiteral("layout"),      QStringLiteral("rows"),
+                                                            QStringLiteral("spine"),       QStringLiteral("hole"),
+                                                            QStringLiteral("stock-brand"), QStringLiteral("stock-part"),
+                                                            QStringLiteral("stock-start")}
         + PictureText::keyNames();
 
     const QString &m_path;
@@ -291,7 +322,7 @@ private:
 
 } // namespace
 
-void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
+QString applyDocument(Sleeve &sleeve, const DocumentContents &doc)
 {
     SheetChangeBatch batch(sleeve.sheet());
     if (doc.layout != &sleeve.layout())
@@ -313,6 +344,16 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     }
     sleeve.setSpineReadsUp(doc.spineReadsUp);
     sleeve.setHoleMillimetres(doc.hole);
+    // A sheet this machine lacks leaves the label on plain paper, and says so.
+    QString notice;
+    const LabelStock *stock = nullptr;
+    if (!doc.stockBrand.isEmpty()) {
+        stock = LabelTemplates::installed().find(doc.stockBrand, doc.stockPart);
+        if (!stock)
+            notice = missingStockNotice(doc.stockBrand + QLatin1Char(' ') + doc.stockPart);
+    }
+    sleeve.setStock(stock ? std::optional<LabelStock>(*stock) : std::nullopt);
+    sleeve.setStockStart(doc.stockStart);
 
     if (doc.flags.size() == 3 && doc.flags[1] == QLatin1Char('_')) {
         const QChar grid = doc.flags[0];
@@ -329,6 +370,15 @@ void applyDocument(Sleeve &sleeve, const DocumentContents &doc)
     if (picture)
         picture->placeRect = picturePlace(sleeve.layout(), sheet).rect;
     sheet.setPicture(std::move(picture));
+    return notice;
+}
+
+QString missingStockNotice(const QString &stockName)
+{
+    return Text::tr("Листа наклеек «%1» на этом компьютере нет: наклейка открыта на обычной бумаге.%2")
+        .arg(stockName, LabelTemplates::installed().found()
+                            ? QString()
+                            : QLatin1Char(' ') + LabelTemplates::missingText());
 }
 
 namespace {
@@ -354,7 +404,8 @@ int documentRowCount(const Sleeve &sleeve)
 bool needsSecondForm(const Sleeve &sleeve)
 {
     return &sleeve.layout() != &Layouts::envelope() || !sleeve.spineReadsUp()
-        || sleeve.holeMillimetres() != Sleeve::LargeHole || sleeve.sheet().picture().has_value();
+        || sleeve.holeMillimetres() != Sleeve::LargeHole || sleeve.sheet().picture().has_value()
+        || sleeve.stock().has_value();
 }
 
 void appendKey(QStringList &lines, const QString &key, const QString &value)
@@ -381,6 +432,11 @@ QStringList documentRecords(Sleeve &sleeve, int n)
         appendKey(lines, QStringLiteral("rows"), QString::number(n));
         appendKey(lines, QStringLiteral("spine"), sleeve.spineReadsUp() ? QStringLiteral("up") : QStringLiteral("down"));
         appendKey(lines, QStringLiteral("hole"), QString::number(sleeve.holeMillimetres()));
+        if (const std::optional<LabelStock> &stock = sleeve.stock()) {
+            appendKey(lines, QStringLiteral("stock-brand"), stock->brand);
+            appendKey(lines, QStringLiteral("stock-part"), stock->part);
+            appendKey(lines, QStringLiteral("stock-start"), QString::number(sleeve.stockStart()));
+        }
         if (sheet.picture())
             for (const auto &[key, value] : PictureText::keys(*sheet.picture()))
                 appendKey(lines, key, value);
@@ -429,11 +485,14 @@ std::optional<DocumentContents> readDocument(const QString &path)
     return parseDocument(file.data, path);
 }
 
-bool OpenDocument(Sleeve &sleeve, const QString &path)
+bool OpenDocument(Sleeve &sleeve, const QString &path, QString *notice)
 {
     const std::optional<DocumentContents> contents = readDocument(path);
-    if (contents)
-        applyDocument(sleeve, *contents);
+    if (contents) {
+        const QString said = applyDocument(sleeve, *contents);
+        if (notice)
+            *notice = said;
+    }
     return contents.has_value();
 }
 

@@ -44,6 +44,10 @@ struct DocumentContents {
     int rowCount = 0;
     bool spineReadsUp = true;
     int hole = Sleeve::LargeHole;
+    // The sheet of labels by its database's names; empty for plain paper.
+    QString stockBrand;
+    QString stockPart;
+    int stockStart = 1;
     CellRecordValue header1;
     CellRecordValue header2;
     QVector<CellRecordValue> columns[2]; // the list columns, every slot of each
@@ -57,8 +61,10 @@ struct DocumentContents {
 // count, layout, headers, slots and switches. Returns false, changing nothing,
 // when the file cannot be opened. Anything but a regular file, a file larger
 // than any document and unusable contents throw SleeveError naming the file
-// (and the line), before anything has changed.
-bool OpenDocument(Sleeve &sleeve, const QString &path);
+// (and the line), before anything has changed. `notice`, when given, gets
+// what the user should be told of a document that did open (a sheet of labels
+// this machine lacks), empty when there is nothing to tell.
+bool OpenDocument(Sleeve &sleeve, const QString &path, QString *notice = nullptr);
 
 // The reading half of OpenDocument: the checked contents, or nothing when the
 // file cannot be opened; throws as OpenDocument does.
@@ -66,9 +72,13 @@ std::optional<DocumentContents> readDocument(const QString &path);
 
 // The two halves of OpenDocument. The bytes of a document become its checked
 // contents (SleeveError naming `path` and the line when they are unusable);
-// applying them to a sleeve cannot fail.
+// applying them to a sleeve cannot fail: a sheet of labels the installed
+// database lacks leaves the label on plain paper, and the notice returned says
+// so (empty when there is nothing to tell).
 DocumentContents parseDocument(const QByteArray &bytes, const QString &path);
-void applyDocument(Sleeve &sleeve, const DocumentContents &contents);
+QString applyDocument(Sleeve &sleeve, const DocumentContents &contents);
+// What opening a document says of a sheet of labels this machine lacks.
+QString missingStockNotice(const QString &stockName);
 
 // The open dialog's test of a chosen name: its last three characters are "tnl".
 bool isDocumentName(const QString &chosenName);
@@ -86,7 +96,7 @@ bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &quest
 
 // The save dialog's proposal: header 1, header 2, or both joined by " - ";
 // empty when both headers are empty.
-QString proposedDocumentName(const Sheet &sheet, const Layout &layout = Layouts::envelope());
+QString proposedDocumentName(const Sheet &sheet, const Layout &layout);
 // A chosen name without a dot three places before its end gets ".tnl".
 QString withDocumentExtension(const QString &chosenName);
 

@@ -3,7 +3,9 @@
 #include "sheet/protectionguard.h"
 #include "sheet/sleeve.h"
 #include "documents/audiotags.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
+#include "files/nativename.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -14,20 +16,22 @@ QStringList droppedLocalPaths(const QMimeData *data)
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
+    // By the bytes of the name: a name that is not UTF-8 stays the file's.
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths.append(url.adjusted(QUrl::StripTrailingSlash).toLocalFile());
+            paths.append(NativeName::decode(QByteArray::fromPercentEncoding(
+                url.adjusted(QUrl::StripTrailingSlash).path(QUrl::FullyEncoded).toLatin1())));
     return paths;
 }
 
 QString droppedName(const QString &path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return NativeName::shown(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 QString listedName(const QString &path, bool tagTitles, const GuardedTagFile::Limits &limits)
 {
-    return tagTitles ? taggedName(QFile::encodeName(path), droppedName(path), limits) : droppedName(path);
+    return tagTitles ? taggedName(NativeName::encode(path), droppedName(path), limits) : droppedName(path);
 }
 
 QStringList listedNames(const QStringList &paths, int most, bool tagTitles, const GuardedTagFile::Limits &limits)
@@ -74,19 +78,8 @@ int dropFiles(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const st
 
 int dropNames(Sleeve &sleeve, const QStringList &names)
 {
-    Sheet &sheet = sleeve.sheet();
-    ProtectionGuard guard(sheet);
+    ProtectionGuard guard(sleeve.sheet());
     const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    const int slotCount = SlotOrder::count(n, sleeve.layout());
-    int next = firstDropSlot(sleeve, n);
-    int added = 0;
-    for (const QString &name : names) {
-        if (next >= slotCount)
-            break;
-        const SlotOrder::Slot slot = SlotOrder::at(n, next++, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, name);
-        ++added;
-    }
-    return added;
+    SlotOrder::checkOnSheet(sleeve.sheet(), n, sleeve.layout());
+    return SlotNames::put(sleeve, firstDropSlot(sleeve, n), names);
 }

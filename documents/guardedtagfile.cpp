@@ -4,8 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPair>
-#include <QVector>
 
 #include <taglib/fileref.h>
 #include <taglib/tdebuglistener.h>
@@ -17,6 +15,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include <zlib.h>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -93,6 +93,197 @@ private:
     qint64 m_size = -1;
 };
 
+// TagLib reads the frames embedded in an ID3v2 chapter frame ("CHAP",
+// "CTOC") by recursion, and chapters may nest: some 20,000 nested ones, a
+// tag of 560 KB, exhaust a stack of 8 MiB. A frame may also be compressed,
+// and TagLib inflates it whole, whatever it grows to; compressed chapters
+// nest as well, each level inflated anew (8,000 levels cost 2.9 GB). TagLib
+// finds tags in many places (after junk bytes, in any chunk of a WAV or
+// AIFF file, before a FLAC stream), so the check is made where none can be
+// missed: on every block TagLib reads, before TagLib is given it. A file
+// passes while
+// - no block, with all TagLib could inflate out of it, names more than
+//   MaxChapterFrames chapter frames on any way in (the block, a frame
+//   inflated out of it, one inflated out of that, ...): the nesting is never
+//   deeper;
+// - what TagLib could inflate out of them fits the file's budget: the bytes
+//   inflated and the compressed ones they come from count like read ones.
+// "Could inflate": wherever the bytes may be the header of a compressed
+// frame, the zlib stream after it is inflated in every form TagLib may give
+// it to zlib: as it stands, and, for ID3v2.4, with the unsynchronisation
+// undone once for each level the frame may be nested at (TagLib undoes it
+// again at each). What is inflated is looked into in the same way. Real
+// files have no compressed frame, or a few.
+class FrameNesting
+{
+public:
+    FrameNesting() { m_zlibReady = inflateInit(&m_zlib) == Z_OK; }
+    ~FrameNesting()
+    {
+        if (m_zlibReady)
+            inflateEnd(&m_zlib);
+    }
+    FrameNesting(const FrameNesting &) = delete;
+    FrameNesting &operator=(const FrameNesting &) = delete;
+
+    // False when the block must not reach TagLib. `budget` is what the file
+    // may still cost; the inflating is charged to it.
+    bool admit(const char *data, qint64 size, qint64 &budget)
+    {
+        std::vector<Inflated> inflated;
+        const QByteArray block = QByteArray::fromRawData(data, size);
+        const qsizetype chapters = chapterNames(block);
+        if (chapters > MaxChapterFrames || !lookInto(block, chapters, budget, inflated))
+            return false;
+        // An ID3v2.3 tag marked unsynchronised is undone as a whole before
+        // its frames are read, which may join the bytes of a frame header.
+        if (block.contains(QByteArrayView("\xff\x00", 2))
+            && !lookInto(undoUnsynchronisation(block), chapters, budget, inflated))
+            return false;
+        while (!inflated.empty()) {
+            const Inflated next = std::move(inflated.back());
+            inflated.pop_back();
+            const qsizetype chapters = next.outerChapters + chapterNames(next.bytes);
+            if (chapters > MaxChapterFrames || !lookInto(next.bytes, chapters, budget, inflated))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // Bytes inflated out of a frame, inside so many chapter frames at most.
+    struct Inflated {
+        QByteArray bytes;
+        qsizetype outerChapters = 0;
+    };
+
+    // ID3v2.3 marks a compressed frame in the second flag byte with 0x80,
+    // ID3v2.4 with 0x08.
+    static constexpr unsigned char V23Compressed = 0x80;
+    static constexpr unsigned char V24Compressed = 0x08;
+    static constexpr int FrameHeader = 10;
+
+    static bool idByte(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+    // A frame name as TagLib takes it (the last byte may be 0: an ID3v2.2
+    // name in an ID3v2.3 tag) and a compression flag.
+    static bool mayBeCompressedFrame(const unsigned char *h)
+    {
+        return idByte(h[0]) && idByte(h[1]) && idByte(h[2]) && (idByte(h[3]) || h[3] == 0)
+               && (h[9] & (V23Compressed | V24Compressed));
+    }
+
+    static QByteArray undoUnsynchronisation(const QByteArray &bytes)
+    {
+        QByteArray undone;
+        undone.reserve(bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (!(i > 0 && bytes[i] == 0 && bytes[i - 1] == '\xff'))
+                undone.append(bytes[i]);
+        return undone;
+    }
+
+    // Names of chapter frames: no frame nests deeper than they are many.
+    static qsizetype chapterNames(const QByteArray &bytes) { return bytes.count("CHAP") + bytes.count("CTOC"); }
+
+    // Inflates, into `inflated`, all that may be compressed frames in
+    // `bytes`, inside `chapters` chapter frames at most.
+    bool lookInto(const QByteArray &bytes, qsizetype chapters, qint64 &budget, std::vector<Inflated> &inflated)
+    {
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const qsizetype size = bytes.size();
+        for (qsizetype h = 0; h + FrameHeader < size; ++h) {
+            if (!mayBeCompressedFrame(data + h))
+                continue;
+            const bool v24 = data[h + 9] & V24Compressed;
+            // Zeros dropped after each 0xFF: none, then one more for each
+            // level, as long as the bytes hold a longer run of them.
+            for (qsizetype zeros = 0; zeros <= (v24 ? chapters + 1 : 0); ++zeros) {
+                int longestRun = 0;
+                QByteArray out;
+                if (!inflate(data + h + FrameHeader, size - h - FrameHeader, int(zeros), budget, out, longestRun))
+                    return false;
+                if (!out.isEmpty())
+                    inflated.push_back({std::move(out), chapters});
+                if (longestRun <= zeros)
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // Inflates what follows a frame header as TagLib would: the frame's
+    // four bytes of inflated size left out, then zlib's stream, up to its
+    // end, an error or the end of the bytes, with `zeros` zeros dropped
+    // after each 0xFF. Whatever came out before an error is kept: TagLib,
+    // given fewer bytes, may have stopped before it. False when the budget
+    // is spent.
+    bool inflate(const unsigned char *data, qint64 size, int zeros, qint64 &budget, QByteArray &out, int &longestRun)
+    {
+        qint64 at = 0;
+        qint64 charged = 0;
+        bool afterFF = false;
+        int run = 0;
+        unsigned char chunk[1024];
+        // The next bytes as TagLib gives them to zlib, into `chunk`; the
+        // file's bytes they take are charged.
+        auto fill = [&](int wanted) {
+            int filled = 0;
+            while (filled < wanted && at < size) {
+                const unsigned char c = data[at++];
+                if (afterFF && c == 0) {
+                    longestRun = std::max(longestRun, ++run);
+                    if (run <= zeros)
+                        continue;
+                } else {
+                    afterFF = c == 0xff;
+                    run = 0;
+                }
+                chunk[filled++] = c;
+            }
+            budget -= at - charged;
+            charged = at;
+            return filled;
+        };
+        fill(4); // the inflated size
+        const int head = fill(2);
+        // zlib's own header: a deflate stream without a preset dictionary.
+        if (head < 2 || (chunk[0] & 0x0f) != 8 || (chunk[0] >> 4) > 7 || (chunk[1] & 0x20)
+            || ((chunk[0] << 8) | chunk[1]) % 31 != 0)
+            return budget >= 0;
+        if (!m_zlibReady || inflateReset(&m_zlib) != Z_OK)
+            return false;
+        m_zlib.next_in = chunk;
+        m_zlib.avail_in = uInt(head);
+        for (;;) {
+            if (m_zlib.avail_in == 0) {
+                const int filled = fill(int(sizeof chunk));
+                if (filled == 0)
+                    return budget >= 0;
+                m_zlib.next_in = chunk;
+                m_zlib.avail_in = uInt(filled);
+            }
+            const qint64 room = std::min<qint64>(64 * 1024, budget + 1);
+            if (room <= 0)
+                return false;
+            const qsizetype before = out.size();
+            out.resize(before + room);
+            m_zlib.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+            m_zlib.avail_out = uInt(room);
+            const int result = ::inflate(&m_zlib, Z_NO_FLUSH);
+            out.resize(before + room - m_zlib.avail_out);
+            budget -= out.size() - before;
+            if (budget < 0)
+                return false;
+            if (result != Z_OK)
+                return true; // the end of the stream, or an error
+        }
+    }
+
+    z_stream m_zlib{};
+    bool m_zlibReady = false;
+};
+
 // What TagLib reads through. Once the budget is spent or the read is
 // cancelled the file seems to end where TagLib stands: every read comes back
 // empty and the position is the end, so that each of TagLib's loops ends.
@@ -126,6 +317,12 @@ public:
         block.resize(static_cast<unsigned int>(got));
         m_position += got;
         m_spent += got;
+        qint64 left = m_limits.budget - m_spent;
+        if (!m_nesting.admit(block.data(), block.size(), left)) {
+            m_givenUp = true;
+            return TagLib::ByteVector();
+        }
+        m_spent = m_limits.budget - left;
         return block;
     }
 
@@ -154,6 +351,7 @@ private:
     qint64 m_position = 0;
     qint64 m_spent = 0;
     bool m_givenUp = false;
+    FrameNesting m_nesting;
 };
 
 quint64 bigEndian(const unsigned char *p, int bytes)
@@ -223,71 +421,6 @@ bool atomTreeIsSafe(const Source &source, const Limits &limits)
     }
 }
 
-// The size of the ID3v2 tag at `offset`, header and footer included; 0 when
-// there is none.
-qint64 id3TagSize(const Source &source, qint64 offset)
-{
-    unsigned char header[10];
-    if (source.readAt(offset, reinterpret_cast<char *>(header), 10) != 10 || std::memcmp(header, "ID3", 3) != 0
-        || header[3] < 2 || header[3] > 4)
-        return 0;
-    qint64 size = 0;
-    for (int i = 6; i < 10; ++i)
-        size = (size << 7) | (header[i] & 0x7f);
-    return 10 + size + ((header[5] & 0x10) ? 10 : 0);
-}
-
-// Where TagLib parses ID3v2 tags: at the start of the file (MP3, FLAC,
-// TrueAudio), or as an "ID3 " chunk of a WAV or AIFF file.
-QVector<QPair<qint64, qint64>> id3Tags(const Source &source)
-{
-    QVector<QPair<qint64, qint64>> tags;
-    if (const qint64 size = id3TagSize(source, 0))
-        tags.append({0, size});
-    char form[12];
-    if (source.readAt(0, form, 12) != 12)
-        return tags;
-    const bool riff = std::memcmp(form, "RIFF", 4) == 0;
-    if (!riff && std::memcmp(form, "FORM", 4) != 0)
-        return tags;
-    qint64 offset = 12;
-    for (int chunks = 0; chunks < 10000 && offset + 8 <= source.size(); ++chunks) {
-        unsigned char chunk[8];
-        if (source.readAt(offset, reinterpret_cast<char *>(chunk), 8) != 8)
-            break;
-        const qint64 size = riff ? qint64(chunk[4] | chunk[5] << 8 | chunk[6] << 16 | quint32(chunk[7]) << 24)
-                                 : qint64(bigEndian(chunk + 4, 4));
-        if (std::memcmp(chunk, "ID3 ", 4) == 0 || std::memcmp(chunk, "id3 ", 4) == 0)
-            tags.append({offset + 8, size});
-        offset += 8 + size + (size & 1);
-    }
-    return tags;
-}
-
-// TagLib reads the frames embedded in a chapter frame ("CHAP", "CTOC") by
-// recursion, and chapters may nest: some 30,000 nested ones, 800 KB of tag,
-// exhaust a stack of 8 MiB. The nesting is at most the number of chapter
-// frames a tag holds, which real files keep in the hundreds.
-bool id3ChaptersAreSafe(const Source &source, const Limits &limits)
-{
-    for (const auto &[offset, size] : id3Tags(source)) {
-        const qint64 end = std::min({offset + size, source.size(), offset + limits.budget});
-        int chapters = 0;
-        QByteArray block;
-        // Blocks overlap by three bytes, so that no frame name is cut in two.
-        for (qint64 at = offset; at < end; at += block.size() - 3) {
-            block.resize(int(std::min<qint64>(1 << 20, end - at)));
-            block.resize(int(source.readAt(at, block.data(), block.size())));
-            if (block.size() <= 3)
-                break;
-            chapters += int(block.count("CHAP") + block.count("CTOC"));
-            if (chapters > MaxChapterFrames || cancelled(limits))
-                return false;
-        }
-    }
-    return true;
-}
-
 Outcome readSource(const Source &source, const QByteArray &name, const Limits &limits,
                    const std::function<void(TagLib::File &)> &use)
 {
@@ -297,7 +430,7 @@ Outcome readSource(const Source &source, const QByteArray &name, const Limits &l
     if (cancelled(limits))
         return Outcome::GivenUp;
     // Whatever the name: the walk costs a read or two for a file of another kind.
-    if (!atomTreeIsSafe(source, limits) || !id3ChaptersAreSafe(source, limits))
+    if (!atomTreeIsSafe(source, limits))
         return Outcome::GivenUp;
     GuardedStream stream(source, name, limits);
     TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);

@@ -18,12 +18,17 @@ class File;
 //   gigabytes) is given up, and so is a read the user stops;
 // - an MP4 file's atom tree is walked before TagLib sees it, which parses it
 //   by recursion: too deep a tree (70,000 nested "moov") would exhaust the
-//   stack whatever its size, too many atoms the memory; so are an ID3v2
-//   tag's chapter frames, which TagLib also reads by recursion;
+//   stack whatever its size, too many atoms the memory;
+// - every block TagLib reads is looked into before TagLib is given it, for
+//   ID3v2 chapter frames, which TagLib reads by recursion, and compressed
+//   frames, which it inflates whole: too many chapters, or more inflated
+//   than the budget allows, and the file is given up, wherever in it the
+//   tag is found;
 // - only regular files are opened, and never so that the open could block.
 namespace GuardedTagFile {
 
-// The bytes TagLib may read of one file. A real file costs its tags (covers
+// The bytes TagLib may read of one file, and inflate of its compressed
+// ID3v2 frames (with the bytes inflated). A real file costs its tags (covers
 // included: TagLib reads the whole tag block at once) and a few frames. A
 // zero-filled MP3 of 2 GiB, where TagLib looks for a frame from both ends,
 // is given up after some three seconds.
@@ -33,8 +38,9 @@ constexpr int MaxAtomDepth = 32;
 // MP4 atoms TagLib would make objects of: real files have a few hundred,
 // long fragmented ones some thousands.
 constexpr int MaxAtoms = 200000;
-// Chapter frames ("CHAP", "CTOC") of an ID3v2 tag, which TagLib reads by
-// recursion when they nest: podcasts and audio books have some hundreds.
+// Chapter frames ("CHAP", "CTOC") of an ID3v2 tag, counted into its
+// compressed frames, which TagLib reads by recursion when they nest:
+// podcasts and audio books have some hundreds.
 constexpr int MaxChapterFrames = 2000;
 
 struct Limits {
@@ -46,7 +52,7 @@ struct Limits {
 enum class Outcome {
     Read,     // `use` was run on the file
     NotAudio, // no regular file, cannot be opened, or no format TagLib reads
-    GivenUp,  // over the budget, too deep or too many atoms, or cancelled
+    GivenUp,  // over the budget, too deep, too many atoms or chapters, or cancelled
 };
 
 // Opens the file at `path` (its bytes as the file system has them, so a name

@@ -6,6 +6,7 @@
 #include "sheet/sleeve.h"
 #include "documents/playlisttext.h"
 #include "documents/textlines.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
 #include "documents/tracktext.h"
 #include "files/fileaccess.h"
@@ -154,16 +155,11 @@ QVector<PlaylistTrack> parsePlaylist(const QByteArray &bytes, const QString &pat
 
 void applyPlaylist(Sleeve &sleeve, const QVector<PlaylistTrack> &tracks)
 {
-    Sheet &sheet = sleeve.sheet();
-    SheetChangeBatch batch(sheet);
-    ProtectionGuard guard(sheet);
-    const int n = sleeve.rowCount();
-    SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    const int count = std::min<int>(tracks.size(), SlotOrder::count(n, sleeve.layout()));
-    for (int i = 0; i < count; ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
-        sheet.SetCellText(slot.row, slot.col, TrackText::slot(tracks[i].title, tracks[i].length));
-    }
+    QStringList texts;
+    texts.reserve(tracks.size());
+    for (const PlaylistTrack &track : tracks)
+        texts.append(TrackText::slot(track.title, track.length));
+    SlotNames::put(sleeve, 0, texts);
 }
 
 std::optional<QByteArray> readPlaylistFile(const QString &path)

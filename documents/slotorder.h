@@ -1,6 +1,5 @@
 #pragma once
 
-#include "sheet/layouts.h"
 
 class Sheet;
 struct Layout;
@@ -8,7 +7,6 @@ struct Layout;
 // The list slots as one list, in the layout's list order (on the envelope
 // column 3 from row 4 to row 2N+5, then column 5 over the same rows).
 // Playlists fill them from the first on, drops after the last filled one.
-// The layout is the envelope's where none is given.
 namespace SlotOrder {
 
 struct Slot {
@@ -17,11 +15,11 @@ struct Slot {
 };
 
 // Every slot of every list column; a row count below 1 leaves no slots at all.
-int count(int n, const Layout &layout = Layouts::envelope());
+int count(int n, const Layout &layout);
 // The slot at `index`, counted from 0 in slot order.
-Slot at(int n, int index, const Layout &layout = Layouts::envelope());
+Slot at(int n, int index, const Layout &layout);
 // Throws SleeveError when the sheet is not laid out far enough for N rows (the
 // text of `rows` was changed but not applied). Call it before count() and at().
-void checkOnSheet(const Sheet &sheet, int n, const Layout &layout = Layouts::envelope());
+void checkOnSheet(const Sheet &sheet, int n, const Layout &layout);
 
 } // namespace SlotOrder

@@ -1,5 +1,7 @@
 #include "files/fileaccess.h"
+
 #include "files/fileerror.h"
+#include "files/nativename.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -150,7 +152,7 @@ QString readProblem(const QString &path, qint64 limit)
 {
 #ifdef Q_OS_UNIX
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (path.isEmpty() || ::stat(NativeName::encode(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return {};
     if (!S_ISREG(st.st_mode))
         return kindProblem(st.st_mode);
@@ -184,7 +186,7 @@ ReadResult readRegularFile(const QString &path, qint64 limit)
         return refuse(problem);
 #ifdef Q_OS_UNIX
     // Not blocking even when the name was swapped for a FIFO since the check.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(NativeName::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return result;
     struct stat st;
@@ -325,6 +327,10 @@ QString writeFile(const QString &path, const QByteArray &data, Target target, Du
 QString inexactNameProblem(const QString &path, NameUse use)
 {
     if (!path.contains(QChar::ReplacementCharacter) && path.isValidUtf16())
+        return {};
+    // A name found by the bytes of a listing (a collection's CUE sheet) is read by them.
+    if (use == NameUse::Read && !path.contains(QChar::ReplacementCharacter)
+        && NativeName::decode(NativeName::encode(path)) == path)
         return {};
     if (use == NameUse::Read && QFileInfo::exists(path))
         return {};

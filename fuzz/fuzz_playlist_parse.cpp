@@ -4,17 +4,39 @@
 // slots there are, and by "Плейлист плеера", which tells m3u, PLS, XSPF and
 // CUE sheets apart by their content, keeping as many entries as there are
 // slots; each is made a slot text as the import makes it (without tags, so
-// no file is opened).
+// no file is opened) and put in the slots of a sleeve, where every text is
+// one line, whatever the playlist held ("%0A" in a URL, a title of two lines).
 #include "documents/playerplaylist.h"
 #include "documents/playlistimport.h"
+#include "documents/slotorder.h"
 #include "files/sleeveerror.h"
 #include "fuzzsupport.h"
+#include "sheet/sheet.h"
+#include "sheet/sleeve.h"
+
+#include <algorithm>
 
 namespace {
 
 bool isOneLine(const QString &text)
 {
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The tracks in the slots of one reused sleeve, each slot one line.
+void requireOneLineSlots(const QVector<PlaylistTrack> &tracks)
+{
+    for (const PlaylistTrack &track : tracks)
+        FUZZ_REQUIRE(fitsACell(track.title));
+    static Sleeve sleeve;
+    applyPlaylist(sleeve, tracks);
+    const int n = sleeve.rowCount();
+    for (int i = 0; i < std::min<int>(tracks.size(), SlotOrder::count(n)); ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+        FUZZ_REQUIRE(isOneLine(sleeve.sheet().CellText(slot.row, slot.col)));
+    }
 }
 
 void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
@@ -30,13 +52,15 @@ void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
     FUZZ_REQUIRE(playlist.kind == PlayerPlaylist::Kind::CueSheet || !playlist.entries.isEmpty());
     FUZZ_REQUIRE(playlist.entries.size() <= maxEntries && playlist.entries.size() <= playlist.entryCount);
     const QDir folder(QStringLiteral("/fuzz"));
+    QVector<PlaylistTrack> tracks;
     for (const PlayerPlaylistEntry &entry : playlist.entries) {
         FUZZ_REQUIRE(fitsACell(entry.title) && fitsACell(entry.location));
         const PlaylistTrack track = playerPlaylistTrack(entry, folder, false);
         FUZZ_REQUIRE(track.length >= -1);
         FUZZ_REQUIRE(track.length >= 0 || entry.length < 0);
-        FUZZ_REQUIRE(isOneLine(track.title));
+        tracks.append(track);
     }
+    requireOneLineSlots(tracks);
 }
 
 } // namespace
@@ -54,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         FUZZ_REQUIRE(tracks.size() <= maxTracks);
-        for (const PlaylistTrack &track : tracks)
-            FUZZ_REQUIRE(isOneLine(track.title) && fitsACell(track.title));
+        requireOneLineSlots(tracks);
     }
     readAsPlayerPlaylist(bytes, maxTracks);
     return 0;

@@ -1,7 +1,8 @@
 // The tag reader: TagLib reads any bytes under the name of every kind of
 // audio file the program reads, through the guarded stream, without a crash,
 // a hang or more memory than the budget allows. The first byte chooses the
-// kind; the rest is the file, held in memory.
+// kind (its index in Names, + 128 for the full budget, as scripts/fuzz.sh
+// writes its seeds); the rest is the file, held in memory.
 #include "fuzzsupport.h"
 #include "documents/guardedtagfile.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const char *name = Names[data[0] % (sizeof(Names) / sizeof(Names[0]))];
+    const char *name = Names[(data[0] & 0x7f) % (sizeof(Names) / sizeof(Names[0]))];
     const int fd = memfd_create("fuzz-tags", MFD_CLOEXEC);
     FUZZ_REQUIRE(fd >= 0);
     for (size_t written = 1; written < size;) {

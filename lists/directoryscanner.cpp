@@ -140,7 +140,7 @@ bool DirectoryScanner::prepare(const ScanParameters &parameters)
         return false;
     const int limit = StrToInt(parameters.level);
     m_last = parameters;
-    m_mask = parameters.mask;
+    m_mask = ScanMask(parameters.mask);
     m_levelLimit = limit;
     m_tagTitles = parameters.tagTitles;
     m_stopped = false;
@@ -179,14 +179,13 @@ void DirectoryScanner::walk(const QByteArray &folder, quint8 level)
             if (m_levelLimit > level && !entry.isLink)
                 walk(folder + entry.nameBytes + '/', quint8(level + 1));
         } else {
-            const int acceptances = ScanMask::acceptances(m_mask, entry.name);
-            // The tags are read by the name's bytes: a name that is not UTF-8
-            // would not be found again by its decoded form.
-            const QString fileLine = acceptances > 0 && m_tagTitles
-                ? prefix + taggedName(folder + entry.nameBytes, entry.name, {GuardedTagFile::DefaultBudget, &m_stopped})
-                : line;
-            for (int n = acceptances; n > 0; --n) {
-                emitLine(fileLine);
+            if (m_mask.takes(entry.name)) {
+                // The tags are read by the name's bytes: a name that is not
+                // UTF-8 would not be found again by its decoded form.
+                emitLine(m_tagTitles ? prefix
+                                 + taggedName(folder + entry.nameBytes, entry.name,
+                                              {GuardedTagFile::DefaultBudget, &m_stopped})
+                                     : line);
                 progress();
             }
         }

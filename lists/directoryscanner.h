@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/tagtext.h"
+#include "lists/scanmask.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,14 +55,14 @@ public:
     // for every entry, "--" repeated level-1 times before the name. Folders
     // are listed unless the level limit is 0 and entered while the limit is
     // above `level`; a link to a folder is listed as a folder but never
-    // entered, so a link loop cannot run away. Files are listed once for each
-    // mask rule that takes them. "." and ".." are skipped, every other entry
+    // entered, so a link loop cannot run away. Files are listed once when the
+    // mask (lists/scanmask.h) takes them. "." and ".." are skipped, every other entry
     // is listed whatever its attributes, by name: case-insensitive, numbers
     // by their value, letters in Unicode's root order, in every language.
     // With titles from the tags a file the mask takes is listed by its tags
     // (documents/audiotags.h, taggedName); the tags of other files are never read.
     void FindFile(const QString &folder, quint8 level);
-    void setMask(const QString &mask) { m_mask = mask; }
+    void setMask(const QString &mask) { m_mask = ScanMask(mask); }
     void setLevelLimit(int limit) { m_levelLimit = limit; }
 
     // The user stopped the scan (Esc or "Закрыть"): the walk ends at the next
@@ -91,7 +92,7 @@ private:
     LineSink m_sink;
     Progress m_progress;
     ScanParameters m_last;
-    QString m_mask;
+    ScanMask m_mask;
     int m_levelLimit = 1;
     bool m_tagTitles = false;
     std::atomic_bool m_stopped{false};

@@ -4,7 +4,10 @@
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
+#include "documents/slotnames.h"
 #include "documents/slotorder.h"
+
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -40,9 +43,12 @@ void ListEditorModel::setRowsPerColumn(int rows)
 
 void ListEditorModel::setEntryAt(int place, const QString &text)
 {
-    if (m_entries[place] == text)
+    // The grid holds what the slots will: one line each, as scanned file
+    // names and typed or pasted text alike reach it here.
+    const QString line = SlotNames::oneLine(text);
+    if (m_entries[place] == line)
         return;
-    m_entries[place] = text;
+    m_entries[place] = line;
     entriesChanged(place, place);
 }
 
@@ -60,6 +66,83 @@ void ListEditorModel::setHeader2(const QString &text)
         return;
     m_header2 = text;
     emit headersChanged();
+}
+
+namespace {
+
+// One paste: the places it wrote, with what they held before and after.
+class GridPaste : public QUndoCommand
+{
+public:
+    struct Change {
+        int place;
+        QString before, after;
+    };
+    GridPaste(ListEditorModel &model, QVector<Change> changes) : m_model(model), m_changes(std::move(changes)) {}
+    void redo() override
+    {
+        for (const Change &c : qAsConst(m_changes))
+            m_model.setEntryAt(c.place, c.after);
+    }
+    void undo() override
+    {
+        for (const Change &c : qAsConst(m_changes))
+            m_model.setEntryAt(c.place, c.before);
+    }
+
+private:
+    ListEditorModel &m_model;
+    QVector<Change> m_changes;
+};
+
+QStringList pastedLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    // Copied lines end in a break of their own.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+bool ListEditorModel::pastesAsLines(const QString &text) const
+{
+    return pastedLines(text).size() > 1 || (m_columnCount > 1 && text.contains(QLatin1Char('\t')));
+}
+
+bool ListEditorModel::pasteText(int place, const QString &text)
+{
+    if (!pastesAsLines(text) || place < 0 || place >= placeCount())
+        return false;
+    const QStringList lines = pastedLines(text);
+    const bool block = m_columnCount > 1 && text.contains(QLatin1Char('\t'));
+    const ListPlace at = placeAt(place);
+    QVector<GridPaste::Change> changes;
+    int wanted = 0;
+    auto change = [&](int to, const QString &line) {
+        changes.append({to, m_entries[to], SlotNames::oneLine(line)});
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!block) {
+            ++wanted;
+            if (place + i < placeCount())
+                change(place + i, lines[i]);
+            continue;
+        }
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size(); ++j) {
+            ++wanted;
+            if (at.row + i < m_rowsPerColumn && at.column + j < m_columnCount)
+                change(placeIndex(at.column + j, at.row + i), cells[j]);
+        }
+    }
+    if (!changes.isEmpty())
+        m_history.push(new GridPaste(*this, changes));
+    if (changes.size() < wanted)
+        reportLeftOut(wanted - int(changes.size()), wanted);
+    return true;
 }
 
 void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
@@ -87,6 +170,7 @@ void ListEditorModel::loadFromSleeve(Sleeve &sleeve)
     m_columnCount = columns;
     m_entries = std::move(entries);
     endResetModel();
+    m_history.clear();
     setHeader1(header1);
     setHeader2(header2);
 }
@@ -172,7 +256,7 @@ int ListEditorModel::appendNames(const QStringList &names)
     if (count == 0)
         return 0;
     for (int i = 0; i < count; ++i)
-        m_entries[start + i] = names[i];
+        m_entries[start + i] = SlotNames::oneLine(names[i]);
     entriesChanged(start, start + count - 1);
     return count;
 }

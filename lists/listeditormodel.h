@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QUndoStack>
 #include <QVector>
 
 class Sleeve;
@@ -78,6 +79,20 @@ public:
     // the row count while the editor is open, so the rest stay out. Says so.
     void reportLeftOut(int leftOut, int names) { emit namesLeftOut(leftOut, names); }
 
+    // A paste at `place` of text copied from elsewhere, as spreadsheets take
+    // it: its lines fill consecutive places from there, one line each; where
+    // the grid has two columns and a line holds tabs, the lines go down the
+    // rows and their tab-separated parts across the columns. What falls
+    // outside the grid is told with namesLeftOut. The paste is one step of
+    // editHistory(). Returns false, doing nothing, for a single line without
+    // tabs: that is a cell's own text.
+    bool pasteText(int place, const QString &text);
+    // Whether pasteText would take `text` as lines.
+    bool pastesAsLines(const QString &text) const;
+    // The editor's pastes, each one step, taken back with undo; opening the
+    // editor starts it empty.
+    QUndoStack &editHistory() { return m_history; }
+
     // The clear dialog: "Очистить список" empties both columns, "Очистить все"
     // the headings too.
     void clearList();
@@ -101,4 +116,5 @@ private:
     QVector<QString> m_entries;
     QString m_header1;
     QString m_header2;
+    QUndoStack m_history;
 };

@@ -1,46 +1,31 @@
 #include "lists/scanmask.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
-namespace {
-
-const QString Star = QStringLiteral("*");
-
-// The name without its last three characters; nothing when it has three or fewer.
-QStringView head(const QString &name)
+ScanMask::ScanMask(const QString &text)
 {
-    return QStringView(name).left(std::max<qsizetype>(name.size() - 3, 0));
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    for (const QString &part : text.split(separators, Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("*"))
+            m_all = true;
+        else if (part.startsWith(QLatin1Char('-')))
+            m_excluded.append(part.mid(1));
+        else
+            m_plain.append(part);
+    }
+    // "-" alone names no ending to keep out.
+    m_excluded.removeAll(QString());
 }
 
-// Whether `name` equals its head followed by `tail`, without building the string.
-bool endsAsHeadPlus(const QString &name, QStringView tail)
+bool ScanMask::takes(const QString &name) const
 {
-    const QStringView h = head(name);
-    return name.size() == h.size() + tail.size() && QStringView(name).mid(h.size()) == tail;
-}
-
-} // namespace
-
-namespace ScanMask {
-
-bool all(const QString &mask)
-{
-    return mask == Star;
-}
-
-bool match(const QString &mask, const QString &name)
-{
-    return mask != Star && endsAsHeadPlus(name, mask);
-}
-
-bool exclude(const QString &mask, const QString &name)
-{
-    return mask != Star && mask.startsWith(QLatin1Char('-')) && !endsAsHeadPlus(name, QStringView(mask).mid(1));
-}
-
-int acceptances(const QString &mask, const QString &name)
-{
-    return int(all(mask)) + int(match(mask, name)) + int(exclude(mask, name));
-}
-
+    auto endsIn = [&name](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); };
+    if (std::any_of(m_excluded.begin(), m_excluded.end(), endsIn))
+        return false;
+    if (m_all || std::any_of(m_plain.begin(), m_plain.end(), endsIn))
+        return true;
+    // Only "-" masks: every file they do not keep out.
+    return m_plain.isEmpty() && !m_excluded.isEmpty();
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The scanner's extension mask. The mask is compared with the end of a file
-// name exactly, character for character and case-sensitively; the dot plays no
-// part. The "head" of a name is all but its last three characters.
-namespace ScanMask {
+// The scanner's mask: which files a scan lists. A mask takes a file whose
+// name ends in it, at any length and whatever the case ("flac" takes
+// "01.FLAC" and "x.flac"; the dot plays no part). Several masks, separated by
+// ";", "," or spaces, take a file that any of them takes ("mp3;flac"). A mask
+// that starts with "-" keeps out the names ending in the rest of it; beside
+// plain masks a file must end in one plain mask and in no "-" mask, alone the
+// "-" masks take every other file. "*" takes everything, an empty mask
+// nothing. A file is listed once, whichever masks take it.
+class ScanMask
+{
+public:
+    explicit ScanMask(const QString &text = QString());
 
-// "all": the mask "*" takes every file.
-bool all(const QString &mask);
-// "match": the name equals its head followed by the mask.
-bool match(const QString &mask, const QString &name);
-// "exclude": a mask that starts with "-" takes a name that differs from its
-// head followed by the rest of the mask.
-bool exclude(const QString &mask, const QString &name);
-// How many lines a file gets: each rule that takes it adds one, so the mask
-// -ab lists x-ab twice. An empty mask takes nothing.
-int acceptances(const QString &mask, const QString &name);
+    bool takes(const QString &name) const;
 
-}
+private:
+    bool m_all = false;
+    QStringList m_plain;
+    QStringList m_excluded;
+};

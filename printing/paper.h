@@ -8,6 +8,7 @@
 
 class RegistryStore;
 class Sheet;
+class Sleeve;
 
 // "Бумага": the printer's own paper, or a size the user chose.
 enum class PaperChoice { Printer, A4, Letter };
@@ -22,8 +23,18 @@ PaperChoice storedPaperChoice(const RegistryStore &store);
 // in inches, A4 everywhere else.
 QPageSize localePaper();
 
-// The paper a choice means for `printer` (the default printer when empty):
-// the chosen size, or the printer's own default paper, or with no printer
-// (or one that does not say) the locale's paper.
+// The paper a choice means for a print on `printer` (the default printer when
+// empty): the chosen size, or the printer's own default paper, or with no
+// printer (or one that does not say) the locale's paper. Asks the print system.
 QPageSize choosePaper(PaperChoice choice, const QString &printer = QString());
+
+// The paper a choice means for a PDF export, a picture or a collection, which
+// no printer receives: the chosen size, else the locale's. Never asks the
+// print system.
+QPageSize exportPaper(PaperChoice choice);
+
+// On a sheet of labels the page is the sheet's own paper: what the status bar
+// and the batch tool say when `chosen` (the printer's, the setting's, the
+// dialog's) is another; empty when they agree or there is no sheet.
+QString stockPaperNote(const Sleeve &sleeve, const QPageSize &chosen);
 

@@ -66,7 +66,8 @@ int printSleeve(const Sleeve &sleeve, const QString &printer, const QPageSize &p
     PrintSystem::Job job;
     job.printer = queue;
     job.pdf = drawFor(queue, [&] { return sheetPdf(sleeve.sheet(), page, pageMm); });
-    job.paper = paper;
+    // A sheet of labels goes out on its own paper, whatever was chosen.
+    job.paper = sleeve.stock() ? page.layout.pageSize() : paper;
     job.title = Text::tr("Конверт");
     job.copies = copies;
     return PrintSystem::submit(job);

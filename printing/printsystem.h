@@ -7,7 +7,9 @@
 #include <optional>
 
 // The system's printers as the print system itself knows them (CUPS here,
-// through libcups): no print support and no widget is needed to ask.
+// through libcups, loaded on the first question): no print support and no
+// widget is needed to ask. Without libcups there is no printer, and a print
+// says why.
 namespace PrintSystem {
 // The queue names, sorted; empty when there is no print system.
 QStringList printers();

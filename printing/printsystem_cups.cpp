@@ -7,7 +7,10 @@
 #include <QSize>
 #include <QSizeF>
 
+// Only the types and constants: the library itself is loaded on first use.
 #include <cups/cups.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <memory>
@@ -18,11 +21,63 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(PrintSystem)
 };
 
+// What the print path calls in libcups.
+#define TARNISOL_CUPS_FUNCTIONS(F)                                                                                     \
+    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsDoRequest)                    \
+    F(cupsFindDestDefault) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) F(cupsFreeOptions)           \
+    F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetNamedDest) F(cupsGetOption) F(cupsLastErrorString)             \
+    F(cupsStartDestDocument) F(cupsWriteRequestData) F(ippAddString) F(ippAddStrings) F(ippDelete) F(ippFindAttribute) \
+    F(ippGetCollection) F(ippGetInteger) F(ippGetString) F(ippNewRequest)
+
+// libcups, loaded the first time a print, a printer's paper or the list of
+// printers is asked for, never at start: an export, a collection or the
+// window's first paint has no use for it, and it brings a score of libraries
+// of its own (TLS, Kerberos, Avahi) that would cost every start.
+struct Cups {
+#define TARNISOL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    TARNISOL_CUPS_FUNCTIONS(TARNISOL_CUPS_POINTER)
+#undef TARNISOL_CUPS_POINTER
+    // Why the library could not be used; empty once every function is there.
+    QString missing;
+};
+
+const Cups &cups()
+{
+    static const Cups loaded = [] {
+        Cups c;
+        // Stays loaded to the end of the process.
+        void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            c.missing = QString::fromLocal8Bit(dlerror());
+            return c;
+        }
+#define TARNISOL_CUPS_RESOLVE(name)                                                                                    \
+    c.name = reinterpret_cast<decltype(c.name)>(dlsym(library, #name));                                                \
+    if (!c.name)                                                                                                       \
+        c.missing = QStringLiteral("libcups.so.2: no %1").arg(QLatin1String(#name));
+        TARNISOL_CUPS_FUNCTIONS(TARNISOL_CUPS_RESOLVE)
+#undef TARNISOL_CUPS_RESOLVE
+        return c;
+    }();
+    return loaded;
+}
+
+bool cupsLoaded()
+{
+    return cups().missing.isEmpty();
+}
+
+// What a print says when there is no print system to send it to.
+QString noPrintSystem()
+{
+    return Text::tr("Печать недоступна: не удалось загрузить библиотеку печати CUPS (%1).").arg(cups().missing);
+}
+
 struct DestDeleter {
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t *dest) const { cups().cupsFreeDests(1, dest); }
 };
 struct InfoDeleter {
-    void operator()(cups_dinfo_t *info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t *info) const { cups().cupsFreeDestInfo(info); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
 using DestInfo = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
@@ -31,17 +86,17 @@ using DestInfo = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
 Dest namedDest(const QString &printer)
 {
     const QByteArray name = printer.toUtf8();
-    return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : name.constData(), nullptr));
+    return Dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.isEmpty() ? nullptr : name.constData(), nullptr));
 }
 
 QString option(const cups_dest_t *dest, const char *name)
 {
-    return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
+    return QString::fromUtf8(cups().cupsGetOption(name, dest->num_options, dest->options));
 }
 
 QString lastError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups().cupsLastErrorString());
 }
 
 // The queue's name for a paper: its PPD keyword for the common sizes, else
@@ -68,17 +123,17 @@ std::optional<QPageSize> paperOfSize(int width, int length)
 // paper"); the destination's options leave it out.
 QString stateMessage(const cups_dest_t *dest)
 {
-    const char *uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    const char *uri = cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     if (!uri)
         return {};
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char *const wanted[] = {"printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, wanted);
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    const auto freeResponse = qScopeGuard([response] { ippDelete(response); });
-    ipp_attribute_t *text = response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
-    return text ? QString::fromUtf8(ippGetString(text, 0, nullptr)).trimmed() : QString();
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, wanted);
+    ipp_t *response = cups().cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    const auto freeResponse = qScopeGuard([response] { cups().ippDelete(response); });
+    ipp_attribute_t *text = response ? cups().ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
+    return text ? QString::fromUtf8(cups().ippGetString(text, 0, nullptr)).trimmed() : QString();
 }
 
 // Why a queue takes no job now, in the program's words; empty when it does.
@@ -104,59 +159,69 @@ namespace PrintSystem {
 
 QStringList printers()
 {
+    if (!cupsLoaded())
+        return {};
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QStringList names;
     for (int i = 0; i < count; ++i)
         if (!dests[i].instance)
             names << QString::fromUtf8(dests[i].name);
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     names.sort();
     return names;
 }
 
 QString noDefaultPrinter()
 {
+    if (!cupsLoaded())
+        return noPrintSystem();
     return Text::tr("Принтер не найден: в системе нет принтера по умолчанию.");
 }
 
 QString noPrinterAtAll()
 {
+    if (!cupsLoaded())
+        return noPrintSystem();
     return Text::tr("Принтер не найден: в системе нет ни одного принтера.");
 }
 
 QString defaultPrinter()
 {
+    if (!cupsLoaded())
+        return {};
     const Dest dest = namedDest(QString());
     return dest ? QString::fromUtf8(dest->name) : QString();
 }
 
 std::optional<QPageSize> defaultPaper(const QString &printer)
 {
+    if (!cupsLoaded())
+        return std::nullopt;
     const Dest dest = namedDest(printer);
     if (!dest)
         return std::nullopt;
-    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    const DestInfo info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     if (!info)
         return std::nullopt;
     // The user's own default for the queue (lpoptions) first, then the queue's.
     cups_size_t size;
-    const char *chosen = cupsGetOption("media", dest->num_options, dest->options);
-    if (chosen && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info.get(), chosen, 0, &size))
+    const char *chosen = cups().cupsGetOption("media", dest->num_options, dest->options);
+    if (chosen && cups().cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info.get(), chosen, 0, &size))
         return paperOfSize(size.width, size.length);
     // A queue with a PPD may leave media-default empty; its media-col-default has the size.
-    if (ipp_attribute_t *col = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-col")) {
-        ipp_t *media = ippGetCollection(col, 0);
-        ipp_attribute_t *sizeAttr = media ? ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
-        ipp_t *dimensions = sizeAttr ? ippGetCollection(sizeAttr, 0) : nullptr;
-        ipp_attribute_t *x = dimensions ? ippFindAttribute(dimensions, "x-dimension", IPP_TAG_INTEGER) : nullptr;
-        ipp_attribute_t *y = dimensions ? ippFindAttribute(dimensions, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+    if (ipp_attribute_t *col = cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-col")) {
+        ipp_t *media = cups().ippGetCollection(col, 0);
+        ipp_attribute_t *sizeAttr = media ? cups().ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+        ipp_t *dimensions = sizeAttr ? cups().ippGetCollection(sizeAttr, 0) : nullptr;
+        ipp_attribute_t *x = dimensions ? cups().ippFindAttribute(dimensions, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+        ipp_attribute_t *y = dimensions ? cups().ippFindAttribute(dimensions, "y-dimension", IPP_TAG_INTEGER) : nullptr;
         if (x && y)
-            return paperOfSize(ippGetInteger(x, 0), ippGetInteger(y, 0));
+            return paperOfSize(cups().ippGetInteger(x, 0), cups().ippGetInteger(y, 0));
     }
-    if (ipp_attribute_t *name = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media")) {
-        const char *keyword = ippGetString(name, 0, nullptr);
-        if (keyword && *keyword && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info.get(), keyword, 0, &size))
+    if (ipp_attribute_t *name = cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media")) {
+        const char *keyword = cups().ippGetString(name, 0, nullptr);
+        if (keyword && *keyword && cups().cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info.get(), keyword, 0, &size))
             return paperOfSize(size.width, size.length);
     }
     return std::nullopt;
@@ -164,6 +229,8 @@ std::optional<QPageSize> defaultPaper(const QString &printer)
 
 int submit(const Job &job)
 {
+    if (!cupsLoaded())
+        throw SleeveError(noPrintSystem());
     const Dest dest = namedDest(job.printer);
     if (!dest) {
         if (job.printer.isEmpty())
@@ -175,34 +242,34 @@ int submit(const Job &job)
     if (!refused.isEmpty())
         throw SleeveError(refused);
 
-    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    const DestInfo info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     cups_option_t *options = nullptr;
     int count = 0;
-    count = cupsAddOption("media", mediaName(job.paper).constData(), count, &options);
+    count = cups().cupsAddOption("media", mediaName(job.paper).constData(), count, &options);
     // The sleeve must come out at its true size, whatever the queue is set to.
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    count = cupsAddOption("fit-to-page", "false", count, &options);
+    count = cups().cupsAddOption("print-scaling", "none", count, &options);
+    count = cups().cupsAddOption("fit-to-page", "false", count, &options);
     if (job.copies > 1)
-        count = cupsAddOption("copies", QByteArray::number(job.copies).constData(), count, &options);
-    const auto freeOptions = qScopeGuard([&] { cupsFreeOptions(count, options); });
+        count = cups().cupsAddOption("copies", QByteArray::number(job.copies).constData(), count, &options);
+    const auto freeOptions = qScopeGuard([&] { cups().cupsFreeOptions(count, options); });
 
     int id = 0;
     const QByteArray title = job.title.toUtf8();
     const ipp_status_t created
-        = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &id, title.constData(), count, options);
+        = cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &id, title.constData(), count, options);
     if (created > IPP_STATUS_OK_EVENTS_COMPLETE || id <= 0)
         throw SleeveError(Text::tr("Принтер «%1» отказался от задания: %2.").arg(printer, lastError()));
 
-    const auto cancel = [&] { cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), id); };
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), id, title.constData(), CUPS_FORMAT_PDF, 0,
+    const auto cancel = [&] { cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), id); };
+    if (cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), id, title.constData(), CUPS_FORMAT_PDF, 0,
                               nullptr, 1)
             != HTTP_STATUS_CONTINUE
-        || cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), size_t(job.pdf.size())) != HTTP_STATUS_CONTINUE) {
+        || cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.pdf.constData(), size_t(job.pdf.size())) != HTTP_STATUS_CONTINUE) {
         const QString why = lastError();
         cancel();
         throw SleeveError(Text::tr("Не удалось отправить задание на принтер «%1»: %2.").arg(printer, why));
     }
-    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         const QString why = lastError();
         cancel();
         throw SleeveError(Text::tr("Принтер «%1» отказался от задания: %2.").arg(printer, why));

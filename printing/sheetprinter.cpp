@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -31,7 +33,25 @@ QPageSize chosenPaper(const QPrinter &printer)
 bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page)
 {
     printer.setFullPage(true);
-    return printSheetTo(printer, sheet, page);
+    printer.setPageLayout(page.layout);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The sheet's labels, faint, so that the user sees which are printed.
+    if (page.onLabelSheet()) {
+        const double perMm = printer.logicalDpiX() / 25.4;
+        painter.save();
+        painter.setTransform(QTransform::fromScale(perMm, perMm));
+        QPen faint(QColor(0xC8, 0xC8, 0xC8));
+        faint.setWidthF(0.25);
+        painter.setPen(faint);
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawPath(page.sheetOutlinesMm);
+        painter.restore();
+    }
+    paintSheetPage(painter, printer, sheet, page);
+    return painter.end();
 }
 
 QAction *previewPrintAction(const QPrintPreviewDialog &preview)

@@ -22,6 +22,7 @@ void prepare(QPrinter &printer, const QString &printerName, const QPageSize &pap
 QPageSize chosenPaper(const QPrinter &printer);
 // Draws the sleeve at its place on `page` into the preview's printer; no
 // correction, as on paper the correction only undoes the printer's own error.
+// On a sheet of labels every label of the sheet is outlined faintly.
 // Returns false when the painter could not start.
 bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page);
 // The preview's own "Print" button, found by its text in Qt's own words;

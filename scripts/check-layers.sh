@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the direction of the includes: the core folders, and the print path
-# but for its Qt printer, never include app/ or a Qt Widgets header, and no two
-# folders or files include each other in a circle.
+# but for its Qt printer, never include app/ or a Qt Widgets header, libcups
+# is used by one file and linked by no program, and no two folders or files
+# include each other in a circle.
 # Usage: bash scripts/check-layers.sh [QT_INCLUDE_DIR]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -58,6 +59,16 @@ for dir in "${PROGRAM[@]}"; do
     files+=("$dir"/*.h "$dir"/*.cpp)
 done
 
+# 1c. libcups is loaded on a print's first question, never linked: linking it
+# would load it, and the score of libraries it needs, at every start of the
+# window and of each export.
+if hits=$(grep -nE '^#include <cups/' "${files[@]}" | grep -v '^printing/printsystem_cups\.cpp:'); then
+    echo "libcups's headers outside printing/printsystem_cups.cpp:"; echo "$hits"; failed=1
+fi
+if hits=$(grep -nE 'Cups::Cups|CUPS_LIBRAR|-lcups' CMakeLists.txt */CMakeLists.txt); then
+    echo "a program links libcups (it is loaded at run time):"; echo "$hits"; failed=1
+fi
+
 # 2. No circle between folders: tsort names one when there is.
 folder_edges=$(includes "${files[@]}" | awk -F: '{ split($1, a, "/"); split($2, b, "/"); if (b[2] != "" && a[1] != b[1]) print a[1], b[1] }' | sort -u)
 if ! printf '%s\n' "$folder_edges" | tsort >/dev/null 2>/tmp/tarnisol-layers.$$; then
@@ -71,5 +82,5 @@ if ! printf '%s\n' "$file_edges" | tsort >/dev/null 2>/tmp/tarnisol-layers.$$; t
 fi
 rm -f /tmp/tarnisol-layers.$$
 
-[ "$failed" -eq 0 ] && echo "layers: the core and the print path include no window, and no folder or file includes another in a circle"
+[ "$failed" -eq 0 ] && echo "layers: the core and the print path include no window, libcups is linked by none, and no folder or file includes another in a circle"
 exit "$failed"

@@ -27,7 +27,7 @@ phase() { printf '== %s (%ds)\n' "$1" $((SECONDS - started)); }
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 phase "Build"
-install_packages "${BUILD_PACKAGES[@]}" dpkg-dev debootstrap
+install_packages "${BUILD_PACKAGES[@]}" dpkg-dev debootstrap lintian
 build_into "$PACKAGE_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTARNISOL_BUILD_TESTS=OFF -DTARNISOL_BUILD_BENCH=OFF
 rm -f "$PACKAGE_BUILD_DIR"/tarnisol_*.deb
 (cd "$PACKAGE_BUILD_DIR" && cpack -G DEB >/dev/null)
@@ -39,8 +39,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in usr/bin/tarnisol usr/bin/tarnisol-batch \
     "usr/share/applications/$APP_ID.desktop" "usr/share/metainfo/$APP_ID.metainfo.xml" \
     "usr/share/mime/packages/$APP_ID.xml" "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
-    usr/share/man/man1/tarnisol.1 usr/share/man/man1/tarnisol-batch.1 usr/share/doc/tarnisol/copyright \
-    usr/share/man/ru/man1/tarnisol.1 usr/share/man/ru/man1/tarnisol-batch.1 \
+    usr/share/man/man1/tarnisol.1.gz usr/share/man/man1/tarnisol-batch.1.gz usr/share/doc/tarnisol/copyright \
+    usr/share/man/ru/man1/tarnisol.1.gz usr/share/man/ru/man1/tarnisol-batch.1.gz \
+    usr/share/doc/tarnisol/changelog.Debian.gz \
     usr/share/tarnisol/Help/help.html usr/share/tarnisol/Help/help.en.html \
     usr/share/tarnisol/Help/help.css; do
     grep -qx "\./$file" <<<"$contents" || fail "the package lacks /$file"
@@ -53,11 +54,17 @@ done
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Tarnisol developers <tarnisol@example.org>" ] || fail "wrong maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 fonts-liberation \
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libtag1v5 libcups2 fonts-liberation \
     qt6-translations-l10n qt6-image-formats-plugins; do
     grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
 dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
+
+phase "lintian"
+# Debian's own checks of a package: no error and no warning.
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) \
+    || fail "lintian finds errors or warnings in the package"
+echo "lintian: no error, no warning"
 
 # A bare Debian 12 as debootstrap leaves it, made once.
 if [ ! -f "$BASE/.complete" ]; then
@@ -136,6 +143,13 @@ as_user tarnisol-batch open /tmp/doc.tnl dump >"$ROOT/tmp/dump.json"
 grep -q '"rows": "30"' "$ROOT/tmp/dump.json" || fail "the opened document has not 30 rows"
 grep -q '"text": "First song' "$ROOT/tmp/dump.json" || fail "the opened document lost its list"
 echo "render, save, open and dump work"
+# The sheets of labels come with the recommended glabels-data.
+in_root apt-get install -y -q --no-install-recommends glabels-data >"$CACHE/labels.log" 2>&1 \
+    || { tail -n 20 "$CACHE/labels.log" >&2; fail "glabels-data did not install (log in $CACHE/labels.log)"; }
+as_user tarnisol-batch stocks | grep -qP "^Avery\tL6043\tA4\t2\t" || fail "the sheets of labels are not listed"
+as_user tarnisol-batch layout label stock Avery L6043 stock-start 2 render /tmp/sheet.pdf
+[ "$(head -c 5 "$ROOT/tmp/sheet.pdf")" = "%PDF-" ] || fail "no PDF of a sheet of labels"
+echo "a disc label on a sheet of labels"
 # Both languages: the C locale speaks Russian, an English one English.
 russian=$(as_user tarnisol-batch rows x 2>&1 || true)
 english=$(as_user env LC_ALL=en_US.UTF-8 tarnisol-batch rows x 2>&1 || true)
@@ -189,9 +203,9 @@ changed=$(printf '%.0f' "${changed%% *}" 2>/dev/null || echo 0)
 [ "$changed" -gt 400 ] || fail "the window does not show the document ($changed pixels differ)"
 echo "screenshots in $CACHE/shot-doc.png and shot-empty.png: $colours colours, $changed pixels differ"
 home="$ROOT/home/$USER_NAME"
-[ -f "$home/.config/Tarnisol/Tarnisol/tarnisol.ini" ] || fail "no settings file in the user's config folder"
+[ -f "$home/.config/Tarnisol/tarnisol.ini" ] || fail "no settings file in the user's config folder"
 [ ! -e "$ROOT/usr/bin/tarnisol.ini" ] || fail "the settings file went beside the program"
-echo "settings file: ~/.config/Tarnisol/Tarnisol/tarnisol.ini"
+echo "settings file: ~/.config/Tarnisol/tarnisol.ini"
 
 cleanup
 rm -rf "$ROOT"

@@ -3,14 +3,15 @@
 # its seed corpus in fuzz/corpus/ (a "_parse" target shares the corpus and the
 # dictionary of its reader); the playlist and CUE readers also read the real
 # files of the shared corpus (TARNISOL_CORPUS, by default ../shared/corpus
-# beside the project) when it is there. FUZZ_SECONDS sets the time per target:
+# beside the project) when it is there, and the label database's reader the
+# installed files of glabels-data. FUZZ_SECONDS sets the time per target:
 # a minute in CI (CI=true), ten minutes elsewhere, where there is time to reach
 # deep. Fails on any finding; the input that caused it is kept in the work
 # folder it names.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The encoders write the tag reader's seeds.
-install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev flac vorbis-tools lame opus-tools
+install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev flac vorbis-tools lame opus-tools glabels-data
 FUZZ_DIR="${TARNISOL_FUZZ_BUILD_DIR:-$TOP/build-fuzz}"
 if [ "${CI:-}" = "true" ]; then
     SECONDS_EACH="${FUZZ_SECONDS:-60}"
@@ -68,6 +69,15 @@ write_tag_seeds() {
         { printf "\\$(printf %o "$index")"; cat "$tmp/s.$kind"; } >"$out/small.$kind"
     done
     { printf '\210'; cat "$tmp/t.wav"; } >"$out/info.wav"
+    # An MP3 whose ID3v2.3 tag holds a compressed title and nested chapters,
+    # one of them compressed: the frames the guard inflates and counts.
+    perl -MCompress::Zlib -e 'sub ss { my $n = shift; pack("C4", ($n >> 21) & 127, ($n >> 14) & 127, ($n >> 7) & 127, $n & 127) }
+        sub frame { my ($id, $c, $z) = @_; my $b = $z ? pack("N", length $c) . compress($c) : $c;
+            $id . pack("N", length $b) . ($z ? "\0\x80" : "\0\0") . $b }
+        my $inner = frame("TIT2", "\x03Inner");
+        my $chapters = frame("CHAP", "c\0" . "\0" x 16 . frame("CHAP", "d\0" . "\0" x 16 . $inner, 1));
+        my $frames = frame("TIT2", "\x03Title", 1) . frame("TPE1", "\x03Artist") . $chapters;
+        print "\x80ID3\x03\0\0", ss(length $frames), $frames, "\xff\xfb\x90", "\0" x 418' >"$out/compressed.mp3"
     rm -rf "$tmp"
 }
 export ASAN_OPTIONS="malloc_context_size=2:detect_leaks=1"
@@ -88,6 +98,7 @@ for target in "${targets[@]}"; do
     case "$reader" in
     playlist) shared="$SHARED_CORPUS/m3u" ;;
     cuesheet) shared="$SHARED_CORPUS/cue" ;;
+    stock) shared=/usr/share/libglabels-3.0/templates ;;
     esac
     if [ -n "$shared" ] && [ -d "$shared" ]; then
         seeds+=("$shared")

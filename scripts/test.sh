@@ -2,9 +2,11 @@
 # Builds Tarnisol and runs the whole test suite.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# The encoders make the tests' small audio files with known tags and lengths.
+# The encoders make the tests' small audio files with known tags and lengths;
+# glabels-data brings the sheets of labels the disc label prints on.
 TEST_PACKAGES=(poppler-utils cups cups-bsd printer-driver-cups-pdf xdg-utils shared-mime-info
-    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools libglib2.0-bin)
+    desktop-file-utils appstream xvfb xauth xdotool flac vorbis-tools lame opus-tools libglib2.0-bin glabels-data
+    debootstrap lintian)
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
@@ -18,3 +20,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The readers under libFuzzer, a bounded time each (FUZZ_SECONDS, 60 by default).
 bash "$TOP/scripts/fuzz.sh"
+
+# The Debian package, installed on a fresh Debian 12: only as root, where
+# debootstrap can make that system.
+if [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null; then
+    bash "$TOP/scripts/check-package.sh"
+else
+    echo "check-package: skipped (needs root and debootstrap for a fresh Debian root)"
+fi

@@ -115,8 +115,9 @@ void placeEllipse(Sheet &sheet, int id, const QRectF &twips)
                             fractionalCol(g, twips.right()), fractionalRow(g, twips.bottom()));
 }
 
-// Heights, merged cells, ellipses and the print area for N rows.
-void settleRows(const CaseShape &s, Sheet &sheet, int n)
+// Heights, merged cells, ellipses and the print area for N rows. The
+// ellipses lie at `boxes` on paper, in the order of the shape's.
+void settleRows(const CaseShape &s, Sheet &sheet, int n, const QVector<QRectF> &boxes)
 {
     int row = 1;
     for (int h : s.rowsAbove)
@@ -131,8 +132,8 @@ void settleRows(const CaseShape &s, Sheet &sheet, int n)
     for (const Band &b : s.merged)
         merged.append(s.range(b, n));
     sheet.setMergedRanges(merged);
-    for (const CaseShape::Ellipse &e : s.ellipses)
-        placeEllipse(sheet, e.id, e.twips);
+    for (int i = 0; i < s.ellipses.size(); ++i)
+        placeEllipse(sheet, s.ellipses[i].id, boxes[i]);
     sheet.setPrintArea(CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()});
 }
 
@@ -199,7 +200,10 @@ void buildCase(const Layout &layout, Sheet &sheet)
         sheet.addObject(o);
         sheet.setTextRing({s.discObject, s.holeObject});
     }
-    settleRows(s, sheet, n);
+    QVector<QRectF> boxes;
+    for (const CaseShape::Ellipse &e : s.ellipses)
+        boxes.append(e.twips);
+    settleRows(s, sheet, n, boxes);
 
     sheet.setShowGridLines(false);
     sheet.SetViewScale(100);
@@ -214,6 +218,17 @@ void layOutCaseRows(const Layout &layout, Sheet &sheet, int previous, int n)
 {
     const CaseShape &s = *layout.shape;
     const int first = layout.firstSlotRow;
+    // The ellipses keep their places on paper, and their size: the disc of a
+    // sheet of labels is its own (the list's band keeps its height, so the
+    // rows around them do not move).
+    QVector<QRectF> boxes;
+    {
+        const SheetGeometry g(sheet);
+        for (const CaseShape::Ellipse &e : s.ellipses) {
+            const DrawingObject *o = sheet.object(e.id);
+            boxes.append(o ? g.objectBox(*o) : e.twips);
+        }
+    }
     if (n > previous) {
         sheet.SetMaxRow(sheet.MaxRow() + n - previous);
         sheet.InsertCells(first + previous, 1, first + n - 1, sheet.MaxCol(), 2);
@@ -221,15 +236,29 @@ void layOutCaseRows(const Layout &layout, Sheet &sheet, int previous, int n)
         sheet.DeleteCells(first + n, 1, first + previous - 1, sheet.MaxCol(), 2);
         sheet.SetMaxRow(sheet.MaxRow() - (previous - n));
     }
-    settleRows(s, sheet, n);
+    settleRows(s, sheet, n, boxes);
 }
 
-void placeHole(const Layout &layout, Sheet &sheet, int millimetres)
+// A circle about the disc's centre, `millimetres` across.
+QRectF ringBox(const CaseShape &s, double millimetres)
+{
+    const double radius = millimetres * TwipsPerMm / 2;
+    return QRectF(s.holeCentre - QPointF(radius, radius), s.holeCentre + QPointF(radius, radius));
+}
+
+void placeHole(const Layout &layout, Sheet &sheet, double millimetres)
+{
+    placeEllipse(sheet, layout.shape->holeObject, ringBox(*layout.shape, millimetres));
+}
+
+// A label of a sheet may be a little larger or smaller than the built-in
+// disc: the print area keeps its size (its margins hold 127 mm) and the
+// rows and columns stay, only the outer edge moves.
+void placeDisc(const Layout &layout, Sheet &sheet, double millimetres)
 {
     const CaseShape &s = *layout.shape;
-    const double radius = millimetres * TwipsPerMm / 2;
-    placeEllipse(sheet, s.holeObject,
-                 QRectF(s.holeCentre - QPointF(radius, radius), s.holeCentre + QPointF(radius, radius)));
+    const QRectF builtIn = s.ellipses.first().twips;
+    placeEllipse(sheet, s.discObject, millimetres > 0 ? ringBox(s, millimetres) : builtIn);
 }
 
 int columnsLeft(const CaseShape &s, int col)
@@ -407,6 +436,7 @@ const Layout &labelLayout()
         l.rows = {3, 16, 8, 16, 3};
         l.cutObjects = {1, 2};
         l.applyHole = placeHole;
+        l.applyDisc = placeDisc;
         l.picturePlace = s.ellipses.first().twips;
         l.pictureName = QStringLiteral("disc");
         return l;

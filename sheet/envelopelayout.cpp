@@ -86,6 +86,15 @@ void layOutEnvelopeRows(Sheet &sheet, int previous, int n)
     sheet.PrintAreaFromSelection();
 }
 
+// The back face, in twips from the print area's corner.
+PicturePlace backFace(const Sheet &sheet)
+{
+    const SheetGeometry g(sheet);
+    const double top = g.rowTop(FirstSlotRow) + FrontPanelTwips;
+    const QRectF face(QPointF(g.colLeft(Header1Col), top), QPointF(g.colRight(Header2Col), top + BackPanelTwips));
+    return {QStringLiteral("back"), face.translated(-g.rangeRect(sheet.PrintArea()).topLeft())};
+}
+
 Layout makeEnvelope()
 {
     Layout l;
@@ -105,11 +114,12 @@ Layout makeEnvelope()
     l.foldObjects = {7, 8};
     l.cutObjects = {1, 2, 4, 5, 6, 10};
     l.cutoutObjects = {9, 3, 11};
+    l.cutoutSlots = CutoutSlots;
     l.orientation = QPageLayout::Portrait;
     // The back face, which keeps its printed size whatever N is.
     Sheet sheet;
     loadBuiltInTemplate(sheet);
-    const PicturePlace back = picturePlace(sheet);
+    const PicturePlace back = backFace(sheet);
     l.picturePlace = back.rect;
     l.pictureName = back.name;
     return l;
@@ -121,4 +131,30 @@ const Layout &envelopeLayout()
 {
     static const Layout layout = makeEnvelope();
     return layout;
+}
+
+void LayoutRowHeights(Sheet &sheet, int n)
+{
+    using namespace SleeveMap;
+    const int a = FrontPanelTwips / n;
+    const int r1 = FrontPanelTwips - n * a;
+    for (int row = 4; row <= n + 3; ++row)
+        sheet.SetRowHeight(row, row, qint16(a), false);
+    if (r1 > 0) {
+        const int s1 = n / r1;
+        for (int k = 0; k < r1; ++k)
+            sheet.SetRowHeight(4 + k * s1, 4 + k * s1, qint16(a + 1), false);
+    }
+
+    const int b = BackPanelTwips / (n + 2);
+    const int r2 = BackPanelTwips - (n + 2) * b;
+    for (int row = n + 4; row <= 2 * n + 5; ++row)
+        sheet.SetRowHeight(row, row, qint16(b), false);
+    if (r2 > 0) {
+        const int s2 = (n + 2) / r2;
+        for (int k = 0; k < r2; ++k) {
+            sheet.SetRowHeight(n + 4 + k * s2, n + 4 + k * s2, qint16(b + 1), false);
+            sheet.Repaint();
+        }
+    }
 }

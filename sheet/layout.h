@@ -45,7 +45,9 @@ struct CellPlace {
 // - spineCells: cells that carry the headings as one line ("header 1 — header
 //   2"), turned as the sleeve's spine switch says; headingCopies: cells that
 //   repeat one heading (the back of a DVD box); applyHole(layout, sheet, mm)
-//   sets the disc label's centre hole (nullptr: the case has none).
+//   sets the disc label's centre hole (nullptr: the case has none), and
+//   applyDisc(layout, sheet, mm) its outer edge, the built-in one for 0 (a
+//   sheet of labels brings its own).
 // - orientation: the paper's (the built-in sheet carries it to printing);
 //   picturePlace: where a picture goes, in twips from the sheet's top-left
 //   corner (which is the print area's), and pictureName, the place's name in
@@ -85,6 +87,8 @@ struct Layout {
     QVector<int> foldObjects;
     QVector<int> cutObjects;
     QVector<int> cutoutObjects;
+    // The slots at the foot of each list column that the shown cut-out cuts away.
+    int cutoutSlots = 0;
 
     QVector<CellPlace> spineCells;
     struct HeadingCopy {
@@ -92,7 +96,8 @@ struct Layout {
         int heading = 1; // header 1 or header 2
     };
     QVector<HeadingCopy> headingCopies;
-    void (*applyHole)(const Layout &layout, Sheet &sheet, int millimetres) = nullptr;
+    void (*applyHole)(const Layout &layout, Sheet &sheet, double millimetres) = nullptr;
+    void (*applyDisc)(const Layout &layout, Sheet &sheet, double millimetres) = nullptr;
 
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QRectF picturePlace;

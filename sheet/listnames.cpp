@@ -2,7 +2,6 @@
 
 #include "sheet/layout.h"
 #include "sheet/sheet.h"
-#include "sheet/sheetlayout.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,21 +22,26 @@ void markListPlaces(Sheet &sheet, const Layout &layout, int n)
     for (int col : layout.listColumns)
         places.columns.append(CellRange{layout.firstSlotRow, col, layout.lastSlotRow(n), col});
     places.cutoutObjects = layout.cutoutObjects;
+    places.cutoutSlots = layout.cutoutSlots;
     sheet.setListPlaces(places);
+}
+
+bool cutoutShown(const Sheet &sheet)
+{
+    for (int id : sheet.listPlaces().cutoutObjects)
+        if (const DrawingObject *o = sheet.object(id); o && o->visible)
+            return true;
+    return false;
 }
 
 QVector<NamedSlot> namesUnderCutout(const Sheet &sheet)
 {
     QVector<NamedSlot> names;
     const Sheet::ListPlaces places = sheet.listPlaces();
-    bool shown = false;
-    for (int id : places.cutoutObjects)
-        if (const DrawingObject *o = sheet.object(id))
-            shown = shown || o->visible;
-    if (!shown)
+    if (!cutoutShown(sheet))
         return names;
     for (const CellRange &column : places.columns)
-        for (int row = std::max(column.row1, column.row2 - SleeveMap::CutoutSlots + 1); row <= column.row2; ++row)
+        for (int row = std::max(column.row1, column.row2 - places.cutoutSlots + 1); row <= column.row2; ++row)
             if (sheet.isValidCell(row, column.col1) && !sheet.CellText(row, column.col1).isEmpty())
                 names.append({row, column.col1, sheet.CellText(row, column.col1)});
     return names;

@@ -21,6 +21,9 @@ struct NamedSlot {
     QString text;
 };
 
+// Whether the sheet shows its cut-out: it has one and it is not hidden.
+bool cutoutShown(const Sheet &sheet);
+
 // The filled slots the cut-out cuts away with the paper while it is shown,
 // in slot order; none while it is hidden, and none on a layout without one.
 // The cut-out lies on the last CutoutSlots slots of each list column.

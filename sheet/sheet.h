@@ -134,7 +134,11 @@ public:
     struct ListPlaces {
         QVector<CellRange> columns; // in list order
         QVector<int> cutoutObjects;
-        bool operator==(const ListPlaces &o) const { return columns == o.columns && cutoutObjects == o.cutoutObjects; }
+        int cutoutSlots = 0; // at the foot of each column, under the shown cut-out
+        bool operator==(const ListPlaces &o) const
+        {
+            return columns == o.columns && cutoutObjects == o.cutoutObjects && cutoutSlots == o.cutoutSlots;
+        }
     };
     ListPlaces listPlaces() const { return m_listPlaces; }
     void setListPlaces(const ListPlaces &places);

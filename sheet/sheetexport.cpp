@@ -60,15 +60,12 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &pa
     writeOut(path, sheetPdf(sheet, page), target);
 }
 
-void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
+namespace {
+
+// A white picture of `size` device pixels at `dpi`, drawn by `draw`, written as a PNG.
+template <typename Draw>
+void writePng(const QString &path, const QSizeF &size, int dpi, FileAccess::Target target, Draw draw)
 {
-    if (dpi < 10 || dpi > 2400)
-        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
-    const SheetGeometry geometry(sheet);
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = dpi / Twips::PerInch;
-    const QSizeF size = geometry.rangeRect(o.range).size() * o.scale;
     QImage image(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
                  QImage::Format_RGB32);
     if (image.isNull())
@@ -79,7 +76,7 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paintSheet(painter, sheet, geometry, o);
+        draw(painter, image);
     }
     QBuffer file;
     file.open(QIODevice::WriteOnly);
@@ -88,12 +85,40 @@ void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess
     writeOut(path, file.data(), target);
 }
 
+void checkPngDpi(int dpi)
+{
+    if (dpi < 10 || dpi > 2400)
+        throw SleeveError(Text::tr("Разрешение %1 dpi вне пределов 10–2400.").arg(dpi));
+}
+
+} // namespace
+
+void exportSheetPng(const Sheet &sheet, const QString &path, int dpi, FileAccess::Target target)
+{
+    checkPngDpi(dpi);
+    const SheetGeometry geometry(sheet);
+    SheetPaintOptions o;
+    o.range = sheet.PrintArea();
+    o.scale = dpi / Twips::PerInch;
+    writePng(path, geometry.rangeRect(o.range).size() * o.scale, dpi, target,
+             [&](QPainter &painter, const QImage &) { paintSheet(painter, sheet, geometry, o); });
+}
+
+void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &page, int dpi, FileAccess::Target target)
+{
+    checkPngDpi(dpi);
+    writePng(path, page.layout.fullRect(QPageLayout::Millimeter).size() * dpi / 25.4, dpi, target,
+             [&](QPainter &painter, const QImage &image) { paintSheetPage(painter, image, sheet, page); });
+}
+
 void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi,
                  FileAccess::Target target)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))
         exportSheetPdf(sheet, path, page, target);
+    else if (suffix == QLatin1String("png") && page.onLabelSheet())
+        exportPagePng(sheet, path, page, pngDpi, target);
     else if (suffix == QLatin1String("png"))
         exportSheetPng(sheet, path, pngDpi, target);
     else
@@ -127,6 +152,11 @@ int PdfPages::pageCount() const
 
 void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
 {
+    addPage(QVector<const Sheet *>(page.originsMm().size(), &sheet), page);
+}
+
+void PdfPages::addPage(const QVector<const Sheet *> &sheets, const SheetPage &page)
+{
     if (!d->writer) {
         const QString cause = d->file.open();
         if (!cause.isEmpty())
@@ -139,7 +169,7 @@ void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
     } else if (!d->writer->setPageLayout(page.layout) || !d->writer->newPage()) {
         throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
     }
-    paintSheetPage(d->painter, *d->writer, sheet, page);
+    paintSheetsPage(d->painter, *d->writer, sheets, page);
     ++d->pages;
 }
 

@@ -4,11 +4,13 @@
 #include "sheet/sheetpainter.h"
 
 #include <QString>
+#include <QVector>
 
 class Sheet;
 
-// Writes the print area to a vector PDF at true size on `page`, or to a PNG picture of the print area at the given resolution,
-// chosen by the file's extension. Throws SleeveError naming the cause. Only a
+// Writes the print area to a vector PDF at true size on `page`, or to a PNG
+// picture of the print area at the given resolution (on a sheet of labels, of
+// the whole page), chosen by the file's extension. Throws SleeveError naming the cause. Only a
 // regular file is replaced; with FileAccess::Target::Stream a FIFO, a terminal
 // or standard output is written into.
 void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page, int pngDpi = 150,
@@ -20,6 +22,9 @@ void exportSheetPdf(const Sheet &sheet, const QString &path, const SheetPage &pa
 QByteArray sheetPdf(const Sheet &sheet, const SheetPage &page, const QTransform &pageMm = QTransform());
 void exportSheetPng(const Sheet &sheet, const QString &path, int dpi,
                     FileAccess::Target target = FileAccess::Target::RegularOnly);
+// The whole page at true size as a PNG picture.
+void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &page, int dpi,
+                   FileAccess::Target target = FileAccess::Target::RegularOnly);
 
 // A PDF of many sheets, a page each, written to `path` as the pages come (see
 // FileAccess::ExportFile): a collection's sleeves in one file. The file takes
@@ -35,6 +40,8 @@ public:
     // Each throws SleeveError naming the cause. A sleeve a page, each page
     // of its own size and turn.
     void addPage(const Sheet &sheet, const SheetPage &page);
+    // A page of many sheets: each at its place of the page (a sheet of labels).
+    void addPage(const QVector<const Sheet *> &sheets, const SheetPage &page);
     void finish();
     int pageCount() const;
 

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 struct Text {
@@ -22,8 +24,56 @@ QString millimetres(double mm)
 
 } // namespace
 
+QPageSize stockPaper(const LabelStock &stock)
+{
+    return QPageSize(stock.paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+bool samePaper(const QPageSize &a, const QPageSize &b)
+{
+    const QSizeF d = a.size(QPageSize::Millimeter) - b.size(QPageSize::Millimeter);
+    return std::abs(d.width()) < 1 && std::abs(d.height()) < 1;
+}
+
+SheetPage stockPage(const Sleeve &s, int first)
+{
+    const LabelStock &stock = *s.stock();
+    const Sheet &sheet = s.sheet();
+    const SheetGeometry g(sheet);
+    // The disc's centre in the print area: every label's centre goes there.
+    const DrawingObject *disc = sheet.object(sheet.textRing().outer);
+    const QPointF areaTopLeft = g.rangeRect(sheet.PrintArea()).topLeft();
+    const QPointF centreMm = disc ? (g.objectBox(*disc).center() - areaTopLeft) / Twips::PerMillimetre
+                                  : QPointF(stock.diameterMm / 2, stock.diameterMm / 2);
+    SheetPage page;
+    page.layout = QPageLayout(stockPaper(stock), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    // The label's cut, and half the ring's line outside it.
+    constexpr double LineReachMm = 0.5;
+    const double r = stock.diameterMm / 2 + LineReachMm;
+    const QSizeF box = stock.boxMm + QSizeF(2 * LineReachMm, 2 * LineReachMm);
+    QPainterPath circle, cut;
+    circle.addEllipse(centreMm, r, r);
+    cut.addRect(QRectF(centreMm - QPointF(box.width() / 2, box.height() / 2), box));
+    page.labelMm = circle.intersected(cut);
+    for (int i = 0; i < stock.labelCount(); ++i) {
+        const QPointF at = stock.centresMm[i];
+        QPainterPath outline, label;
+        outline.addEllipse(at, stock.diameterMm / 2, stock.diameterMm / 2);
+        label.addRect(QRectF(at - QPointF(stock.boxMm.width() / 2, stock.boxMm.height() / 2), stock.boxMm));
+        page.sheetOutlinesMm.addPath(outline.intersected(label));
+        if (stock.holeMm > 0)
+            page.sheetOutlinesMm.addEllipse(at, stock.holeMm / 2, stock.holeMm / 2);
+        if (i >= first)
+            page.labelOriginsMm.append(at - centreMm);
+    }
+    page.originMm = page.labelOriginsMm.value(0);
+    return page;
+}
+
 SheetPage sleevePage(const Sleeve &s, const QPageSize &paper)
 {
+    if (s.stock())
+        return stockPage(s, s.stockStart() - 1);
     const Sheet &sheet = s.sheet();
     const QSizeF sleeve = SheetGeometry(sheet).rangeRect(sheet.PrintArea()).size() / Twips::PerMillimetre;
     const QPageLayout layout(paper, s.layout().orientation, QMarginsF(), QPageLayout::Millimeter);

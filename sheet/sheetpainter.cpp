@@ -144,6 +144,10 @@ QRectF textRectIn(const QRectF &cellRect, const TextDevice &d)
     return cellRect.adjusted(pad, 0, -pad, 0);
 }
 
+// What a fit is asked: the largest size that fits, the size at which the text
+// on one line fills the room, or whether the text fits at `size`.
+enum class FitQuestion { Largest, OneLine, FitsAt };
+
 // What a fit depends on: the text, its font, the room and how it is laid out
 // there, and the device it is measured for.
 struct FitKey {
@@ -155,18 +159,28 @@ struct FitKey {
     double width = 0, height = 0;
     double scale = 0, dpi = 0;
     int deviceType = 0;
+    FitQuestion question = FitQuestion::Largest;
+
+    FitKey(const Cell &c, int size, const QRectF &rect, int flags, const TextDevice &d, FitQuestion question)
+        : text(c.text), family(c.font.name),
+          style(int(c.font.bold) | int(c.font.italic) << 1 | int(c.font.underline) << 2 | int(c.font.strikeOut) << 3),
+          size(size), flags(flags), width(rect.width()), height(rect.height()), scale(d.scale), dpi(d.dpi),
+          deviceType(d.device ? d.device->devType() : 0), question(question)
+    {
+    }
 
     bool operator==(const FitKey &o) const
     {
         return text == o.text && family == o.family && style == o.style && size == o.size && flags == o.flags
             && width == o.width && height == o.height && scale == o.scale && dpi == o.dpi
-            && deviceType == o.deviceType;
+            && deviceType == o.deviceType && question == o.question;
     }
 };
 
 size_t qHash(const FitKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.family, k.style, k.size, k.flags, k.width, k.height, k.scale, k.dpi);
+    return qHashMulti(seed, k.text, k.family, k.style, k.size, k.flags, k.width, k.height, k.scale, k.dpi,
+                      int(k.question));
 }
 
 // Fitted sizes already worked out. Measuring is most of a fitted sleeve's
@@ -175,22 +189,19 @@ size_t qHash(const FitKey &k, size_t seed = 0)
 class FitMemo
 {
 public:
-    static FitMemo &local()
+    // The answer to `key`, worked out by `measure` the first time it is asked.
+    template <typename Measure> static int answer(const FitKey &key, Measure measure)
     {
         thread_local FitMemo memo;
-        return memo;
-    }
-    const int *find(const FitKey &key) const
-    {
-        const auto it = m_sizes.constFind(key);
-        return it == m_sizes.constEnd() ? nullptr : &it.value();
-    }
-    void insert(const FitKey &key, int size)
-    {
+        const auto it = memo.m_sizes.constFind(key);
+        if (it != memo.m_sizes.constEnd())
+            return it.value();
+        const int value = measure();
         // A bound on what a long session keeps: a few sleeves' worth.
-        if (m_sizes.size() >= Capacity)
-            m_sizes.clear();
-        m_sizes.insert(key, size);
+        if (memo.m_sizes.size() >= Capacity)
+            memo.m_sizes.clear();
+        memo.m_sizes.insert(key, value);
+        return value;
     }
 
 private:
@@ -198,25 +209,37 @@ private:
     QHash<FitKey, int> m_sizes;
 };
 
+constexpr double Slack = 0.01; // rounding of the layout, in device pixels
+
+QRectF usedAt(const Cell &c, int size, const QRectF &rect, int flags, const TextDevice &d)
+{
+    return QFontMetricsF(cellFont(c.font, size, d), d.device).boundingRect(rect, flags, c.text);
+}
+
+bool inside(const QRectF &used, const QRectF &rect)
+{
+    return used.width() <= rect.width() + Slack && used.height() <= rect.height() + Slack;
+}
+
+// Whether the text fits the rectangle at `size` as laid out with `flags`,
+// with the very font it would be drawn in.
+bool fitsAt(const Cell &c, int size, const QRectF &rect, int flags, const TextDevice &d)
+{
+    return FitMemo::answer(FitKey(c, size, rect, flags, d, FitQuestion::FitsAt),
+                           [&] { return int(inside(usedAt(c, size, rect, flags, d), rect)); });
+}
+
 // The size a cell's text is drawn at on its own, in twentieths of a point (the
 // finest step a cell keeps): its stored size when it fits the rectangle as laid
 // out on this device; otherwise the largest size below it that fits, not below
 // 2 pt. Each size is measured once at most.
 int measuredFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
 {
-    constexpr double Slack = 0.01; // rounding of the layout, in device pixels
     const int own = ownSize(c);
-    auto used = [&](int size) {
-        return QFontMetricsF(cellFont(c.font, size, d), d.device).boundingRect(rect, flags, c.text);
-    };
-    auto inside = [&](const QRectF &r) {
-        return r.width() <= rect.width() + Slack && r.height() <= rect.height() + Slack;
-    };
-    if (own <= SmallestFitSize)
+    auto used = [&](int size) { return usedAt(c, size, rect, flags, d); };
+    if (own <= SmallestFitSize || fitsAt(c, own, rect, flags, d))
         return own;
     const QRectF atOwn = used(own);
-    if (inside(atOwn))
-        return own;
     // A smaller size never needs more room: the sizes that fit lie below those
     // that do not. Below 2 pt counts as fitting, since the text goes no smaller.
     int tooLarge = own, fitting = SmallestFitSize - 1;
@@ -230,13 +253,35 @@ int measuredFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &
         const int guess = std::clamp(int(own * shrink), SmallestFitSize, own - 1);
         for (int size : {guess, guess + 1, guess - 1})
             if (size > fitting && size < tooLarge)
-                (inside(used(size)) ? fitting : tooLarge) = size;
+                (inside(used(size), rect) ? fitting : tooLarge) = size;
     }
     while (tooLarge - fitting > 1) {
         const int middle = (tooLarge + fitting) / 2;
-        (inside(used(middle)) ? fitting : tooLarge) = middle;
+        (inside(used(middle), rect) ? fitting : tooLarge) = middle;
     }
     return std::max(fitting, SmallestFitSize);
+}
+
+int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+{
+    return FitMemo::answer(FitKey(c, c.font.size, rect, flags, d, FitQuestion::Largest),
+                           [&] { return measuredFit(c, rect, flags, d); });
+}
+
+// The size at which the text on one line (`flags` without wrapping) fills the
+// rectangle, below its own size and not below 2 pt. A line grows in step with
+// its size, so it is worked out from the line at its own size: the font its
+// own size needs measures every size, and trying a size makes no font.
+int oneLineFit(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
+{
+    return FitMemo::answer(FitKey(c, c.font.size, rect, flags, d, FitQuestion::OneLine), [&] {
+        const int own = ownSize(c);
+        const QRectF atOwn = usedAt(c, own, rect, flags, d);
+        if (atOwn.width() <= 0 || atOwn.height() <= 0)
+            return own;
+        const double shrink = std::min((rect.width() + Slack) / atOwn.width(), (rect.height() + Slack) / atOwn.height());
+        return std::clamp(int(std::floor(own * shrink + 1e-9)), SmallestFitSize, own);
+    });
 }
 
 // The turn of a cell's text, in degrees clockwise: a spine reads up or down.
@@ -274,84 +319,83 @@ struct TextRing {
     }
 };
 
-int fittedSize(const Cell &c, const QRectF &rect, int flags, const TextDevice &d)
-{
-    const FitKey key{c.text,
-                     c.font.name,
-                     int(c.font.bold) | int(c.font.italic) << 1 | int(c.font.underline) << 2
-                         | int(c.font.strikeOut) << 3,
-                     c.font.size,
-                     flags,
-                     rect.width(),
-                     rect.height(),
-                     d.scale,
-                     d.dpi,
-                     d.device ? d.device->devType() : 0};
-    FitMemo &memo = FitMemo::local();
-    if (const int *known = memo.find(key))
-        return *known;
-    const int size = measuredFit(c, rect, flags, d);
-    memo.insert(key, size);
-    return size;
-}
-
-// The sizes the list's names are drawn at, by sheet cell, when some of them
-// do not fit at their own: the list is read as one list of one size. Each
-// filled slot has its fit ratio (its fitted size over its own); the list's
-// ratio is the smallest of them, but not below three quarters of their median,
-// so one very long name shrinks the others by a quarter at most; each slot is
-// drawn at its own size times that ratio, or at its own fit where that is
-// smaller. A list whose names all fit is drawn as it is: no entries.
+// How the list's names are drawn, by sheet cell, when some of them do not fit
+// at their own size: as one list, at one size where that can be had. A name
+// that does not fit is measured on one line: in a one-line row a second line
+// only makes it smaller. Each filled slot has its fit ratio, the size it fits
+// at over its own (1 for a name that fits). With r the smallest ratio and m
+// their median, every name is drawn at its own size times r when r is at
+// least m / 2; otherwise one very long name would shrink the others with it,
+// so the names whose ratio is at least m / 2 are drawn at their own size times
+// the smallest of their ratios, and the few others at their own size times r:
+// two sizes at most. A list whose names all fit is drawn as it is: no entries.
 class ListSizes
 {
 public:
+    struct Drawn {
+        int size = 0; // 0: the slot is sized on its own
+        int flags = 0;
+    };
+
     ListSizes(const Sheet &sheet, const SheetGeometry &g, const Mapper &m, const TextDevice &d, const TextRing &ring)
     {
         if (!sheet.fitText())
             return;
-        struct Fitted {
-            int row, col, own, fitted;
+        struct Slot {
+            int row, col;
+            const Cell *cell;
+            QRectF rect;
+            int own, fitted, flags;
+            double ratio;
         };
-        QVector<Fitted> filled;
+        QVector<Slot> filled;
         QVector<double> ratios;
-        bool allFit = true;
         for (const CellRange &column : sheet.listPlaces().columns) {
             for (int row = column.row1; row <= column.row2; ++row) {
                 const Cell &c = sheet.cell(row, column.col1);
                 const QRectF rect = textRectIn(ring.chord(m.map(g.cellRect(row, column.col1))), d);
                 if (c.text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
                     continue;
-                const Fitted f{row, column.col1, ownSize(c), fittedSize(c, rect, textFlags(c.align), d)};
-                allFit = allFit && f.fitted >= f.own;
-                filled.append(f);
-                ratios.append(double(f.fitted) / f.own);
+                Slot s{row, column.col1, &c, rect, ownSize(c), ownSize(c), textFlags(c.align), 1.0};
+                if (s.own > SmallestFitSize && !fitsAt(c, s.own, rect, s.flags, d)) {
+                    s.flags &= ~Qt::TextWordWrap;
+                    s.fitted = std::min(oneLineFit(c, rect, s.flags, d), s.own - 1);
+                    s.ratio = double(s.fitted) / s.own;
+                }
+                filled.append(s);
+                ratios.append(s.ratio);
             }
         }
-        if (allFit)
-            return;
         std::sort(ratios.begin(), ratios.end());
+        if (ratios.isEmpty() || ratios.first() >= 1.0)
+            return;
         const int middle = int(ratios.size()) / 2;
         const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-        const double ratio = std::max(ratios.first(), 0.75 * median);
-        for (const Fitted &f : filled) {
-            const int even = std::max(SmallestFitSize, int(std::floor(f.own * ratio + 1e-6)));
-            m_sizes.insert(key(f.row, f.col), std::min(f.fitted, even));
+        const double smallest = ratios.first();
+        const double even = *std::lower_bound(ratios.begin(), ratios.end(), median / 2);
+        for (const Slot &s : filled) {
+            const double ratio = smallest >= median / 2 || s.ratio < median / 2 ? smallest : even;
+            int size = std::min(s.fitted, std::max(SmallestFitSize, int(std::floor(s.own * ratio + 1e-6))));
+            // The size was worked out from the line at its own size; drawn
+            // at this one, the font's own rounding may want a little more.
+            while (size > SmallestFitSize && !fitsAt(*s.cell, size, s.rect, s.flags, d))
+                --size;
+            m_drawn.insert(key(s.row, s.col), Drawn{size, s.flags});
         }
     }
 
-    // The size of the slot at (row, col), or 0 when it is sized on its own.
-    int at(int row, int col) const { return m_sizes.value(key(row, col), 0); }
+    Drawn at(int row, int col) const { return m_drawn.value(key(row, col)); }
 
 private:
     static quint64 key(int row, int col) { return quint64(quint32(row)) << 32 | quint32(col); }
-    QHash<quint64, int> m_sizes;
+    QHash<quint64, Drawn> m_drawn;
 };
 
-// One cell's text, clipped to the cell (and to the label's ring); `listSize`
-// is the size the list gives it, 0 when it is sized on its own. Turned text is
+// One cell's text, clipped to the cell (and to the label's ring); `inList`
+// is how the list has it drawn, of size 0 when it is sized on its own. Turned text is
 // laid out in the cell as it stands when turned back: its lines run along the
 // cell's height.
-void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit, int listSize,
+void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const TextDevice &d, bool fit, const ListSizes::Drawn &inList,
                   const TextRing &ring)
 {
     const QRectF cellRect = ring.chord(fullRect);
@@ -360,8 +404,8 @@ void drawCellText(QPainter &p, const Cell &c, const QRectF &fullRect, const Text
     const int turn = textTurn(c.align);
     const QSizeF along = turn ? cellRect.size().transposed() : cellRect.size();
     const QRectF textRect = textRectIn(QRectF(turn ? QPointF(0, 0) : cellRect.topLeft(), along), d);
-    const int flags = textFlags(c.align);
-    const int size = listSize > 0                    ? listSize
+    const int flags = inList.size > 0 ? inList.flags : textFlags(c.align);
+    const int size = inList.size > 0                 ? inList.size
                    : fit && textRect.width() > 0 ? fittedSize(c, textRect, flags, d)
                                                  : ownSize(c);
     p.save();
@@ -608,8 +652,25 @@ void paintSheet(QPainter &p, const Sheet &sheet, const SheetGeometry &g, const S
 
     if (o.showSelection) {
         p.setRenderHint(QPainter::Antialiasing, true);
-        const CellRange sel = sheet.selectedRange();
-        const QRectF selRect = m.map(g.rangeRect(sel));
+        // A selection that meets a merged range takes it whole, where its text is drawn.
+        CellRange sel = sheet.selectedRange();
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const CellRange &range : merged) {
+                const bool meets = range.row1 <= sel.row2 && range.row2 >= sel.row1 && range.col1 <= sel.col2
+                    && range.col2 >= sel.col1;
+                const CellRange both{std::min(sel.row1, range.row1), std::min(sel.col1, range.col1),
+                                     std::max(sel.row2, range.row2), std::max(sel.col2, range.col2)};
+                if (meets && !(both == sel)) {
+                    sel = both;
+                    grown = true;
+                }
+            }
+        }
+        // On a disc label a cell's text lies in its chord of the disc: so does its box.
+        QRectF selRect;
+        for (int row = sel.row1; row <= sel.row2; ++row)
+            selRect |= ring.chord(m.map(g.rangeRect(CellRange{row, sel.col1, row, sel.col2})));
         p.fillRect(selRect, QColor(0x33, 0x66, 0xCC, 0x30));
         QPen pen(QColor(0x22, 0x44, 0x99));
         pen.setWidthF(2.0);
@@ -625,21 +686,35 @@ QTransform deviceTransform(const QTransform &pageMm, double dpi)
     return QTransform::fromScale(1 / pxPerMm, 1 / pxPerMm) * pageMm * QTransform::fromScale(pxPerMm, pxPerMm);
 }
 
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+void paintSheetPage(QPainter &painter, const QPaintDevice &device, const Sheet &sheet, const SheetPage &page,
                     const QTransform &pageMm)
 {
-    const SheetGeometry geometry(sheet);
+    const QVector<const Sheet *> labels(page.originsMm().size(), &sheet);
+    paintSheetsPage(painter, device, labels, page, pageMm);
+}
+
+void paintSheetsPage(QPainter &painter, const QPaintDevice &device, const QVector<const Sheet *> &sheets,
+                     const SheetPage &page, const QTransform &pageMm)
+{
     const double dpi = device.logicalDpiX();
-    // The correction moves and scales the drawn page as a whole, glyphs
-    // included, so the sleeve's own fonts stay set for the device.
-    painter.save();
-    painter.setTransform(deviceTransform(pageMm, dpi));
-    SheetPaintOptions o;
-    o.range = sheet.PrintArea();
-    o.scale = dpi / Twips::PerInch;
-    o.origin = page.originMm * dpi / 25.4;
-    paintSheet(painter, sheet, geometry, o);
-    painter.restore();
+    const QVector<QPointF> origins = page.originsMm();
+    const QTransform mmToDevice = QTransform::fromScale(dpi / 25.4, dpi / 25.4);
+    for (int i = 0; i < std::min(sheets.size(), origins.size()); ++i) {
+        const Sheet &sheet = *sheets[i];
+        const SheetGeometry geometry(sheet);
+        // The correction moves and scales the drawn page as a whole, glyphs
+        // included, so the sleeve's own fonts stay set for the device.
+        painter.save();
+        painter.setTransform(deviceTransform(pageMm, dpi));
+        if (page.onLabelSheet())
+            painter.setClipPath(mmToDevice.map(page.labelMm.translated(origins[i])));
+        SheetPaintOptions o;
+        o.range = sheet.PrintArea();
+        o.scale = dpi / Twips::PerInch;
+        o.origin = origins[i] * dpi / 25.4;
+        paintSheet(painter, sheet, geometry, o);
+        painter.restore();
+    }
 }
 
 bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page, const QTransform &pageMm)

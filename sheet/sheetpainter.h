@@ -7,8 +7,10 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <QVector>
 
 class QPainter;
+class QPaintDevice;
 class QPagedPaintDevice;
 class Sheet;
 class SheetGeometry;
@@ -45,6 +47,11 @@ bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage
 QTransform deviceTransform(const QTransform &pageMm, double dpi);
 
 // Draws the print area on the page a painter of `device` stands on, the
-// device's page already set to `page`: one page of a document of many.
-void paintSheetPage(QPainter &painter, const QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+// device's page already set to `page`: one page of a document of many. On a
+// sheet of labels it stands at every label printed.
+void paintSheetPage(QPainter &painter, const QPaintDevice &device, const Sheet &sheet, const SheetPage &page,
                     const QTransform &pageMm = QTransform());
+// The same with a sheet of its own at each place of the page, in order (a
+// collection's albums on a sheet of labels); places beyond `sheets` stay empty.
+void paintSheetsPage(QPainter &painter, const QPaintDevice &device, const QVector<const Sheet *> &sheets,
+                     const SheetPage &page, const QTransform &pageMm = QTransform());

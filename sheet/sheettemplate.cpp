@@ -1,6 +1,7 @@
 #include "sheet/sheettemplate.h"
 
 #include "sheet/sheet.h"
+#include "sheet/envelopemap.h"
 #include "sheet/sheetlayout.h"
 
 namespace {

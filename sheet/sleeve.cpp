@@ -28,14 +28,15 @@ void Sleeve::startLayout(const Layout &layout)
     markListPlaces(m_sheet, *m_layout, m_layout->rows.start);
     m_spineReadsUp = true;
     m_hole = LargeHole;
+    m_stock.reset();
+    m_stockStart = 1;
     m_rowsText = QString::number(m_layout->rows.start);
     m_upDown = m_layout->rows.start;
     m_listGridShown = false;
     m_cutoutHidden = false;
     m_previousRowCount = m_layout->rows.start;
     m_sheet.SetEnableProtection(true);
-    if (m_layout->applyHole)
-        m_layout->applyHole(*m_layout, m_sheet, m_hole);
+    applyRing();
     selectCell(m_sheet, m_layout->header1);
     emit controlsChanged();
 }
@@ -106,8 +107,41 @@ void Sleeve::setHoleMillimetres(int millimetres)
         return;
     m_hole = millimetres;
     emit controlsChanged();
+    applyRing();
+}
+
+void Sleeve::setStock(const std::optional<LabelStock> &stock)
+{
+    const std::optional<LabelStock> kept = m_layout->applyDisc ? stock : std::nullopt;
+    if (kept == m_stock)
+        return;
+    m_stock = kept;
+    m_stockStart = std::clamp(m_stockStart, 1, m_stock ? m_stock->labelCount() : 1);
+    emit controlsChanged();
+    applyRing();
+}
+
+void Sleeve::setStockStart(int start)
+{
+    start = std::clamp(start, 1, m_stock ? std::max(1, m_stock->labelCount()) : 1);
+    if (start == m_stockStart)
+        return;
+    m_stockStart = start;
+    emit controlsChanged();
+}
+
+double Sleeve::drawnHoleMillimetres() const
+{
+    return m_stock && m_stock->holeMm > 0 ? m_stock->holeMm : double(m_hole);
+}
+
+void Sleeve::applyRing()
+{
+    SheetChangeBatch batch(m_sheet);
     if (m_layout->applyHole)
-        m_layout->applyHole(*m_layout, m_sheet, m_hole);
+        m_layout->applyHole(*m_layout, m_sheet, drawnHoleMillimetres());
+    if (m_layout->applyDisc)
+        m_layout->applyDisc(*m_layout, m_sheet, m_stock ? m_stock->diameterMm : 0.0);
 }
 
 void Sleeve::setDocumentModified(quint8 modified)
@@ -123,14 +157,14 @@ bool Sleeve::Snapshot::holdsSameAs(const Snapshot &o) const
 {
     return layout == o.layout && rowsText == o.rowsText && upDown == o.upDown && listGridShown == o.listGridShown
         && cutoutHidden == o.cutoutHidden && previousRowCount == o.previousRowCount
-        && spineReadsUp == o.spineReadsUp && hole == o.hole
+        && spineReadsUp == o.spineReadsUp && hole == o.hole && stock == o.stock && stockStart == o.stockStart
         && sheet.holdsSameAs(o.sheet);
 }
 
 Sleeve::Snapshot Sleeve::snapshot() const
 {
     return Snapshot{m_layout, m_sheet.content(), m_rowsText, m_upDown, m_listGridShown, m_cutoutHidden, m_previousRowCount,
-                    m_spineReadsUp, m_hole};
+                    m_spineReadsUp, m_hole, m_stock, m_stockStart};
 }
 
 void Sleeve::restore(const Snapshot &s)
@@ -144,6 +178,8 @@ void Sleeve::restore(const Snapshot &s)
     m_previousRowCount = s.previousRowCount;
     m_spineReadsUp = s.spineReadsUp;
     m_hole = s.hole;
+    m_stock = s.stock;
+    m_stockStart = s.stockStart;
     emit controlsChanged();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sheet/labelstock.h"
 #include "sheet/sheet.h"
 
 struct Layout;
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 // The sleeve as the user sees it: the sheet laid out as its layout says and,
 // beside it, the state that the main window's controls show: the row count
@@ -54,6 +57,19 @@ public:
     int holeMillimetres() const { return m_hole; }
     void setHoleMillimetres(int millimetres);
 
+    // The sheet of labels the disc label is printed on; none for plain paper.
+    // On a sheet the label's outer edge and hole are the sheet's (the switch
+    // above draws the hole where the sheet has none of its own). A layout
+    // without a disc keeps none.
+    const std::optional<LabelStock> &stock() const { return m_stock; }
+    void setStock(const std::optional<LabelStock> &stock);
+    // "Начать с наклейки K": the first label of the sheet printed, from 1 to
+    // the sheet's labels; 1 on plain paper and on a new sheet.
+    int stockStart() const { return m_stockStart; }
+    void setStockStart(int start);
+    // The hole the label shows: the sheet's, else the switch's.
+    double drawnHoleMillimetres() const;
+
     quint8 documentModified() const { return m_documentModified; }
     void setDocumentModified(quint8 modified);
 
@@ -79,6 +95,8 @@ public:
         int previousRowCount = 25;
         bool spineReadsUp = true;
         int hole = LargeHole;
+        std::optional<LabelStock> stock;
+        int stockStart = 1;
 
         // The same sleeve, wherever the selection stands.
         bool holdsSameAs(const Snapshot &o) const;
@@ -99,6 +117,7 @@ private:
     void applySpineDirection();
     // The spines carry the headings: kept in step with them after every change.
     void showHeadingsOnSpines();
+    void applyRing();
 
     const Layout *m_layout;
     Sheet m_sheet;
@@ -110,4 +129,6 @@ private:
     int m_previousRowCount = 25;
     bool m_spineReadsUp = true;
     int m_hole = LargeHole;
+    std::optional<LabelStock> m_stock;
+    int m_stockStart = 1;
 };

@@ -54,6 +54,28 @@ QJsonValue pictureJson(const std::optional<SheetPicture> &picture)
                        {"sha256", pictureDigest(picture->bytes)}};
 }
 
+// Millimetres to a thousandth, as the database's lengths come.
+double thousandths(double mm)
+{
+    return std::round(mm * 1000.0) / 1000.0;
+}
+
+QJsonValue stockJson(const Sleeve &sleeve)
+{
+    const std::optional<LabelStock> &stock = sleeve.stock();
+    if (!stock)
+        return QJsonValue::Null;
+    QJsonArray positions;
+    for (const QPointF &c : stock->centresMm)
+        positions.append(QJsonArray{thousandths(c.x()), thousandths(c.y())});
+    return QJsonObject{
+        {"brand", stock->brand},
+        {"part", stock->part},
+        {"paper", QJsonObject{{"width", thousandths(stock->paperMm.width())}, {"height", thousandths(stock->paperMm.height())}}},
+        {"positions", positions},
+        {"start", sleeve.stockStart()}};
+}
+
 QString objectKind(const DrawingObject &d)
 {
     if (d.shape == ObjectShape::Ellipse)
@@ -95,6 +117,7 @@ QJsonObject sleeveToJson(const Sleeve &sleeve)
     o["layout"] = sleeve.layout().name;
     o["spine"] = sleeve.spineReadsUp() ? "up" : "down";
     o["hole"] = sleeve.holeMillimetres();
+    o["stock"] = stockJson(sleeve);
 
     QJsonArray objects;
     for (int id : sheet.objectIds()) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QDebug>
 
 #include <algorithm>
@@ -117,4 +118,38 @@ bool setAudioTags(const QString &path, const QMap<QString, QString> &tags)
                            TagLib::StringList(TagLib::String(it.value().toStdString(), TagLib::String::UTF8)));
     file.file()->setProperties(properties);
     return file.save();
+}
+
+QByteArray bigEndian32(quint32 n)
+{
+    const quint32 be = qToBigEndian(n);
+    return QByteArray(reinterpret_cast<const char *>(&be), 4);
+}
+
+QByteArray syncsafe(quint32 n)
+{
+    const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray id3v23Frame(const QByteArray &id, const QByteArray &content, bool compressed)
+{
+    const QByteArray body = compressed ? qCompress(content, 1) : content;
+    return id + bigEndian32(quint32(body.size())) + QByteArray("\0", 1) + (compressed ? "\x80" : QByteArray("\0", 1))
+           + body;
+}
+
+QByteArray id3v23Text(const QByteArray &id, const QByteArray &text, bool compressed)
+{
+    return id3v23Frame(id, "\x03" + text, compressed);
+}
+
+QByteArray id3v23Tag(const QByteArray &frames)
+{
+    return "ID3\x03" + QByteArray(2, '\0') + syncsafe(quint32(frames.size())) + frames;
+}
+
+QByteArray mpegFrame()
+{
+    return "\xff\xfb\x90" + QByteArray(418, '\0');
 }

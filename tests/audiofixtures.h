@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -14,3 +15,16 @@ bool makeAudio(const QString &path, int seconds, const QString &artist = QString
 // Sets tags of an audio file as TagLib names them ("ALBUM", "ALBUMARTIST",
 // "ARTIST", "TITLE"); a WAV gets them too. False when TagLib cannot save them.
 bool setAudioTags(const QString &path, const QMap<QString, QString> &tags);
+
+// ID3v2 by hand, for tags no tool writes: sizes as 32-bit big-endian and
+// as ID3v2's synchsafe integers (7 bits a byte).
+QByteArray bigEndian32(quint32 n);
+QByteArray syncsafe(quint32 n);
+// An ID3v2.3 frame; a compressed one holds its inflated size and zlib's
+// stream (qCompress writes the same, the size first).
+QByteArray id3v23Frame(const QByteArray &id, const QByteArray &content, bool compressed = false);
+// A text frame in UTF-8.
+QByteArray id3v23Text(const QByteArray &id, const QByteArray &text, bool compressed = false);
+QByteArray id3v23Tag(const QByteArray &frames);
+// One silent MPEG audio frame, for an MP3 file TagLib takes as one.
+QByteArray mpegFrame();

@@ -5,9 +5,13 @@
 #include "sheet/sleeve.h"
 #include "testsupport.h"
 #include "app/aboutwindow.h"
+#include "app/helpwindow.h"
+#include "app/sheetview.h"
 #include "app/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTextBrowser>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +41,14 @@ public:
 public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
+
+HelpWindow *helpWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *help = qobject_cast<HelpWindow *>(window))
+            return help;
+    return nullptr;
+}
 
 class AboutTest : public QObject
 {
@@ -216,9 +228,11 @@ void AboutTest::helpPageMissing()
 
 void AboutTest::helpPageWithNothingToShowIt()
 {
-    // No browser, no desktop opener: the page is named for the user to open.
-    const QString installed = writeFile(m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html")),
-                                        "<html lang=\"ru\"></html>");
+    // No browser, no desktop opener: the page opens in the program's own
+    // window all the same; only "Открыть в браузере" needs one, and says so.
+    const QString installed = m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html"));
+    QVERIFY(QFile::copy(QFileInfo(QStringLiteral(TARNISOL_APP)).dir().filePath(QStringLiteral("Help/help.html")),
+                        QDir().mkpath(QFileInfo(installed).path()) ? installed : QString()));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     const QByteArray path = qgetenv("PATH");
     const QByteArray browser = qgetenv("BROWSER");
@@ -231,21 +245,48 @@ void AboutTest::helpPageWithNothingToShowIt()
             qputenv("BROWSER", browser);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
     });
+    // F1 opens it, as the menu's item does.
+    QApplication::setActiveWindow(&m_program->main);
+    QVERIFY(QTest::qWaitForWindowActive(&m_program->main));
+    QTest::keyClick(m_program->main.sheetView(), Qt::Key_F1);
+    HelpWindow *window = helpWindow();
+    QVERIFY(window && window->isVisible());
+    QTextBrowser *page = window->browser();
+    QCOMPARE(page->source(), QUrl::fromLocalFile(installed));
+    QVERIFY(page->toPlainText().contains(QStringLiteral("Калибровка принтера")));
+    QVERIFY(m_program->main.isEnabled());
+
+    // A link of the page is followed inside the window, by the keys as by a click.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Tab);
+    QTest::keyClick(page, Qt::Key_Return);
+    QCOMPARE(page->source().fragment(), QStringLiteral("window"));
+    QCOMPARE(m_desktop.opened, QList<QUrl>());
+
     ModalAnswers answers;
     answers.box(QMessageBox::Ok);
-    m_program->trigger("N6");
+    QTest::mouseClick(findControl<QPushButton>(window, "OpenInBrowser"), Qt::LeftButton);
     QVERIFY(answers.allGiven());
     QVERIFY2(answers.shown.value(0).contains(QStringLiteral("браузер")) && answers.shown.value(0).contains(installed),
              qPrintable(answers.shown.value(0)));
+    window->close();
 }
 
 void AboutTest::helpPageInstalled()
 {
+    // The installed page in the help window; "Открыть в браузере" hands it to the desktop.
     const QString installed = m_data->filePath(QStringLiteral("system/tarnisol/Help/help.html"));
-    writeFile(installed, "<html lang=\"ru\"></html>");
+    writeFile(installed, "<html lang=\"ru\"><body><h1>Справка</h1></body></html>");
 
     m_program->trigger("N6");
+    HelpWindow *window = helpWindow();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Справка"));
+    QCOMPARE(window->browser()->source(), QUrl::fromLocalFile(installed));
+    QCOMPARE(m_desktop.opened, QList<QUrl>());
+    QTest::mouseClick(findControl<QPushButton>(window, "OpenInBrowser"), Qt::LeftButton);
     QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+    window->close();
 }
 
 QTEST_MAIN(AboutTest)

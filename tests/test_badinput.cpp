@@ -8,6 +8,8 @@
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
+#include "documents/filedrop.h"
+#include "files/nativename.h"
 #include "files/sleeveerror.h"
 #include "sheet/sleevejson.h"
 #include "audiofixtures.h"
@@ -26,6 +28,7 @@
 #include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -213,7 +216,11 @@ private slots:
     void secondFormAtItsEdges_data();
     void secondFormAtItsEdges();
     void windowPlacesThatCannotBeSaved();
+    void taggedNamesNotInUtf8_data();
     void taggedNamesNotInUtf8();
+    void droppedUrlsNotInUtf8();
+    void nativeNamesRoundTrip_data();
+    void nativeNamesRoundTrip();
     void saveOntoALinkLoop_data();
     void saveOntoALinkLoop();
 };
@@ -1073,66 +1080,141 @@ QStringList dumpedTexts(const QByteArray &dump)
 
 } // namespace
 
+namespace {
+
+// `levels` chapter frames, each inside the one before, the innermost holding
+// a title; ID3v2.4 frames when `syncsafeSizes`. Uncompressed, they are
+// written from the outside in, for a copy of the innermost frames at each
+// level would cost gigabytes.
+QByteArray nestedChapters(int levels, bool compressed, bool syncsafeSizes = false)
+{
+    const QByteArray chapter = QByteArray("c", 2) + QByteArray(16, '\0');
+    QByteArray frames = id3v23Text("TIT2", "Inner");
+    if (compressed) {
+        for (int i = 0; i < levels; ++i)
+            frames = id3v23Frame("CHAP", chapter + frames, true);
+        return frames;
+    }
+    QByteArray nested;
+    for (int i = levels; i > 0; --i) {
+        const quint32 size = quint32((chapter.size() + 10) * i - 10 + frames.size());
+        nested += "CHAP" + (syncsafeSizes ? syncsafe(size) : bigEndian32(size)) + QByteArray(2, '\0') + chapter;
+    }
+    return nested + frames;
+}
+
+// A WAV file of a tenth of a second of silence with `chunks` before its "ID3 " chunk.
+QByteArray waveWithTag(const QByteArray &chunks, const QByteArray &tag)
+{
+    auto chunk = [](const QByteArray &name, const QByteArray &content) {
+        const quint32 le = qToLittleEndian(quint32(content.size()));
+        return name + QByteArray(reinterpret_cast<const char *>(&le), 4) + content;
+    };
+    const QByteArray format = chunk("fmt ", QByteArray::fromHex("01000100401f0000803e000002001000"));
+    const QByteArray body = "WAVE" + format + chunk("data", QByteArray(1600, '\0')) + chunks + chunk("ID3 ", tag);
+    return chunk("RIFF", body);
+}
+
+} // namespace
+
 void TestBadInput::hostileMusicFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("step");
-    for (const char *kind : {"deep MP4", "zero-filled MP3 of 2 GiB", "nested ID3v2 chapters"})
-        for (const char *step : {"drop", "scan", "cue"})
+    for (const char *kind : {"deep MP4", "zero-filled MP3 of 2 GiB", "nested ID3v2 chapters", "chapters after a junk byte",
+                             "chapters past 10,000 chunks", "chapters after an odd-sized chunk", "compressed chapters",
+                             "a frame inflating to 64 MiB", "a tag within the limits"})
+        for (const char *step : {"drop", "scan", "cue", "collection", "picture cover"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, step))) << kind << step;
 }
 
 void TestBadInput::hostileMusicFiles()
 {
-    // 70,000 nested "moov" atoms and 30,000 nested ID3v2 chapter frames,
-    // which TagLib's parsers would follow until the stack is gone, and 2 GiB
-    // of zeros (sparse), through which TagLib would look for a frame for
-    // minutes: with titles from the tags, each is given up and listed by its
-    // name; the CUE track gets no length.
+    // Files TagLib would follow until the stack is gone (70,000 nested "moov"
+    // atoms; 20,000 or 30,000 nested ID3v2 chapter frames, wherever in the
+    // file TagLib finds them), inflate into gigabytes (nested compressed
+    // chapters, a zlib bomb) or search for minutes (2 GiB of zeros, sparse):
+    // with titles from the tags, each is given up and listed by its name,
+    // although its tag holds a title beside the hostile frames; the CUE
+    // track gets no length, the collection makes its sleeve, the cover is
+    // looked for and not found. A tag with a compressed title and some
+    // nested chapters is read.
     QFETCH(QString, kind);
     QFETCH(QString, step);
     QTemporaryDir dir;
-    const QString name = kind == "deep MP4" ? "deep.m4a" : kind == "nested ID3v2 chapters" ? "chapters.mp3" : "zero.mp3";
+    const QString name = kind == "deep MP4"                 ? "deep.m4a"
+                         : kind.contains("chunk")           ? "hostile.wav"
+                         : kind == "zero-filled MP3 of 2 GiB" ? "zero.mp3"
+                                                            : "hostile.mp3";
     const QString path = dir.filePath("music/" + name);
     QDir().mkpath(dir.filePath("music"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray title = id3v23Text("TIT2", "Hostile");
     if (kind == "deep MP4") {
         const int n = 70000;
         QByteArray atoms;
-        for (int i = 0; i < n; ++i) {
-            const quint32 size = qToBigEndian(quint32(8 + (n - i) * 8));
-            atoms.append(reinterpret_cast<const char *>(&size), 4).append("moov");
-        }
+        for (int i = 0; i < n; ++i)
+            atoms.append(bigEndian32(quint32(8 + (n - i) * 8))).append("moov");
         file.write(atoms);
     } else if (kind == "nested ID3v2 chapters") {
-        auto syncsafe = [](qsizetype n) {
-            const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
-            return QByteArray(bytes, 4);
-        };
-        QByteArray frames = "TIT2" + syncsafe(3) + QByteArray(2, '\0') + "\x03ab";
-        for (int i = 0; i < 30000; ++i) {
-            const QByteArray content = QByteArray("a", 2) + QByteArray(16, '\0') + frames;
-            frames = "CHAP" + syncsafe(content.size()) + QByteArray(2, '\0') + content;
-        }
-        file.write("ID3\x04" + QByteArray(2, '\0') + syncsafe(frames.size()) + frames);
-        file.write("\xff\xfb\x90" + QByteArray(418, '\0'));
+        const QByteArray frames = nestedChapters(30000, false, true);
+        file.write("ID3\x04" + QByteArray(2, '\0') + syncsafe(quint32(frames.size())) + frames + mpegFrame());
+    } else if (kind == "chapters after a junk byte") {
+        file.write(QByteArray(1, '\0') + id3v23Tag(title + nestedChapters(20000, false)) + mpegFrame());
+    } else if (kind == "chapters past 10,000 chunks") {
+        QByteArray chunks;
+        for (int i = 0; i < 10001; ++i)
+            chunks += "junk" + QByteArray(4, '\0');
+        file.write(waveWithTag(chunks, id3v23Tag(title + nestedChapters(20000, false))));
+    } else if (kind == "chapters after an odd-sized chunk") {
+        // No pad byte: TagLib takes the next chunk where it stands.
+        file.write(waveWithTag("junk" + QByteArray::fromHex("01000000") + "x",
+                               id3v23Tag(title + nestedChapters(20000, false))));
+    } else if (kind == "compressed chapters") {
+        // More than the chapters a file may have, each level compressed
+        // anew, so that only what is inflated names them. Compressing them
+        // takes seconds: once for all steps.
+        static const QByteArray chapters = nestedChapters(2100, true);
+        file.write(id3v23Tag(title + chapters) + mpegFrame());
+    } else if (kind == "a frame inflating to 64 MiB") {
+        file.write(id3v23Tag(title + id3v23Frame("PRIV", QByteArray(64 << 20, '\0'), true)) + mpegFrame());
+    } else if (kind == "a tag within the limits") {
+        // A podcast's hundred chapters, a few nested ones, compressed too.
+        QByteArray chapters;
+        for (int i = 0; i < 100; ++i)
+            chapters += nestedChapters(1, false);
+        file.write(id3v23Tag(id3v23Text("TPE1", "Band") + id3v23Text("TIT2", "Song", true) + chapters
+                             + nestedChapters(10, false) + nestedChapters(3, true))
+                   + mpegFrame());
     } else {
         QVERIFY(file.resize(qint64(2) << 30));
     }
     file.close();
+    const bool readable = kind == "a tag within the limits";
     QStringList args{"tags", "on"};
-    QString expected = name;
+    QString expected = readable ? "Band - Song - 0:00" : name;
     if (step == "drop") {
         args << "drop" << "1" << path;
     } else if (step == "scan") {
         args << "scan" << dir.filePath("music") << "*" << "1" << "replace";
-    } else {
+    } else if (step == "cue") {
         writeFile(dir.filePath("music/disc.cue"),
                   "PERFORMER \"Band\"\nFILE \"" + name.toUtf8() + "\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"Song\"\n"
                   "    INDEX 01 00:00:00\n");
         args << "cue" << dir.filePath("music/disc.cue");
-        expected = QStringLiteral("Band - Song");
+        expected = readable ? "Band - Song - 0:00" : "Band - Song";
+    } else if (step == "collection") {
+        const ProgramRun r = runBatch({"collection", dir.filePath("music"), dir.filePath("out")});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString album = readable ? "Band - music" : "music";
+        QVERIFY2(QFileInfo(dir.filePath("out/" + album + ".pdf")).size() > 0, r.err.constData());
+        return;
+    } else {
+        const ProgramRun r = runBatch({"tags", "on", "drop", "1", path, "picture", "cover"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("нет обложки"), r.err.constData());
+        return;
     }
     const ProgramRun r = runBatch(args << "dump" << "/dev/stdout");
     QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -1394,21 +1476,91 @@ void TestBadInput::windowPlacesThatCannotBeSaved()
              qPrintable(message));
 }
 
+void TestBadInput::taggedNamesNotInUtf8_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("expected");
+    const QString song = QStringLiteral("Band - Song - 0:01");
+    QTest::newRow("scan") << "tags on scan top '*' 2 replace dump" << QStringList{song, "--" + song};
+    QTest::newRow("drop") << "tags on drop 2 \"$(printf 'top/d\\351x/in.mp3')\" \"$(printf 'top/f\\351.mp3')\" dump"
+                          << QStringList{song, song};
+    QTest::newRow("drop, no tags")
+        << "drop 2 \"$(printf 'top/d\\351x/in.mp3')\" \"$(printf 'top/f\\351.mp3')\" dump"
+        << QStringList{"in.mp3", QStringLiteral("f\uFFFD.mp3")};
+    // The album of the folder not in UTF-8 is headed by its name read as
+    // 8-bit tags are (Latin-1 here), which also names its PDF.
+    QTest::newRow("collection") << "collection top out && pdftotext -layout \"out/Band - d\303\251x.pdf\" -"
+                                << QStringList{QStringLiteral("Band"), QStringLiteral("déx"), song};
+}
+
 void TestBadInput::taggedNamesNotInUtf8()
 {
-    // Tagged files whose names, or whose folder's names, are not UTF-8 are
-    // read by the bytes of their names and listed by their tags.
+    // Tagged files whose names, or whose folder's names, are not UTF-8 (the
+    // byte 0xE9, "é" in Latin-1) are read by the bytes of their names and
+    // listed by their tags; without tags their names show U+FFFD.
+    QFETCH(QString, step);
+    QFETCH(QStringList, expected);
     QTemporaryDir dir;
     if (!makeAudio(dir.filePath("song.mp3"), 1, "Band", "Song"))
         QSKIP("no MP3 encoder");
+    if (step.contains("pdftotext") && QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("no pdftotext (poppler-utils)");
     const ProgramRun r = runBatchInShell(
-        "mkdir -p \"$(printf 'top/d\\377x')\" && cp song.mp3 \"$(printf 'top/d\\377x/in.mp3')\" "
-        "&& mv song.mp3 \"$(printf 'top/f\\376.mp3')\" && exec \"$BATCH\" tags on scan top '*' 2 replace dump",
+        "mkdir -p \"$(printf 'top/d\\351x')\" && cp song.mp3 \"$(printf 'top/d\\351x/in.mp3')\" "
+        "&& mv song.mp3 \"$(printf 'top/f\\351.mp3')\" && \"$BATCH\" " + step,
         dir.path());
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    const QStringList texts = dumpedTexts(r.out);
-    QVERIFY2(texts.contains("Band - Song - 0:01") && texts.contains("--Band - Song - 0:01"),
-             qPrintable(texts.join(", ")));
+    QStringList texts;
+    if (step.startsWith("collection")) {
+        for (const QString &line : QString::fromUtf8(r.out).split('\n'))
+            texts += line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
+        for (QString &text : texts)
+            text = text.trimmed();
+    } else {
+        texts = dumpedTexts(r.out);
+    }
+    for (const QString &text : expected)
+        QVERIFY2(texts.contains(text), qPrintable(texts.join(", ")));
+}
+
+void TestBadInput::nativeNamesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("Кино \xf0\x9f\x8e\xb5.mp3") << QStringLiteral("Кино \U0001F3B5.mp3");
+    QTest::newRow("Latin-1") << QByteArray("f\xe9.mp3") << QStringLiteral("f\uFFFD.mp3");
+    QTest::newRow("cut short") << QByteArray("a\xd0") << QStringLiteral("a\uFFFD");
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("a surrogate in UTF-8") << QByteArray("\xed\xb3\xa9") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("a pair beside a byte") << QByteArray("\xf0\x9f\x8e\xb5\xb5") << QStringLiteral("\U0001F3B5\uFFFD");
+}
+
+void TestBadInput::nativeNamesRoundTrip()
+{
+    // Every name comes back as the same bytes; only bytes outside UTF-8 are shown as U+FFFD.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString name = NativeName::decode(bytes);
+    QCOMPARE(NativeName::encode(name), bytes);
+    QCOMPARE(NativeName::shown(name), shown);
+}
+
+void TestBadInput::droppedUrlsNotInUtf8()
+{
+    // A file manager's drop names the file by its bytes, percent-encoded: the
+    // file is found by them and listed by its tags.
+    QTemporaryDir dir;
+    if (!makeAudio(dir.filePath("song.mp3"), 1, "Band", "Song"))
+        QSKIP("no MP3 encoder");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(::rename((folder + "/song.mp3").constData(), (folder + "/f\xe9.mp3").constData()) == 0);
+    QMimeData data;
+    data.setData("text/uri-list", "file://" + QUrl::toPercentEncoding(dir.path(), "/") + "/f%E9.mp3\r\n");
+    const QStringList paths = droppedLocalPaths(&data);
+    QCOMPARE(paths.size(), 1);
+    QCOMPARE(listedNames(paths, 1, true), QStringList{"Band - Song - 0:01"});
+    QCOMPARE(listedNames(paths, 1, false), QStringList{QStringLiteral("f\uFFFD.mp3")});
 }
 
 void TestBadInput::saveOntoALinkLoop_data()

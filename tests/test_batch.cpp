@@ -36,6 +36,7 @@ private slots:
     void usageErrors();
     void failingStepReportsAndStops();
     void dumpOfTheStartState();
+    void noPrintLibraryUntilPrinting();
     void selectReducesToBytes();
     void pdfMeasuresTrueSize_data();
     void pdfMeasuresTrueSize();
@@ -139,6 +140,42 @@ void TestBatch::dumpOfTheStartState()
     QCOMPARE(header["align"].toObject(),
              (QJsonObject{{"horizontal", 2}, {"wrap", true}, {"vertical", 2}, {"orientation", 0}}));
     QCOMPARE(header["border"].toObject(), (QJsonObject{{"left", 1}, {"right", 1}, {"top", 3}, {"bottom", 1}}));
+}
+
+void TestBatch::noPrintLibraryUntilPrinting()
+{
+    // A libcups that cannot be loaded, found before the system's own, and the
+    // loader naming every library it is asked for.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("lib/libcups.so.2"), "not a library");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", dir.filePath("lib"));
+    env.insert("LD_DEBUG", "files");
+    writeFile(dir.filePath("music/Album/list.m3u"), "#EXTM3U\n#EXTINF:61,Song one\na.mp3\n");
+    const QString pdf = dir.filePath("sleeve.pdf"), png = dir.filePath("sleeve.png");
+    const ProgramRun r = runProgram(TARNISOL_BATCH,
+                                    {"paper", "printer", "render", pdf, "render", png, "dump", "collection",
+                                     dir.filePath("music"), dir.filePath("out"), "collection", dir.filePath("music"),
+                                     dir.filePath("all.pdf")},
+                                    env);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(!r.err.contains("libcups"), r.err.constData());
+    // "Как у принтера" exports on the locale's paper, A4 in the C locale.
+    const QJsonObject page = QJsonDocument::fromJson(r.out).object()["page"].toObject();
+    QCOMPARE(page, (QJsonObject{{"width", 210}, {"height", 297}, {"landscape", false}}));
+    for (const QString &made : {pdf, png, dir.filePath("out/Album.pdf"), dir.filePath("all.pdf")})
+        QVERIFY2(QFileInfo(made).size() > 0, qPrintable(made));
+
+    // A print asks for it, and says what is missing.
+    for (const QStringList &print : {QStringList{"print"}, QStringList{"print", "PDF"}}) {
+        const ProgramRun refused = runProgram(TARNISOL_BATCH, print, env);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("file=libcups.so.2"), refused.err.constData());
+        const QString err = QString::fromUtf8(refused.err);
+        QVERIFY2(err.contains("tarnisol-batch: step 1 (print): Печать недоступна: не удалось загрузить "
+                              "библиотеку печати CUPS (" + dir.filePath("lib/libcups.so.2")),
+                 qPrintable(err));
+    }
 }
 
 void TestBatch::selectReducesToBytes()

@@ -10,11 +10,14 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QScopeGuard>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QFile>
@@ -61,6 +64,7 @@ private slots:
     void albumsFound();
     void folderForm();
     void onePdf();
+    void onSheetOfLabels();
     void albumName_data();
     void albumName();
     void stopBeforeAnyAlbum();
@@ -69,6 +73,7 @@ private slots:
     void otherLayouts_data();
     void otherLayouts();
     void windowMakesAndStops();
+    void windowListsInAlbumOrderAndOpensResults();
 
 private:
     QTemporaryDir m_dir;
@@ -214,6 +219,41 @@ void TestCollection::onePdf()
     QVERIFY(QString::fromLocal8Bit(r.err).contains("9/11 «Band - Same_Name (2)»: названий 1, " + pdf));
 }
 
+// Three albums on a sheet of two labels: two pages, the albums in their order
+// on the labels, the sheet's own paper; into a folder a file a sheet.
+void TestCollection::onSheetOfLabels()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("three");
+    for (const char *album : {"A", "B", "C"})
+        writeFile(QStringLiteral("%1/%2/disc.cue").arg(root, album),
+                  QStringLiteral("PERFORMER \"Artist %1\"\nTITLE \"Album %1\"\nFILE \"disc.flac\" WAVE\n"
+                                 "  TRACK 01 AUDIO\n    TITLE \"Song %1\"\n    INDEX 01 00:00:00\n")
+                      .arg(QLatin1String(album))
+                      .toUtf8());
+    const QString pdf = dir.filePath("sheets.pdf");
+    ProgramRun r = runBatch({"collection", root, pdf, "--layout", "label", "--stock", "Avery", "L6043"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(pdfPages(pdf), 2);
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.indexOf("Song A") >= 0 && first.indexOf("Song A") < first.indexOf("Song B"), qPrintable(first));
+    QVERIFY(!first.contains("Song C"));
+    QVERIFY(pdfText(pdf, 2).contains("Song C"));
+    QVERIFY(!pdfText(pdf, 2).contains("Song A"));
+    QVERIFY(QString::fromUtf8(runProgram("pdfinfo", {pdf}).out).contains("(A4)"));
+
+    const QString out = dir.filePath("sheets");
+    r = runBatch({"collection", root, out, "--stock", "Avery", "L6043", "--layout", "label"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"Artist A - Album A.pdf", "Artist C - Album C.pdf"}));
+    QVERIFY(pdfText(out + "/Artist A - Album A.pdf").contains("Song B"));
+    QVERIFY2(QString::fromUtf8(r.err).contains("2/3 «Artist B - Album B»: названий 1, " + out + "/Artist A - Album A.pdf"),
+             r.err.constData());
+    // A sheet of labels is the disc label's.
+    r = runBatch({"collection", root, pdf, "--stock", "Avery", "L6043"});
+    QCOMPARE(r.exitCode, 1);
+}
+
 void TestCollection::albumName_data()
 {
     QTest::addColumn<QString>("artist");
@@ -343,6 +383,74 @@ void TestCollection::windowMakesAndStops()
     QTest::mouseClick(findControl<QPushButton>(window, "close"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(program.main.isEnabled());
+}
+
+// Catches what the window hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+void TestCollection::windowListsInAlbumOrderAndOpensResults()
+{
+    ProgramWindows program;
+    program.main.resize(900, 700);
+    program.main.move(40, 30);
+    program.main.showCollection();
+    CollectionWindow *window = program.main.collectionWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Centred on the main window.
+    QVERIFY2((window->frameGeometry().center() - program.main.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(window->frameGeometry().center().x()).arg(window->frameGeometry().center().y())));
+
+    auto *made = findControl<QListWidget>(window, "made");
+    QSignalSpy finished(window, &CollectionWindow::finished);
+    const QString out = m_dir.filePath("ordered");
+    QTest::keyClicks(findControl<QLineEdit>(window, "folder"), m_root);
+    QTest::keyClicks(findControl<QLineEdit>(window, "target"), out);
+    QTest::mouseClick(findControl<QPushButton>(window, "start"), Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    // However the workers finished, the lines read 1/11, 2/11, ... 11/11, then the summary.
+    QCOMPARE(made->count(), 12);
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(made->item(i)->text().startsWith(QStringLiteral("%1/11 ").arg(i + 1)), qPrintable(made->item(i)->text()));
+
+    // Enter or a double click on a sleeve made opens its PDF with the desktop's viewer.
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    int sleeveLine = 0;
+    while (!made->item(sleeveLine)->text().endsWith(QLatin1String(".pdf")))
+        ++sleeveLine;
+    const QString file = made->item(sleeveLine)->text().section(QStringLiteral(", "), -1);
+    made->setFocus();
+    made->setCurrentRow(sleeveLine);
+    QTest::keyClick(made, Qt::Key_Return);
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    QVERIFY(!window->running());
+    QCOMPARE(made->count(), 12);
+    made->scrollToItem(made->item(sleeveLine));
+    const QPoint onLine = made->visualItemRect(made->item(sleeveLine)).center();
+    QTest::mouseClick(made->viewport(), Qt::LeftButton, {}, onLine);
+    QTest::mouseDClick(made->viewport(), Qt::LeftButton, {}, onLine);
+    QCOMPARE(desktop.opened.size(), 2);
+    // A line without a file opens nothing; a file gone since says so.
+    made->setCurrentRow(11);
+    QTest::keyClick(made, Qt::Key_Return);
+    QCOMPARE(desktop.opened.size(), 2);
+    QVERIFY(QFile::remove(file));
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    made->setCurrentRow(sleeveLine);
+    QTest::keyClick(made, Qt::Key_Return);
+    QVERIFY(answers.allGiven());
+    QVERIFY2(answers.shown.value(0).contains(QStringLiteral("его больше нет")), qPrintable(answers.shown.value(0)));
+    QCOMPARE(desktop.opened.size(), 2);
+    window->close();
 }
 
 QTEST_MAIN(TestCollection)

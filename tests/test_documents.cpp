@@ -5,6 +5,7 @@
 #include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
@@ -410,7 +411,7 @@ void TestDocuments::proposedName()
     Sleeve sleeve;
     sleeve.sheet().SetCellText(3, 3, header1);
     sleeve.sheet().SetCellText(3, 5, header2);
-    QCOMPARE(proposedDocumentName(sleeve.sheet()), proposed);
+    QCOMPARE(proposedDocumentName(sleeve.sheet(), sleeve.layout()), proposed);
 }
 
 void TestDocuments::overwriteCancelReturnsToDialog()
@@ -601,7 +602,8 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *open = window.findChild<QToolButton *>("ToolButton1");
-    auto *save = window.findChild<QToolButton *>("ToolButton3");
+    // The opened document is the fixture itself: "Сохранить как..." asks where to save.
+    auto *save = window.findChild<QAction *>("SaveAs");
     QVERIFY(open && save);
 
     // A name the open dialog does not take opens nothing.
@@ -632,10 +634,10 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     {
         ModalAnswers script;
         script.file(target).box(QMessageBox::Cancel).file(QString());
-        QTest::mouseClick(save, Qt::LeftButton);
+        save->trigger();
         QVERIFY(script.allGiven());
-        QCOMPARE(script.shown, (QStringList{"Старый диск - 1998", "Такой файл уже существует. Перезаписать?",
-                                            "Старый диск - 1998"}));
+        QCOMPARE(script.shown, (QStringList{"legacy.tnl", "Такой файл уже существует. Перезаписать?",
+                                            "window.tnl"}));
     }
     QCOMPARE(readFile(target), QByteArray("old"));
     QCOMPARE(sleeve.documentModified(), quint8(1));
@@ -644,22 +646,22 @@ void TestDocuments::windowOpensAndSavesThroughDialogs()
     {
         ModalAnswers script;
         script.file(target).box(QMessageBox::Ok);
-        QTest::mouseClick(save, Qt::LeftButton);
+        save->trigger();
         QVERIFY(script.allGiven());
     }
     QVERIFY(readFile(target).startsWith("#25\r\n"));
     QCOMPARE(sleeve.documentModified(), quint8(0));
     QCOMPARE(window.focusWidget(), static_cast<QWidget *>(window.sheetView()));
-    // Without headers the dialog keeps the last name; the menu's item saves the same way.
+    // "Сохранить как..." offers the document's own name, whatever the headers say.
     sleeve.sheet().SetCellText(3, 3, QString());
     sleeve.sheet().SetCellText(3, 5, QString());
     {
         sleeve.setDocumentModified(1);
         ModalAnswers script;
         script.file(path("menu"));
-        window.findChild<QAction *>("N5")->trigger();
+        save->trigger();
         QVERIFY(script.allGiven());
-        QCOMPARE(script.shown, QStringList{"window.tnl"}); // the dialog keeps the last name
+        QCOMPARE(script.shown, QStringList{"window.tnl"});
     }
     QVERIFY(QFileInfo::exists(path("menu.tnl")));
     QCOMPARE(sleeve.documentModified(), quint8(0));

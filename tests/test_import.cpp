@@ -8,6 +8,8 @@
 #include "settings/registrystore.h"
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
+#include "sheet/layout.h"
+#include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
 #include "app/mainwindow.h"
@@ -143,6 +145,13 @@ private slots:
     void growToHoldTheList_data();
     void growToHoldTheList();
     void growIsOneUndoStep();
+    void importReplacesTheList_data();
+    void importReplacesTheList();
+    void grownRowsInTheListsStyle_data();
+    void grownRowsInTheListsStyle();
+    void namesOnOneLineFromEveryReader_data();
+    void namesOnOneLineFromEveryReader();
+    void shrinkSaysWhatItRemoves();
     void fitRowCount_data();
     void fitRowCount();
     void batchGrowAndWarnings_data();
@@ -569,14 +578,16 @@ void TestImport::growToHoldTheList_data()
     QTest::addColumn<int>("k");       // K in the question
     QTest::addColumn<int>("rows");    // the row count afterwards
     QTest::addColumn<int>("leftOut");
-    QTest::newRow("120 at 25 rows, grown") << 0 << 120 << false << true << 104 << 29 << 29 << 0;
-    QTest::newRow("120 at 25 rows, left as it is") << 0 << 120 << false << false << 104 << 29 << 25 << 16;
-    QTest::newRow("more than the longest sleeve holds") << 0 << 500 << false << true << 104 << 104 << 104 << 80;
-    QTest::newRow("fits: no question") << 0 << 104 << false << true << 104 << 25 << 25 << 0;
+    QTest::addColumn<int>("underCutout"); // L in the question: names on the grown list's last three slots of a column
+    QTest::newRow("120 at 25 rows, grown") << 0 << 120 << false << true << 104 << 29 << 29 << 0 << 6;
+    QTest::newRow("120 at 25 rows, left as it is") << 0 << 120 << false << false << 104 << 29 << 25 << 16 << 6;
+    QTest::newRow("more than the longest sleeve holds") << 0 << 500 << false << true << 104 << 104 << 104 << 80 << 6;
+    QTest::newRow("fits: no question") << 0 << 104 << false << true << 104 << 25 << 25 << 0 << 0;
     // After 50 names in the first column its 2 slots and the whole second
-    // column are free; grown, the first column gains slots too.
-    QTest::newRow("drop after the first column's names") << 50 << 60 << true << true << 54 << 27 << 27 << 0;
-    QTest::newRow("drop onto a full column, kept") << 52 << 60 << true << false << 52 << 27 << 25 << 8;
+    // column are free; grown, the first column gains slots too. At 27 rows
+    // the first column's last three and one of the second's are filled.
+    QTest::newRow("drop after the first column's names") << 50 << 60 << true << true << 54 << 27 << 27 << 0 << 4;
+    QTest::newRow("drop onto a full column, kept") << 52 << 60 << true << false << 52 << 27 << 25 << 8 << 6;
 }
 
 void TestImport::growToHoldTheList()
@@ -622,7 +633,14 @@ void TestImport::growToHoldTheList()
         QVERIFY2(question.startsWith(QStringLiteral("Названий: %1, мест в списке: %2. Увеличить число строк до %3")
                                          .arg(names).arg(asked[0].places).arg(asked[0].grownRowCount)),
                  qPrintable(question));
-        QCOMPARE(question.endsWith(QStringLiteral("чтобы поместились все?")), asked[0].leftOutGrown() == 0);
+        QTEST(asked[0].underCutoutGrown, "underCutout");
+        const QString underCutout = QStringLiteral(" Под вырезом окажутся названия: %1.").arg(asked[0].underCutoutGrown);
+        QVERIFY2(question.endsWith(underCutout), qPrintable(question));
+        QCOMPARE(question.endsWith(QStringLiteral("чтобы поместились все?") + underCutout), asked[0].leftOutGrown() == 0);
+        // With the cut-out hidden, nothing is cut away and the question says nothing of it.
+        sleeve.setCutoutHidden(true);
+        QCOMPARE(planListGrowth(sleeve.sheet(), sleeve.layout(), sleeve.previousRowCount(), 1000,
+                                NamePlacement::FromFirstSlot).underCutoutGrown, 0);
     }
     // Every name that went in, in order, where the command puts them.
     QStringList expected;
@@ -672,6 +690,233 @@ void TestImport::growIsOneUndoStep()
     QCOMPARE(other.rowsText(), QStringLiteral("25"));
     QCOMPARE(other.sheet().MaxRow(), 59);
     QCOMPARE(slotTexts(other), empty);
+}
+
+void TestImport::importReplacesTheList_data()
+{
+    QTest::addColumn<QString>("kind"); // m3u, playlist, cue, drop
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names"); // what the list holds afterwards, from its first slot
+    QTest::addColumn<int>("removed");
+    const QByteArray threeM3u = playlistBytes({"#EXTM3U", "#EXTINF:61,Один", "1.mp3", "#EXTINF:62,Два", "2.mp3",
+                                               "#EXTINF:63,Три", "3.mp3"});
+    const QStringList three{"Один - 1:01", "Два - 1:02", "Три - 1:03"};
+    QTest::newRow("m3u") << "m3u" << "three.m3u" << threeM3u << three << 11;
+    QTest::newRow("player playlist") << "playlist" << "three.m3u8" << threeM3u << three << 11;
+    QTest::newRow("player playlist, PLS")
+        << "playlist" << "three.pls"
+        << QByteArray("[playlist]\nFile1=a.mp3\nTitle1=A\nLength1=5\nFile2=b.mp3\nTitle2=B\nLength2=6\n"
+                      "NumberOfEntries=2\n")
+        << QStringList{"A - 0:05", "B - 0:06"} << 12;
+    QTest::newRow("CUE")
+        << "cue" << "three.cue"
+        << QByteArray("PERFORMER \"Кино\"\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Один\"\nINDEX 01 00:00:00\n"
+                      "TRACK 02 AUDIO\nTITLE \"Два\"\nINDEX 01 01:00:00\nTRACK 03 AUDIO\nTITLE \"Три\"\n"
+                      "INDEX 01 02:00:00\n")
+        << QStringList{"Кино - Один - 1:00", "Кино - Два - 1:00", "Кино - Три"} << 11;
+    // No track read: nothing changes.
+    QTest::newRow("m3u of no track") << "m3u" << "none.m3u" << playlistBytes({"#EXTM3U", "# just a comment"})
+                                     << QStringList() << 0;
+}
+
+void TestImport::importReplacesTheList()
+{
+    // An import onto a sleeve that lists another album leaves none of its
+    // names, keeps the slots' styles, says how many went, and is one step.
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(int, removed);
+    const QString path = writeFile(m_dir.filePath(file), content);
+    Sleeve sleeve;
+    SleeveHistory history(sleeve);
+    QStringList old;
+    for (int i = 1; i <= 12; ++i)
+        old << QStringLiteral("Старый %1").arg(i);
+    for (int i = 0; i < old.size(); ++i)
+        sleeve.sheet().SetCellText(4 + i, 3, old[i]);
+    sleeve.sheet().SetCellText(4, 5, QStringLiteral("Старый 13"));
+    sleeve.sheet().SetCellText(5, 5, QStringLiteral("Старый 14"));
+    SelectRange(sleeve.sheet(), 3, 10, 3, 10);
+    sleeve.sheet().SetCellFont(QStringLiteral("Arial"), 14, true, true, false, false, 0, false, false);
+    const Cell styled = sleeve.sheet().cell(10, 3);
+    const QStringList before = slotTexts(sleeve);
+
+    NamesBrought brought;
+    const GrowQuestion keep = [](const ListGrowth &) { return false; };
+    history.record(kind == QLatin1String("cue") ? SleeveStep::CueImport : SleeveStep::PlaylistImport, [&] {
+        brought = kind == QLatin1String("m3u")        ? importPlaylistGrowing(sleeve, path, keep)
+                : kind == QLatin1String("playlist") ? importPlayerPlaylistGrowing(sleeve, path, false, keep)
+                                                    : importCueGrowing(sleeve, path, keep);
+    });
+    QCOMPARE(brought.removed, removed);
+    if (names.isEmpty()) {
+        QCOMPARE(slotTexts(sleeve), before);
+        QCOMPARE(history.count(), 0);
+        return;
+    }
+    QCOMPARE(filledSlots(sleeve), names);
+    QCOMPARE(sleeve.sheet().cell(10, 3).font, styled.font);
+    QCOMPARE(sleeve.sheet().cell(10, 3).text, QString());
+    QCOMPARE(removedNamesMessage(brought.removed), QStringLiteral("Убраны прежние названия: %1.").arg(removed));
+    history.undo();
+    QCOMPARE(slotTexts(sleeve), before);
+    history.redo();
+    QCOMPARE(filledSlots(sleeve), names);
+
+    // A drop still appends after the last filled slot.
+    sleeve.sheet().SetCellText(7, 3, QStringLiteral("Старый"));
+    QCOMPARE(dropFilesGrowing(sleeve, {QStringLiteral("/music/new.mp3")}, false, keep).removed, 0);
+    QCOMPARE(sleeve.sheet().CellText(7, 3), QStringLiteral("Старый"));
+    QCOMPARE(sleeve.sheet().CellText(8, 3), QStringLiteral("new.mp3"));
+
+    // The batch tool warns with the same sentence.
+    const QString list = writeFile(m_dir.filePath(QStringLiteral("old.txt")),
+                                   ("H1\nH2\n" + old.join(QLatin1Char('\n'))).toUtf8());
+    const ProgramRun run = runBatch({"edit", list, kind, path, "dump"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tarnisol-batch: step 2 (%1): warning: Убраны прежние названия: %2.\n")
+                                             .arg(kind)
+                                             .arg(12 - names.size()));
+}
+
+void TestImport::grownRowsInTheListsStyle_data()
+{
+    QTest::addColumn<QString>("kind"); // m3u or drop
+    QTest::newRow("m3u") << "m3u";
+    QTest::newRow("drop") << "drop";
+}
+
+void TestImport::grownRowsInTheListsStyle()
+{
+    // The rows an import or a drop grows the list by look like the list: each
+    // new slot has its column's first slot's font, alignment and wrap. The
+    // row count box's own growth keeps "Arial" 11 centred.
+    QFETCH(QString, kind);
+    Sleeve sleeve;
+    const Cell first3 = sleeve.sheet().cell(4, 3);
+    QCOMPARE(first3.font.name, QStringLiteral("Times New Roman"));
+    SelectRange(sleeve.sheet(), 5, 4, 5, 4);
+    sleeve.sheet().SetCellFont(QStringLiteral("Arial"), 9, false, true, false, false, 0, false, false);
+    sleeve.sheet().SetCellAlignment(4, false, 1, 0);
+    const Cell first5 = sleeve.sheet().cell(4, 5);
+    const GrowQuestion grow = [](const ListGrowth &) { return true; };
+    if (kind == QLatin1String("m3u")) {
+        const QString path = writeFile(m_dir.filePath(QStringLiteral("grow.m3u")), playlistBytes(numberedPlaylist(120)));
+        importPlaylistGrowing(sleeve, path, grow);
+    } else {
+        QStringList paths;
+        for (int i = 1; i <= 120; ++i)
+            paths << QStringLiteral("/music/%1.mp3").arg(i);
+        dropFilesGrowing(sleeve, paths, false, grow);
+    }
+    QCOMPARE(sleeve.previousRowCount(), 29);
+    // Rows 56 to 63 are the new slots of each column.
+    for (int row = 56; row <= 63; ++row) {
+        for (const Cell *first : {&first3, &first5}) {
+            const Cell &c = sleeve.sheet().cell(row, first == &first3 ? 3 : 5);
+            QCOMPARE(c.font, first->font);
+            QCOMPARE(c.align.horizontal, first->align.horizontal);
+            QCOMPARE(c.align.vertical, first->align.vertical);
+            QCOMPARE(c.align.wrap, first->align.wrap);
+            QVERIFY(!c.text.isEmpty());
+        }
+    }
+    QVERIFY(sleeve.sheet().EnableProtection());
+    QCOMPARE(sleeve.sheet().SelStartRow(), 3);
+    // `rows` grows the list as the row count change does.
+    sleeve.setRowsText(QStringLiteral("30"));
+    SleeveCommands::rowCountInput(sleeve);
+    QCOMPARE(sleeve.sheet().cell(64, 3).font.name, QStringLiteral("Arial"));
+    QCOMPARE(int(sleeve.sheet().cell(64, 3).font.size), 220);
+    QCOMPARE(int(sleeve.sheet().cell(64, 3).align.horizontal), 3);
+}
+
+void TestImport::namesOnOneLineFromEveryReader_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("slot"); // the first slot's text
+    QTest::newRow("URL with %0A") << "playlist" << "url.m3u8"
+                                  << QByteArray("http://radio.example/Two%0ALines%09Tab.mp3\n") << "Two Lines Tab";
+    QTest::newRow("XSPF title of two lines")
+        << "playlist" << "list.xspf"
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><playlist version=\"1\" "
+                      "xmlns=\"http://xspf.org/ns/0/\"><trackList><track><location>a.mp3</location>"
+                      "<title>First&#10;Second&#13;&#10;Third</title></track></trackList></playlist>")
+        << "First Second Third";
+    QTest::newRow("CUE title with a tab") << "cue" << "tab.cue"
+                                          << QByteArray("FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"A\tB\"\n"
+                                                        "INDEX 01 00:00:00\n")
+                                          << "A B";
+    QTest::newRow("dropped file named with a line break") << "drop" << "Two\nLines.mp3" << QByteArray("x")
+                                                          << "Two Lines.mp3";
+}
+
+void TestImport::namesOnOneLineFromEveryReader()
+{
+    // No slot holds a line break or another control character, whatever the
+    // file held: each is a space.
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, slot);
+    const QString path = writeFile(m_dir.filePath(file), content);
+    Sleeve sleeve;
+    const GrowQuestion keep = [](const ListGrowth &) { return false; };
+    if (kind == QLatin1String("playlist"))
+        importPlayerPlaylistGrowing(sleeve, path, false, keep);
+    else if (kind == QLatin1String("cue"))
+        importCueGrowing(sleeve, path, keep);
+    else
+        dropFilesGrowing(sleeve, {path}, false, keep);
+    QCOMPARE(sleeve.sheet().CellText(4, 3), slot);
+}
+
+void TestImport::shrinkSaysWhatItRemoves()
+{
+    // From 37 rows to 25 the list loses 2 x 24 slots, 46 of them filled: the
+    // status bar says so and Ctrl+Z brings them back; growing says nothing.
+    Sleeve sleeve;
+    MainWindow window(sleeve);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *rows = window.findChild<QLineEdit *>(QStringLiteral("rows"));
+    typeIntoRows(rows, QStringLiteral("37"));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeve.previousRowCount(), 37);
+    for (int i = 0; i < 2 * 76 - 2; ++i) {
+        const CellPlace slot = sleeve.layout().slotAt(37, i);
+        sleeve.sheet().SetCellText(slot.row, slot.col, QStringLiteral("Трек %1").arg(i + 1));
+    }
+    const QStringList before = slotTexts(sleeve);
+    window.statusBar()->clearMessage();
+    typeIntoRows(rows, QStringLiteral("25"));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeve.previousRowCount(), 25);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Уменьшение числа строк убрало названия: 46 (вернуть: Ctrl+Z)."));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sleeve.previousRowCount(), 37);
+    QCOMPARE(slotTexts(sleeve), before);
+    window.statusBar()->clearMessage();
+    typeIntoRows(rows, QStringLiteral("40"));
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(sleeve.previousRowCount(), 40);
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+
+    // The batch tool says it as a warning, for `rows` and the arrows alike.
+    QStringList lines{"H1", "H2"};
+    for (int i = 1; i <= 54; ++i)
+        lines << QStringLiteral("Трек %1").arg(i);
+    const QString list = writeFile(m_dir.filePath(QStringLiteral("list.txt")), lines.join(QLatin1Char('\n')).toUtf8());
+    const ProgramRun run = runBatch({"rows", "26", "edit", list, "down", "rows", "25"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tarnisol-batch: step 3 (down): warning: Уменьшение числа строк "
+                                                        "убрало названия: 2 (вернуть: Ctrl+Z).\n"));
 }
 
 void TestImport::fitRowCount_data()
@@ -792,7 +1037,8 @@ void TestImport::windowAsksToGrow()
         item->trigger();
         QVERIFY(answers.allGiven());
     }
-    QCOMPARE(question, QStringLiteral("Названий: 120, мест в списке: 104. Увеличить число строк до 29, чтобы поместились все?"));
+    QCOMPARE(question, QStringLiteral("Названий: 120, мест в списке: 104. Увеличить число строк до 29, чтобы поместились "
+                                      "все? Под вырезом окажутся названия: 6."));
     QCOMPARE(sleeve.rowsText(), QStringLiteral("25"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Не поместились 16 из 120 названий."));
 

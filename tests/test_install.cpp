@@ -95,11 +95,12 @@ void TestInstall::installedFiles_data()
     QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(AppId) << 0;
     QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId) << 0;
     QTest::newRow("document type") << QStringLiteral("share/mime/packages/%1.xml").arg(AppId) << 0;
-    QTest::newRow("program manual") << QStringLiteral("share/man/man1/tarnisol.1") << 0;
-    QTest::newRow("batch manual") << QStringLiteral("share/man/man1/tarnisol-batch.1") << 0;
-    QTest::newRow("Russian program manual") << QStringLiteral("share/man/ru/man1/tarnisol.1") << 0;
-    QTest::newRow("Russian batch manual") << QStringLiteral("share/man/ru/man1/tarnisol-batch.1") << 0;
+    QTest::newRow("program manual") << QStringLiteral("share/man/man1/tarnisol.1.gz") << 0;
+    QTest::newRow("batch manual") << QStringLiteral("share/man/man1/tarnisol-batch.1.gz") << 0;
+    QTest::newRow("Russian program manual") << QStringLiteral("share/man/ru/man1/tarnisol.1.gz") << 0;
+    QTest::newRow("Russian batch manual") << QStringLiteral("share/man/ru/man1/tarnisol-batch.1.gz") << 0;
     QTest::newRow("copyright") << QStringLiteral("share/doc/tarnisol/copyright") << 0;
+    QTest::newRow("changelog") << QStringLiteral("share/doc/tarnisol/changelog.Debian.gz") << 0;
     QTest::newRow("scalable icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(AppId) << 48;
     QTest::newRow("document icon")
         << QStringLiteral("share/icons/hicolor/scalable/mimetypes/application-x-tarnisol-sleeve.svg") << 48;

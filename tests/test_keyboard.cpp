@@ -33,6 +33,8 @@ private slots:
     void tabLeavesTheListGrid_data();
     void tabLeavesTheListGrid();
     void pasteAfterArrowKeys();
+    void pasteLinesIntoTheGrid_data();
+    void pasteLinesIntoTheGrid();
 };
 
 void TestKeyboard::listEditorEscAndEnter()
@@ -210,6 +212,49 @@ void TestKeyboard::pasteAfterArrowKeys()
     QTRY_COMPARE(editor->model().entryAt(2), QStringLiteral("Pasted name"));
     QCOMPARE(editor->model().entryAt(0), QString());
     QCOMPARE(editor->model().entryAt(1), QString());
+}
+
+void TestKeyboard::pasteLinesIntoTheGrid_data()
+{
+    QTest::addColumn<bool>("editing"); // Ctrl+V in an open cell editor, else on the grid
+    QTest::newRow("on the grid") << false;
+    QTest::newRow("in a cell editor") << true;
+}
+
+void TestKeyboard::pasteLinesIntoTheGrid()
+{
+    // Twelve copied lines pasted into a cell fill twelve places from it, each
+    // a line; Ctrl+Z on the grid takes the paste back in one step, Ctrl+Shift+Z
+    // brings it again; "ОК" puts one line in each slot.
+    QFETCH(bool, editing);
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    w.findChild<QAction *>("N14")->trigger();
+    ListEditorWindow *editor = w.listEditor();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Кино - Трек %1 - 0:02").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    auto *files = editor->findChild<QTableView *>("files");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(files->model()->index(0, 0)).center());
+    QTest::keyClick(files, Qt::Key_Down);
+    if (editing) {
+        QTest::keyClick(files, Qt::Key_F2);
+        QVERIFY(files->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    const QStringList pasted = editor->model().entries().mid(1, 12);
+    QCOMPARE(pasted, lines);
+    QCOMPARE(editor->model().entryAt(0), QString());
+    QCOMPARE(editor->model().entryAt(13), QString());
+    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->model().entries().mid(0, 14), QStringList(14, QString()));
+    QTest::keyClick(files, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->model().entries().mid(1, 12), lines);
+    QTest::mouseClick(editor->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(program.sleeve.sheet().CellText(5 + i, 3), lines[i]);
 }
 
 QTEST_MAIN(TestKeyboard)

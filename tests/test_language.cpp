@@ -4,6 +4,7 @@
 // same choice, and system errors are told in the program's own words.
 
 #include "app/helppage.h"
+#include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/settingswindow.h"
 #include "settings/interfacelanguage.h"
@@ -33,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -46,7 +48,8 @@ namespace {
 // what the program has always said in English.
 const QStringList LatinNames{
     "Tarnisol", "PDF", "pdf", "m3u", "m3u8", "tnl", "Tnl", "CUE", "cue", "OK", "E-mail", "Playlist", "Winamp", "playlist",
-    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter"};
+    "v2", "English", "tarnisol", "example", "org", "dpi", "pls", "xspf", "Windows", "Latin", "CD", "DVD", "Letter",
+    "flac", "ogg"};
 
 QString withoutAccelerator(QString text)
 {
@@ -195,6 +198,23 @@ QStringList problemsIn(QWidget *window, InterfaceLanguage language)
         if (caption.room > 0 && caption.needed > caption.room)
             problems << QStringLiteral("%1: “%2” needs %3 px, has %4").arg(where, caption.text).arg(caption.needed)
                             .arg(caption.room);
+    }
+    // A control placed beside a group box (a form's controls are often its
+    // siblings) lies wholly inside its frame or wholly outside, never on its line.
+    for (const QGroupBox *group : window->findChildren<QGroupBox *>()) {
+        if (!group->isVisibleTo(window) || !group->parentWidget())
+            continue;
+        const QRect frame = group->geometry();
+        for (const QWidget *w : group->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w == group || !w->isVisibleTo(window) || w->isWindow())
+                continue;
+            const QRect r = w->geometry();
+            if (r.intersects(frame) && !frame.adjusted(2, 2, -2, -2).contains(r))
+                problems << QStringLiteral("%1: lies on the frame of %2 (%3,%4 %5x%6 against %7,%8 %9x%10)")
+                                .arg(w->objectName(), group->objectName())
+                                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        }
     }
     return problems;
 }
@@ -383,6 +403,17 @@ void LanguageTest::helpPageInTheInterfaceLanguage()
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));
     InterfaceLanguages::install(InterfaceLanguage::English);
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.en.html"));
+    // The window's help shows the page of its language.
+    {
+        ProgramWindows program;
+        program.main.findChild<QAction *>("N6")->trigger();
+        HelpWindow *help = program.main.helpWindow();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+        QCOMPARE(help->browser()->source(), QUrl::fromLocalFile(QDir(folder).filePath("help.en.html")));
+        QCOMPARE(findControl<QPushButton>(help, "OpenInBrowser")->text(), QStringLiteral("Open in browser"));
+        help->close();
+    }
     // Without an English page the Russian one still helps.
     QFile::remove(QDir(folder).filePath("help.en.html"));
     QCOMPARE(HelpPage::locate(), QDir(folder).filePath("help.html"));

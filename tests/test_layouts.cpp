@@ -9,9 +9,13 @@
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
+#include "sheet/rowcountchange.h"
 #include "sheet/sleeve.h"
 #include "sheet/sleevejson.h"
 #include "testsupport.h"
+#include "documents/labeltemplates.h"
+#include "app/listeditorwindow.h"
+#include "app/mainwindow.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -26,6 +30,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,6 +192,17 @@ QVector<double> runsAlong(const QImage &page, bool across, int at)
     return centres;
 }
 
+// The rings a line of the page crosses between two places, in millimetres:
+// the centres of the dark runs of the row (across) or column at `at`.
+QVector<double> ringsBetween(const QImage &page, bool across, int at, double fromMm, double toMm)
+{
+    QVector<double> rings;
+    for (double run : runsAlong(page, across, at))
+        if (run * MmPerDot >= fromMm && run * MmPerDot <= toMm)
+            rings.append(run * MmPerDot);
+    return rings;
+}
+
 } // namespace
 
 class TestLayouts : public QObject
@@ -214,6 +230,9 @@ private slots:
     void namesStayInsideTheirCells_data();
     void namesStayInsideTheirCells();
     void labelTextStaysInTheRing();
+    void labelSheetPrintsAtItsLabels_data();
+    void labelSheetPrintsAtItsLabels();
+    void labelSheetPrintsFromLabelK();
     void spinesCarryTheHeadings();
     void savedCaseOpensAsItWas_data();
     void savedCaseOpensAsItWas();
@@ -221,6 +240,9 @@ private slots:
     void rowCountFollowsTheLayout();
     void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
+    void listEditorShowsTheLayoutsColumns();
+    void headingSelectedWhereItsTextIs_data();
+    void headingSelectedWhereItsTextIs();
 };
 
 void TestLayouts::initTestCase()
@@ -254,7 +276,8 @@ void TestLayouts::secondFormCarriesTheSwitches()
 {
     QTemporaryDir dir;
     Sleeve sleeve;
-    SleeveCommands::newLayoutSleeve(sleeve, Layouts::envelope());
+    // Laid out as an opened document is (the start sleeve keeps its template's print area).
+    ChangeRowCount(sleeve);
     setHeadings(sleeve, QStringLiteral("Артист"), QStringLiteral("Альбом"));
     setSlot(sleeve, 0, QStringLiteral("01 Первая"));
     setSlot(sleeve, sleeve.layout().slotCount(25) - 1, QStringLiteral("last"));
@@ -349,7 +372,7 @@ void TestLayouts::batchStepsAndDumpKeys()
     QCOMPARE(start["hole"].toInt(), 41);
 
     const QString path = dir.filePath(QStringLiteral("switched.tnl"));
-    const QJsonObject switched = dumpOf({"layout", "envelope", "spine", "down", "hole", "18", "save", path}, dir.path());
+    const QJsonObject switched = dumpOf({"layout", "envelope", "rows", "30", "spine", "down", "hole", "18", "save", path}, dir.path());
     QCOMPARE(switched["spine"].toString(), QStringLiteral("down"));
     QCOMPARE(switched["hole"].toInt(), 18);
     // Opened again, the document gives the same sleeve.
@@ -513,6 +536,86 @@ void TestLayouts::labelPrintsAtTrueSize()
         QVERIFY2(std::abs(outer - 117) <= 0.3, qPrintable(QString::number(outer)));
         QVERIFY2(std::abs(inner - hole) <= 0.3, qPrintable(QString::number(inner)));
     }
+}
+
+void TestLayouts::labelSheetPrintsAtItsLabels_data()
+{
+    QTest::addColumn<QString>("brand");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("A4, two labels") << "Avery" << "L6043" << "A4";
+    QTest::newRow("Letter, two labels") << "Avery" << "5824" << "US-Letter";
+}
+
+// The rings on the rendered page lie where the sheet's labels are cut: each
+// label's centre and both diameters, measured across and down, whatever the
+// paper setting says.
+void TestLayouts::labelSheetPrintsAtItsLabels()
+{
+    QFETCH(QString, brand);
+    QFETCH(QString, part);
+    QFETCH(QString, paper);
+    const LabelStock *stock = LabelTemplates::installed().find(brand, part);
+    QVERIFY2(stock, "the label database of glabels-data is installed");
+    QCOMPARE(stock->paperId, paper);
+    QCOMPARE(stock->labelCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const QString otherPaper = paper == QLatin1String("A4") ? "letter" : "a4";
+    QCOMPARE(runBatch({"paper", otherPaper, "layout", "label", "stock", brand, part, "render", pdf}, dir.path()).exitCode,
+             0);
+    const QImage page = renderedPage(pdf, dir.path());
+    QVERIFY(!page.isNull());
+    QVERIFY(std::abs(page.width() * MmPerDot - stock->paperMm.width()) < 0.5);
+    QVERIFY(std::abs(page.height() * MmPerDot - stock->paperMm.height()) < 0.5);
+    const double r = stock->diameterMm / 2;
+    for (const QPointF &centre : stock->centresMm) {
+        for (bool across : {true, false}) {
+            const double along = across ? centre.x() : centre.y();
+            const int at = int(std::lround((across ? centre.y() : centre.x()) / MmPerDot));
+            const QVector<double> rings = ringsBetween(page, across, at, along - r - 3, along + r + 3);
+            const QString seen = QStringLiteral("%1 at %2, %3: %4")
+                                     .arg(across ? "across" : "down")
+                                     .arg(centre.x())
+                                     .arg(centre.y())
+                                     .arg(mmList(rings));
+            QVERIFY2(rings.size() == 4, qPrintable(seen));
+            QVERIFY2(std::abs((rings[0] + rings[3]) / 2 - along) <= 0.3, qPrintable(seen));
+            QVERIFY2(std::abs(rings[3] - rings[0] - stock->diameterMm) <= 0.3, qPrintable(seen));
+            QVERIFY2(std::abs(rings[2] - rings[1] - stock->holeMm) <= 0.3, qPrintable(seen));
+        }
+    }
+}
+
+// A sheet with its first label used: "Начать с наклейки 2" leaves the first
+// label's place blank and prints the second, as the PNG of the page shows too.
+void TestLayouts::labelSheetPrintsFromLabelK()
+{
+    const LabelStock *stock = LabelTemplates::installed().find(QStringLiteral("Avery"), QStringLiteral("L6043"));
+    QVERIFY(stock);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("second.pdf"));
+    const QString png = dir.filePath(QStringLiteral("second.png"));
+    QCOMPARE(runBatch({"layout", "label", "stock", "Avery", "L6043", "stock-start", "2", "render", pdf, "render", png,
+                       "300"},
+                      dir.path())
+                 .exitCode,
+             0);
+    for (const QImage &page : {renderedPage(pdf, dir.path()), QImage(png).convertToFormat(QImage::Format_Grayscale8)}) {
+        QVERIFY(!page.isNull());
+        const double r = stock->diameterMm / 2 + 1;
+        auto inkAround = [&](const QPointF &c) {
+            const QRect box(QPoint(int((c.x() - r) / MmPerDot), int((c.y() - r) / MmPerDot)),
+                            QPoint(int((c.x() + r) / MmPerDot), int((c.y() + r) / MmPerDot)));
+            return inkBox(page.copy(box));
+        };
+        QVERIFY(inkAround(stock->centresMm[0]).isEmpty());
+        const QRect second = inkAround(stock->centresMm[1]);
+        QVERIFY2(std::abs(second.width() * MmPerDot - stock->diameterMm) <= 0.5, qPrintable(QString::number(second.width())));
+    }
+    const ProgramRun far = runBatch({"layout", "label", "stock", "Avery", "L6043", "stock-start", "3"}, dir.path());
+    QCOMPARE(far.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(far.err).contains("Avery L6043"), far.err.constData());
 }
 
 void TestLayouts::everyListToolFillsEveryCase_data()
@@ -812,6 +915,102 @@ void TestLayouts::windowCreatesEveryLayout()
     QCOMPARE(&program.sleeve.layout(), &Layouts::envelope());
     QCOMPARE(shown->text(), QStringLiteral("Конверт"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Без имени[*] — Tarnisol"));
+
+    // "Создать" → the envelope, from another case, gives the sleeve of the
+    // start: its print area and all, but for the modified mark and the step.
+    QJsonObject start = sleeveToJson(Sleeve());
+    findControl<QAction>(&w, "Redo")->trigger();
+    QCOMPARE(program.sleeve.layout().name, QStringLiteral("jewel"));
+    program.sleeve.setDocumentModified(0);
+    findControl<QAction>(&w, "Create_envelope")->trigger();
+    QJsonObject created = sleeveToJson(program.sleeve);
+    for (const char *key : {"documentModified", "canUndo", "canRedo"}) {
+        start.remove(QLatin1String(key));
+        created.remove(QLatin1String(key));
+    }
+    QCOMPARE(created.value("printArea"), start.value("printArea"));
+    QCOMPARE(created, start);
+}
+
+void TestLayouts::listEditorShowsTheLayoutsColumns()
+{
+    // The disc label's one list column has one heading and fills the grid;
+    // the envelope keeps its two, and the editor follows a change of case.
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    for (const char *name : {"label", "envelope"}) {
+        SleeveCommands::newLayoutSleeve(program.sleeve, *Layouts::byName(QLatin1String(name)));
+        w.editList();
+        ListEditorWindow *editor = w.listEditor();
+        QVERIFY(editor->isVisible());
+        auto *grid = findControl<QTableView>(editor, "files");
+        const bool one = QLatin1String(name) == QLatin1String("label");
+        QCOMPARE(grid->model()->columnCount(), one ? 1 : 2);
+        QCOMPARE(findControl<QLabel>(editor, "Label5")->isVisible(), !one);
+        if (one) {
+            QVERIFY2(grid->columnWidth(0) >= grid->viewport()->width() - 2,
+                     qPrintable(QStringLiteral("%1 of %2").arg(grid->columnWidth(0)).arg(grid->viewport()->width())));
+            QVERIFY(findControl<QLabel>(editor, "Label3")->width() > grid->width() / 2);
+        }
+        editor->cancel();
+    }
+}
+
+void TestLayouts::headingSelectedWhereItsTextIs_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("jewel") << "jewel";
+    QTest::newRow("label") << "label";
+}
+
+void TestLayouts::headingSelectedWhereItsTextIs()
+{
+    // The jewel case's heading is drawn across its merged range, the label's
+    // in its cell's chord of the disc: the selected heading's box is there,
+    // not around the first cell alone, not past the label's edge.
+    QFETCH(QString, layout);
+    Sleeve sleeve;
+    SleeveCommands::newLayoutSleeve(sleeve, *Layouts::byName(layout));
+    const Sheet &sheet = sleeve.sheet();
+    const CellPlace heading = sleeve.layout().header1;
+    sleeve.sheet().SetActiveCell(heading.row, heading.col);
+
+    const SheetGeometry g(sheet);
+    SheetPaintOptions o;
+    o.range = CellRange{1, 1, sheet.MaxRow(), sheet.MaxCol()};
+    o.scale = 96.0 / Twips::PerInch;
+    o.showSelection = true;
+    o.onePixelLines = true;
+    const QRectF whole = g.rangeRect(o.range);
+    QImage image((whole.size() * o.scale).toSize() + QSize(4, 4), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintSheet(p, sheet, g, o);
+    }
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0x22, 0x44, 0x99))
+                box |= QRect(x, y, 1, 1);
+    QRectF text = g.rangeRect(sheet.mergedRangeAt(heading.row, heading.col));
+    if (const DrawingObject *disc = sheet.object(sheet.textRing().outer)) {
+        // The chord at the row's edge nearer the rim.
+        const QRectF d = g.objectBox(*disc);
+        const double dy = std::max(std::abs(text.top() - d.center().y()), std::abs(text.bottom() - d.center().y()));
+        const double half = d.width() / 2 * std::sqrt(1 - std::pow(dy / (d.height() / 2), 2));
+        text = QRectF(QPointF(std::max(text.left(), d.center().x() - half), text.top()),
+                      QPointF(std::min(text.right(), d.center().x() + half), text.bottom()));
+        QVERIFY(text.width() < g.cellRect(heading.row, heading.col).width() * 0.9);
+    } else {
+        QVERIFY(text.width() > g.cellRect(heading.row, heading.col).width() * 1.5);
+    }
+    const QRect expected = QRectF(text.topLeft() * o.scale, text.size() * o.scale).toRect();
+    QVERIFY2(std::abs(box.left() - expected.left()) <= 2 && std::abs(box.right() - expected.right()) <= 2
+                 && std::abs(box.top() - expected.top()) <= 2 && std::abs(box.bottom() - expected.bottom()) <= 2,
+             qPrintable(QStringLiteral("box %1,%2 %3x%4, text %5,%6 %7x%8")
+                            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
 }
 
 QTEST_MAIN(TestLayouts)

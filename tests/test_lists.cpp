@@ -4,6 +4,7 @@
 #include "settings/inifile.h"
 #include "lists/listeditormodel.h"
 #include "sheet/rowcountchange.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
@@ -154,6 +155,8 @@ private slots:
     void moveButtons_data();
     void moveButtons();
     void moveButtonsUseTheTopLeftOfASelection();
+    void pasteLines_data();
+    void pasteLines();
     void clearDialog_data();
     void clearDialog();
     void drops_data();
@@ -376,6 +379,64 @@ void ListsTest::moveButtons()
         QCOMPARE(editor()->focusWidget(), grid());
     // The sheet waits for "ОК".
     QCOMPARE(m_program->sleeve.sheet().CellText(4, 3), QStringLiteral("e0"));
+}
+
+using Places = QMap<int, QString>;
+
+void ListsTest::pasteLines_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Places>("expected"); // the places that change
+    QTest::addColumn<int>("leftOut");
+    const int m = 52;
+    Places twelve;
+    QString lines;
+    for (int i = 1; i <= 12; ++i) {
+        twelve.insert(1 + i, QStringLiteral("Кино - Трек %1 - 0:02").arg(i));
+        lines += QStringLiteral("Кино - Трек %1 - 0:02\n").arg(i);
+    }
+    QTest::newRow("twelve copied lines from place 2") << 2 << lines << twelve << 0;
+    QTest::newRow("CRLF, no last break, an empty line kept")
+        << 0 << "a\r\n\r\nc" << Places{{0, "a"}, {1, ""}, {2, "c"}} << 0;
+    QTest::newRow("down the first column into the second")
+        << m - 1 << "a\nb\nc" << Places{{m - 1, "a"}, {m, "b"}, {m + 1, "c"}} << 0;
+    QTest::newRow("past the last place") << 2 * m - 1 << "a\nb\nc" << Places{{2 * m - 1, "a"}} << 2;
+    QTest::newRow("tabs: rows and the two columns")
+        << 3 << "a\tb\nc\td\n" << Places{{3, "a"}, {m + 3, "b"}, {4, "c"}, {m + 4, "d"}} << 0;
+    QTest::newRow("one line with a tab") << 0 << "a\tb" << Places{{0, "a"}, {m, "b"}} << 0;
+    QTest::newRow("tabs from the second column: no third")
+        << m << "a\tb\nc" << Places{{m, "a"}, {m + 1, "c"}} << 1;
+    QTest::newRow("tabs past the last row")
+        << m - 1 << "a\tb\nc\td" << Places{{m - 1, "a"}, {2 * m - 1, "b"}} << 2;
+    QTest::newRow("one line is the cell's own text") << 0 << "just one" << Places{} << 0;
+}
+
+void ListsTest::pasteLines()
+{
+    // A paste of copied lines fills places from the current one, one line
+    // each, as spreadsheets do, and is one step the editor takes back.
+    QFETCH(int, place);
+    QFETCH(QString, text);
+    QFETCH(Places, expected);
+    QFETCH(int, leftOut);
+    ListEditorModel model;
+    QStringList before = numberedList(model.placeCount());
+    for (int p = 0; p < model.placeCount(); ++p)
+        model.setEntryAt(p, before[p]);
+    int told = 0;
+    connect(&model, &ListEditorModel::namesLeftOut, this, [&](int out, int) { told = out; });
+    QCOMPARE(model.pasteText(place, text), !expected.isEmpty());
+    QStringList after = before;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        after[it.key()] = it.value();
+    QCOMPARE(model.entries(), after);
+    QCOMPARE(told, leftOut);
+    QCOMPARE(model.editHistory().count(), expected.isEmpty() ? 0 : 1);
+    model.editHistory().undo();
+    QCOMPARE(model.entries(), before);
+    model.editHistory().redo();
+    QCOMPARE(model.entries(), after);
 }
 
 void ListsTest::moveButtonsUseTheTopLeftOfASelection()
@@ -648,7 +709,9 @@ void ListsTest::controls_data()
     row("scanner", "Button2", {324, 240, 137, 29}, "Очистить");
     row("scanner", "GroupBox2", {324, 276, 137, 149}, "");
     row("scanner", "Label1", {8, 12, 121, 21}, "Расширение(без точки)");
-    row("scanner", "mask", {8, 32, 121, 21}, "*");
+    row("scanner", "mask", {8, 32, 121, 21}, "*",
+        "Окончание имени файла, любой длины и в любом регистре: flac, ogg. Несколько масок через «;», «,» или "
+        "пробел: ogg;flac. Маска с «-» впереди исключает: flac -концерт.flac. «*» — все файлы, пустая маска — ни одного.");
     row("scanner", "Label2", {8, 60, 121, 21}, "Путь");
     row("scanner", "path2", {8, 80, 121, 21}, "");
     row("scanner", "Button1", {12, 108, 113, 29}, "Обзор");

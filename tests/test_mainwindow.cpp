@@ -1,5 +1,9 @@
 // The main window: its controls, geometry and the close question.
 #include "app/sheetview.h"
+#include "documents/documentfile.h"
+#include "settings/registrystore.h"
+#include "sheet/sheetpicture.h"
+#include "sheet/layout.h"
 #include "settings/inifile.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
@@ -14,11 +18,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QImage>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -37,6 +44,13 @@ private slots:
     void toolbarWholeAtMinimumSize();
     void closeQuestion_data();
     void closeQuestion();
+    void saveInPlace();
+    void templateIsNeverSavedOver();
+    void questionsOfferSave_data();
+    void questionsOfferSave();
+    void cancelledOrFailedSaveKeepsTheWindow();
+    void zoomByWheelAndKeys();
+    void pictureFrameShowsWhatIsDrawn();
     void sheetSelectionByMouse();
     void oneCommandOnePaint_data();
     void oneCommandOnePaint();
@@ -230,6 +244,322 @@ void TestMainWindow::closeQuestion()
     w.findChild<QAction *>("N15")->trigger();
     QCOMPARE(w.isVisible(), !closes);
     QCOMPARE(answers.shown.value(0), modified ? QStringLiteral("Все несохраненные данные будут потеряны") : QString());
+}
+
+namespace {
+
+void pressInWindow(MainWindow &w, int key, Qt::KeyboardModifiers modifiers)
+{
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.sheetView(), Qt::Key(key), modifiers);
+}
+
+QString headingIn(const QString &document)
+{
+    Sleeve read;
+    if (!OpenDocument(read, document))
+        return QStringLiteral("(not opened)");
+    return read.sheet().CellText(read.layout().header1.row, read.layout().header1.col);
+}
+
+void setHeading(Sleeve &sleeve, const QString &text)
+{
+    sleeve.sheet().SetCellText(sleeve.layout().header1.row, sleeve.layout().header1.col, text);
+    sleeve.setDocumentModified(1);
+}
+
+bool writeDocumentForTest(Sleeve &sleeve, const QString &path)
+{
+    struct Yes : DocumentQuestions {
+        QString chooseSaveFile(const QString &) override { return {}; }
+        bool confirmOverwrite(const QString &) override { return true; }
+        bool confirmLosingCharacters(int) override { return true; }
+    } yes;
+    return writeDocument(sleeve, path, yes);
+}
+
+// Runs `command` and tells whether any dialog or box came up (it is closed unanswered).
+bool askedDuring(const std::function<void()> &command)
+{
+    bool asked = false;
+    ModalAnswers answers;
+    answers.then([&](QWidget *window) {
+        asked = true;
+        window->close();
+    });
+    command();
+    return asked;
+}
+
+} // namespace
+
+void TestMainWindow::saveInPlace()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.tnl");
+    const QString second = dir.filePath("second.tnl");
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // A sleeve without a document asks where to save it.
+    setHeading(sleeve, QStringLiteral("Один"));
+    {
+        ModalAnswers answers;
+        answers.file(first);
+        w.findChild<QAction *>("N5")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(headingIn(first), QStringLiteral("Один"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("first.tnl[*] — Tarnisol"));
+
+    // Saved once, the toolbar, the menu and Ctrl+S write that file again without a dialog.
+    setHeading(sleeve, QStringLiteral("Два"));
+    QVERIFY(!askedDuring([&] { QTest::mouseClick(w.findChild<QToolButton *>("ToolButton3"), Qt::LeftButton); }));
+    QCOMPARE(headingIn(first), QStringLiteral("Два"));
+    QCOMPARE(sleeve.documentModified(), quint8(0));
+    setHeading(sleeve, QStringLiteral("Три"));
+    QVERIFY(!askedDuring([&] { pressInWindow(w, Qt::Key_S, Qt::ControlModifier); }));
+    QCOMPARE(headingIn(first), QStringLiteral("Три"));
+
+    // "Сохранить как..." always asks, offering the document's own name; then that file is the sleeve's.
+    {
+        ModalAnswers answers;
+        answers.file(second);
+        pressInWindow(w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown, QStringList{"first.tnl"});
+    }
+    setHeading(sleeve, QStringLiteral("Четыре"));
+    QVERIFY(!askedDuring([&] { w.findChild<QAction *>("N5")->trigger(); }));
+    QCOMPARE(headingIn(second), QStringLiteral("Четыре"));
+    QCOMPARE(headingIn(first), QStringLiteral("Три"));
+
+    // A document opened from disk saves in place too.
+    Sleeve other;
+    MainWindow opened(other);
+    opened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&opened));
+    {
+        ModalAnswers answers;
+        answers.file(first);
+        opened.findChild<QAction *>("N10")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    setHeading(other, QStringLiteral("Пять"));
+    QVERIFY(!askedDuring([&] { opened.findChild<QAction *>("N5")->trigger(); }));
+    QCOMPARE(headingIn(first), QStringLiteral("Пять"));
+}
+
+void TestMainWindow::templateIsNeverSavedOver()
+{
+    QTemporaryDir dir;
+    const QString templateFile = dir.filePath("template.tnl");
+    {
+        Sleeve made;
+        setHeading(made, QStringLiteral("Шаблон"));
+        QVERIFY(writeDocumentForTest(made, templateFile));
+    }
+    const QByteArray stored = readFile(templateFile);
+    RegistryStore().setTemplatePath(templateFile);
+    const auto forget = qScopeGuard([] { RegistryStore().setTemplatePath(QString()); });
+
+    // Loaded at start, or opened by hand: "Сохранить" asks for a file of the user's own.
+    ProgramWindows started;
+    QCOMPARE(headingIn(templateFile), QStringLiteral("Шаблон"));
+    for (int opened = 0; opened < 2; ++opened) {
+        if (opened) {
+            ModalAnswers answers;
+            answers.box(QMessageBox::Ok).file(templateFile);
+            started.main.findChild<QAction *>("N10")->trigger();
+            QVERIFY(answers.allGiven());
+        }
+        setHeading(started.sleeve, QStringLiteral("Мой диск"));
+        ModalAnswers answers;
+        answers.file(QString());
+        started.main.findChild<QAction *>("N5")->trigger();
+        QVERIFY(answers.allGiven());
+        QCOMPARE(readFile(templateFile), stored);
+        QCOMPARE(started.sleeve.documentModified(), quint8(1));
+    }
+}
+
+void TestMainWindow::questionsOfferSave_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("close") << "N15";
+    QTest::newRow("open") << "N10";
+    QTest::newRow("new") << "ToolButton2";
+    QTest::newRow("create") << "Create_jewel";
+}
+
+void TestMainWindow::questionsOfferSave()
+{
+    // "Сохранить" in the question saves the sleeve, then the command goes on.
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.tnl");
+    const QString another = dir.filePath("another.tnl");
+    {
+        Sleeve made;
+        setHeading(made, QStringLiteral("Другой"));
+        QVERIFY(writeDocumentForTest(made, another));
+    }
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    {
+        ModalAnswers answers;
+        answers.file(mine);
+        w.findChild<QAction *>("SaveAs")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    setHeading(sleeve, QStringLiteral("Несохранённое"));
+    ModalAnswers answers;
+    answers.box(QMessageBox::Save);
+    if (command == QLatin1String("N10"))
+        answers.file(another);
+    if (QAction *action = w.findChild<QAction *>(command))
+        action->trigger();
+    else
+        QTest::mouseClick(w.findChild<QToolButton *>(command), Qt::LeftButton);
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown.value(0), QStringLiteral("Все несохраненные данные будут потеряны"));
+    QCOMPARE(headingIn(mine), QStringLiteral("Несохранённое"));
+    const QString heading = sleeve.sheet().CellText(sleeve.layout().header1.row, sleeve.layout().header1.col);
+    if (command == QLatin1String("N15"))
+        QVERIFY(!w.isVisible());
+    else if (command == QLatin1String("N10"))
+        QCOMPARE(heading, QStringLiteral("Другой"));
+    else if (command == QLatin1String("ToolButton2"))
+        QCOMPARE(heading, QString());
+    else
+        QCOMPARE(sleeve.layout().name, QStringLiteral("jewel"));
+}
+
+void TestMainWindow::cancelledOrFailedSaveKeepsTheWindow()
+{
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setHeading(sleeve, QStringLiteral("Не потерять"));
+    // The save dialog cancelled.
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Save).file(QString());
+        w.findChild<QAction *>("N15")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    QVERIFY(w.isVisible());
+    // The save failing: its message, and the window stays.
+    sleeve.setRowsText(QStringLiteral("2x"));
+    {
+        ModalAnswers answers;
+        answers.box(QMessageBox::Save).box(QMessageBox::Ok);
+        w.findChild<QAction *>("N15")->trigger();
+        QVERIFY(answers.allGiven());
+        QCOMPARE(answers.shown.value(1), QStringLiteral("'2x' is not a valid integer value"));
+    }
+    QVERIFY(w.isVisible());
+    QCOMPARE(sleeve.documentModified(), quint8(1));
+    QCOMPARE(sleeve.sheet().CellText(sleeve.layout().header1.row, sleeve.layout().header1.col),
+             QStringLiteral("Не потерять"));
+    sleeve.setDocumentModified(0);
+}
+
+void TestMainWindow::zoomByWheelAndKeys()
+{
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *mas = w.findChild<QComboBox *>("mas");
+    QWidget *viewport = w.sheetView()->viewport();
+    auto wheel = [&](int angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(viewport->rect().center());
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    auto scale = [&] { return std::make_pair(int(sleeve.sheet().ViewScale()), mas->currentText()); };
+
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(scale(), std::make_pair(125, QStringLiteral("125%")));
+    // A touchpad's small pieces add up to one step.
+    wheel(-60, Qt::ControlModifier);
+    QCOMPARE(scale().first, 125);
+    wheel(-60, Qt::ControlModifier);
+    QCOMPARE(scale().first, 100);
+    // The wheel alone scrolls.
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(scale().first, 100);
+
+    pressInWindow(w, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(scale(), std::make_pair(125, QStringLiteral("125%")));
+    pressInWindow(w, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(scale().first, 150);
+    for (int i = 0; i < 4; ++i)
+        pressInWindow(w, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(scale(), std::make_pair(60, QStringLiteral("60%")));
+    pressInWindow(w, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(scale(), std::make_pair(100, QStringLiteral("100%")));
+    // The ends of the box's list stay where they are.
+    for (int i = 0; i < 20; ++i)
+        wheel(120, Qt::ControlModifier);
+    QCOMPARE(scale().first, 400);
+    for (int i = 0; i < 20; ++i)
+        pressInWindow(w, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(scale(), std::make_pair(10, QStringLiteral("10%")));
+}
+
+void TestMainWindow::pictureFrameShowsWhatIsDrawn()
+{
+    // A wide picture that fills the envelope's back is cut at the place's
+    // edges; its frame and handles stop there too, short of the fold.
+    QTemporaryDir dir;
+    QImage wide(800, 100, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    const QString file = dir.filePath("wide.png");
+    QVERIFY(wide.save(file));
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    w.resize(1200, 1000);
+    {
+        ModalAnswers answers;
+        answers.file(file);
+        w.findChild<QAction *>("PictureFromFile")->trigger();
+        QVERIFY(answers.allGiven());
+    }
+    w.findChild<QAction *>("PictureFill")->trigger();
+    // Moved half its width to the right, over the fold.
+    const QRectF filled = w.sleeve().sheet().picture()->rect;
+    w.movePicture(filled.translated(filled.width() / 2, 0));
+    const SheetPicture picture = *w.sleeve().sheet().picture();
+    QVERIFY(picture.rect.right() > picture.placeRect.right() + 100);
+    SheetView *view = w.sheetView();
+    view->setPictureSelected(true);
+    const double scale = view->scale();
+    const QRectF frame = view->pictureViewportRect();
+    QCOMPARE(qRound(frame.width()), qRound(picture.placeRect.width() / 2 * scale));
+    QCOMPARE(qRound(frame.height()), qRound(picture.rect.height() * scale));
+
+    // On screen: the frame's colour only within the place (and its handles' half width).
+    view->verticalScrollBar()->setValue(int(frame.top()) - 20 + view->verticalScrollBar()->value());
+    const QRectF shown = view->pictureViewportRect();
+    const QImage screen = view->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixelColor(x, y) == QColor(0x22, 0x44, 0x99))
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.left() >= shown.left() - 5 && ink.right() <= shown.right() + 5,
+             qPrintable(QStringLiteral("frame ink %1..%2, place %3..%4")
+                            .arg(ink.left()).arg(ink.right()).arg(shown.left()).arg(shown.right())));
 }
 
 void TestMainWindow::sheetSelectionByMouse()

@@ -112,6 +112,8 @@ private slots:
     void eightBitTagsInFiles_data();
     void eightBitTagsInFiles();
     void tagEncodingRemembered();
+    void readerBudget_data();
+    void readerBudget();
     void tagEncodingInTheScanner();
 
     void russianCodePages_data();
@@ -198,6 +200,9 @@ void TestMusic::tagRule_data()
     western("Mötley Crüe", QStringLiteral("Mötley Crüe - Kickstart My Heart"));
     western("Émilie Simon", QStringLiteral("Émilie Simon"));
     western("a single accented word", QStringLiteral("À bout de souffle"));
+    // Two accented letters in one word, which 1251 would make Cyrillic
+    // letters inside Latin ones ("Bjцrk Guрmundsdуttir").
+    western("Björk Guðmundsdóttir", QStringLiteral("Björk Guðmundsdóttir"));
     western("ASCII", QStringLiteral("Pink Floyd"));
     // Not every byte is a letter in 1251 (0x98 is none): Latin-1 it stays.
     QTest::newRow("a byte 1251 lacks") << QByteArray("\xCA\xE8\xED\xEE\x98") << QStringLiteral("Êèíî\u0098");
@@ -253,6 +258,62 @@ void TestMusic::eightBitTagsInFiles()
         QVERIFY(tags.read(path));
         QCOMPARE(tags.slotText(path), text);
     }
+}
+
+namespace {
+
+// What the process has read from files so far (Linux's count), -1 unknown.
+qint64 bytesReadByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+void TestMusic::readerBudget_data()
+{
+    QTest::addColumn<QByteArray>("frame"); // beside the title
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<bool>("read");
+    const QByteArray picture = id3v23Frame("PRIV", "owner" + QByteArray(1 << 20, 'x'));
+    const QByteArray inflating = id3v23Frame("PRIV", "owner" + QByteArray(2 << 20, '\0'), true);
+    QTest::newRow("1 MiB of tag, 4 MiB allowed") << picture << qint64(4 << 20) << false << true;
+    QTest::newRow("1 MiB of tag, 512 KiB allowed") << picture << qint64(512 << 10) << false << false;
+    QTest::newRow("inflating to 2 MiB, 4 MiB allowed") << inflating << qint64(4 << 20) << false << true;
+    QTest::newRow("inflating to 2 MiB, 1 MiB allowed") << inflating << qint64(1 << 20) << false << false;
+    QTest::newRow("stopped") << QByteArray() << GuardedTagFile::DefaultBudget << true << false;
+}
+
+void TestMusic::readerBudget()
+{
+    // The tag reader reads and inflates no more of a file than its budget:
+    // past it the file is given up, its title unread; so is a stopped read.
+    QFETCH(QByteArray, frame);
+    QFETCH(qint64, budget);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.mp3");
+    writeFile(path, id3v23Tag(id3v23Text("TIT2", "Song") + frame) + mpegFrame());
+    const std::atomic_bool stop{cancelled};
+    GuardedTagFile::Limits limits;
+    limits.budget = budget;
+    limits.cancel = &stop;
+    AudioTags tags;
+    const qint64 before = bytesReadByThisProcess();
+    const GuardedTagFile::Outcome outcome = tags.read(QFile::encodeName(path), limits);
+    const qint64 spent = bytesReadByThisProcess() - before;
+    QCOMPARE(outcome, read ? GuardedTagFile::Outcome::Read : GuardedTagFile::Outcome::GivenUp);
+    QCOMPARE(tags.title, read ? QStringLiteral("Song") : QString());
+    if (before >= 0)
+        QVERIFY2(spent <= budget, qPrintable(QStringLiteral("%1 bytes read").arg(spent)));
 }
 
 void TestMusic::tagEncodingRemembered()

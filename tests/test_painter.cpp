@@ -9,7 +9,9 @@
 #include "sheet/layouts.h"
 #include "sheet/listnames.h"
 #include "sheet/sheetgeometry.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
+#include "sheet/sheetpage.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sleeve.h"
 
@@ -17,6 +19,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,8 +47,8 @@ QString longName(int i)
 // Every slot of both list columns gets a name.
 void fillSlots(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
 {
-    for (int i = 0; i < SlotOrder::count(n); ++i) {
-        const SlotOrder::Slot s = SlotOrder::at(n, i);
+    for (int i = 0; i < SlotOrder::count(n, sleeve.layout()); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(n, i, sleeve.layout());
         sleeve.sheet().SetCellText(s.row, s.col, name(i + 1));
     }
 }
@@ -113,20 +119,84 @@ Ink inkOfNames(Sleeve &sleeve, int n, const std::function<QString(int)> &name)
     return ink;
 }
 
-// The names drawn at three quarters of their stored size, not fitted: what
-// a name shrunk by a quarter looks like.
-Ink atThreeQuarters(const Ink &ink, Sleeve &sleeve, int n, const std::function<QString(int)> &name)
+// The words of a PDF's first page as pdftotext places them, in points from
+// the page's top-left corner; empty when pdftotext is missing or fails.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+QVector<PdfWord> pdfWords(const QByteArray &pdf)
 {
-    Sleeve small;
-    layOut(small, n);
-    fillSlots(small, n, name);
-    Sheet &sheet = small.sheet();
-    SelectRange(sheet, 3, SleeveMap::FirstSlotRow, 5, SleeveMap::lastSlotRow(n));
-    CellFont font = sleeve.sheet().cell(SleeveMap::FirstSlotRow, 3).font;
-    font.size = qint16(font.size * 3 / 4);
-    sheet.setSelectionFont(font);
-    sheet.setFitText(false);
-    return Ink{renderPng(sheet), ink.without};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sleeve.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QVector<PdfWord> words;
+    const QString xml = QString::fromUtf8(run.readAllStandardOutput());
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      m.captured(5)});
+    }
+    return words;
+}
+
+// How each of `names` came out on the PDF of the sleeve: the heights of its
+// words and the lines they stand on. A name is found as its words one after
+// the other, from the top of the page down, each once.
+struct DrawnName {
+    QVector<double> heights;
+    QSet<int> lines; // the words' tops, in tenths of a point
+};
+QVector<DrawnName> drawnNames(const Sleeve &sleeve, const QStringList &names)
+{
+    const QVector<PdfWord> words = pdfWords(sheetPdf(sleeve.sheet(), sleevePage(sleeve, QPageSize(QPageSize::A4))));
+    QVector<DrawnName> drawn;
+    int next = 0;
+    for (const QString &name : names) {
+        const QStringList parts = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto startsHere = [&](int at) {
+            for (int i = 0; i < parts.size(); ++i)
+                if (at + i >= words.size() || words[at + i].text != parts[i])
+                    return false;
+            return true;
+        };
+        while (next < words.size() && !startsHere(next))
+            ++next;
+        DrawnName d;
+        for (int i = 0; i < parts.size() && next < words.size(); ++i, ++next) {
+            d.heights.append(words[next].box.height());
+            d.lines.insert(int(std::lround(words[next].box.top() * 10)));
+        }
+        drawn.append(d);
+    }
+    return drawn;
+}
+
+// What a name needs of its own size to fit its slot on one line at 300 dpi:
+// the room over its width.
+double needOf(const Sheet &sheet, int row, int col)
+{
+    const SheetGeometry g(sheet);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+    probe.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+    const Cell &c = sheet.cell(row, col);
+    QFont font(c.font.name);
+    font.setPointSizeF(c.font.size / 20.0);
+    const QFontMetricsF metrics(font, &probe);
+    const double room = (g.colRight(col) - g.colLeft(col) - 60) * PngScale;
+    return room / metrics.horizontalAdvance(c.text);
 }
 
 // The dark pixels met crossing a thin line: along row `fixed` from x = `from`
@@ -156,8 +226,10 @@ private slots:
     void unfittedTextIsClippedToItsCell();
     void tooSmallEvenAtTwoPointsIsClipped();
     void storedFontUnchanged();
+    void taggedAlbumAtOneSize();
+    void cueAlbumAtOneSize_data();
     void cueAlbumAtOneSize();
-    void veryLongNameShrinksOthersByAQuarterAtMost();
+    void veryLongNameAmongShortOnes();
     void verticalAlignment_data();
     void verticalAlignment();
     void fractionalColumnWidths_data();
@@ -283,14 +355,14 @@ void TestPainter::longNameAtTwentyFiveRows()
     for (int y = first.top(); y <= first.bottom(); ++y)
         QVERIFY(!ink.box({y, y}, cols).isEmpty() || y == first.top() || y == first.bottom());
     QVERIFY2(first.height() > 0.6 * 6.0 / 72 * Dpi, qPrintable(QString::number(first.height())));
-    // The names beside it are drawn smaller with it, as one list, but by a
-    // quarter at most.
-    sheet.setFitText(false);
-    const Ink unfitted{renderPng(sheet), ink.without};
-    const QRect own = unfitted.box(row5, cols);
-    const QRect quarter = atThreeQuarters(ink, sleeve, 25, [&](int i) { return i == 1 ? QString() : longName(i); }).box(row5, cols);
-    QVERIFY2(next.height() < own.height() && next.height() >= quarter.height(),
-             qPrintable(QStringLiteral("%1, own %2, at 3/4 %3").arg(next.height()).arg(own.height()).arg(quarter.height())));
+    // The names beside it need far less: they are drawn at its size, as one list.
+    QVERIFY(next.height() < first.height());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QVector<DrawnName> drawn = drawnNames(sleeve, {name, longName(2)});
+    QVERIFY2(drawn[0].lines.size() == 1 && drawn[1].lines.size() == 1, "one line each");
+    QVERIFY2(qAbs(drawn[0].heights.first() - drawn[1].heights.first()) <= 0.25,
+             qPrintable(QStringLiteral("%1 pt beside %2 pt").arg(drawn[1].heights.first()).arg(drawn[0].heights.first())));
 }
 
 void TestPainter::unfittedTextIsClippedToItsCell()
@@ -342,19 +414,74 @@ void TestPainter::storedFontUnchanged()
     layOut(sleeve, 104);
     fillSlots(sleeve, 104, longName);
     renderPng(sleeve.sheet());
-    for (int i = 0; i < SlotOrder::count(104); ++i) {
-        const SlotOrder::Slot s = SlotOrder::at(104, i);
+    for (int i = 0; i < SlotOrder::count(104, sleeve.layout()); ++i) {
+        const SlotOrder::Slot s = SlotOrder::at(104, i, sleeve.layout());
         QCOMPARE(int(sleeve.sheet().cell(s.row, s.col).font.size), 220);
     }
 }
 
+void TestPainter::taggedAlbumAtOneSize()
+{
+    // Twelve tracks as their tags give them, three a little too long for the
+    // slot: the whole list comes out at one size, each name on one line.
+    const QStringList titles{
+        QStringLiteral("Закрой за мной дверь, ухожу"), QStringLiteral("Группа крови"),
+        QStringLiteral("Мама, мы все тяжело больны"), QStringLiteral("Хочу перемен"),
+        QStringLiteral("Пачка сигарет"), QStringLiteral("Кончится лето"),
+        QStringLiteral("Перемен (концертная запись)"), QStringLiteral("Муравейник"),
+        QStringLiteral("Кукушка"), QStringLiteral("Легенда"), QStringLiteral("Печаль"), QStringLiteral("Война")};
+    QStringList names;
+    for (const QString &title : titles)
+        names.append(QStringLiteral("Кино - %1 - 0:02").arg(title));
+    Sleeve sleeve;
+    fillSlots(sleeve, 25, [&](int i) { return names.value(i - 1); });
+    // The premise: three need 0.7 to 0.74 of their size, the others fit.
+    for (int i = 0; i < names.size(); ++i) {
+        const double need = needOf(sleeve.sheet(), 4 + i, 3);
+        const bool tooLong = i == 0 || i == 2 || i == 6;
+        QVERIFY2(tooLong ? need >= 0.7 && need <= 0.74 : need > 1.0,
+                 qPrintable(QStringLiteral("%1 needs %2").arg(names[i]).arg(need)));
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVector<double> heights;
+    const QVector<DrawnName> drawn = drawnNames(sleeve, names);
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY2(drawn[i].lines.size() == 1, qPrintable(names[i]));
+        heights += drawn[i].heights;
+    }
+    QCOMPARE(heights.size(), int(names.join(QLatin1Char(' ')).split(QLatin1Char(' ')).size()));
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    QVERIFY2(*high - *low <= 0.25, qPrintable(QStringLiteral("word heights %1 to %2 pt").arg(*low).arg(*high)));
+    // As small as the longest needs: below three quarters of the names' own size.
+    sleeve.sheet().setFitText(false);
+    const double own = drawnNames(sleeve, {names[1]}).first().heights.first();
+    QVERIFY2(*high < 0.75 * own, qPrintable(QStringLiteral("%1 pt, own %2 pt").arg(*high).arg(own)));
+}
+
+void TestPainter::cueAlbumAtOneSize_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<double>("leastNeed"); // of the two long names
+    QTest::addColumn<double>("mostNeed");
+    const QStringList shorter{QStringLiteral("Группа крови"), QStringLiteral("Легенда"), QStringLiteral("Кукушка"),
+                              QStringLiteral("Город")};
+    QTest::newRow("a little long")
+        << QStringList{shorter[0], shorter[1], QStringLiteral("Мы ждем перемен"), QStringLiteral("Красно-желтые дни"),
+                       shorter[2], shorter[3]}
+        << 0.8 << 0.97;
+    // Wrapped onto a second line these would come out at 5.5 pt.
+    QTest::newRow("long, need 0.6")
+        << QStringList{shorter[0], shorter[1], QStringLiteral("Мы ждем перемен, вот они пришли"),
+                       QStringLiteral("Красно-желтые дни, дни нашей осени"), shorter[2], shorter[3]}
+        << 0.57 << 0.63;
+}
+
 void TestPainter::cueAlbumAtOneSize()
 {
-    // An album of six from a CUE sheet: two names a little too long for the
-    // first column, the others shorter. All six come out at one size.
-    const QStringList titles{QStringLiteral("Группа крови"), QStringLiteral("Легенда"),
-                             QStringLiteral("Мы ждем перемен"), QStringLiteral("Красно-желтые дни"),
-                             QStringLiteral("Кукушка"), QStringLiteral("Город")};
+    // An album of six from a CUE sheet: two names too long for the first
+    // column, the others shorter. All six come out at one size, on one line.
+    QFETCH(QStringList, titles);
     QByteArray cue = "PERFORMER \"Кино\"\r\nTITLE \"Группа крови\"\r\nFILE \"album.flac\" WAVE\r\n";
     const int starts[] = {0, 285, 533, 827, 1180, 1578}; // seconds
     for (int i = 0; i < titles.size(); ++i)
@@ -375,24 +502,19 @@ void TestPainter::cueAlbumAtOneSize()
     Sheet &sheet = sleeve.sheet();
     const QImage without = renderPng(sheet);
     QVERIFY(importCueSheet(sleeve, path));
-    QCOMPARE(sheet.CellText(6, 3), QStringLiteral("Кино - Мы ждем перемен - 4:54"));
-    QCOMPARE(sheet.CellText(7, 3), QStringLiteral("Кино - Красно-желтые дни - 5:53"));
+    QCOMPARE(sheet.CellText(6, 3), QStringLiteral("Кино - %1 - 4:54").arg(titles[2]));
 
-    // The premise: at their own 11 pt these two need 80 to 95 % of it to fit
-    // the slot's width, the other four fit.
-    const SheetGeometry g(sheet);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
-    probe.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11.0);
-    const QFontMetricsF metrics(font, &probe);
-    const double room = (g.colRight(3) - g.colLeft(3) - 60) * PngScale;
+    // The premise: two names need that much of their own 11 pt to fit the
+    // slot's width, the other four fit.
+    QFETCH(double, leastNeed);
+    QFETCH(double, mostNeed);
+    QStringList names;
     for (int row = 4; row <= 9; ++row) {
-        const double need = room / metrics.horizontalAdvance(sheet.CellText(row, 3));
+        const double need = needOf(sheet, row, 3);
         const bool tooLong = row == 6 || row == 7;
-        QVERIFY2(tooLong ? need >= 0.8 && need <= 0.95 : need > 1.0,
+        QVERIFY2(tooLong ? need >= leastNeed && need <= mostNeed : need > 1.0,
                  qPrintable(QStringLiteral("row %1 needs %2").arg(row).arg(need)));
+        names.append(sheet.CellText(row, 3));
     }
 
     const Ink ink{renderPng(sheet), without};
@@ -403,6 +525,7 @@ void TestPainter::cueAlbumAtOneSize()
                       return image;
                   }(),
                   without};
+    const SheetGeometry g(sheet);
     const Span cols = colSpan(g, 3, PngScale);
     QVector<int> heights;
     for (int row = 4; row <= 9; ++row) {
@@ -416,12 +539,25 @@ void TestPainter::cueAlbumAtOneSize()
     }
     const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
     QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("ink heights %1 to %2").arg(*low).arg(*high)));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QVector<DrawnName> drawn = drawnNames(sleeve, names);
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(drawn[i].heights.size(), int(names[i].split(QLatin1Char(' '), Qt::SkipEmptyParts).size()));
+        QVERIFY2(drawn[i].lines.size() == 1, qPrintable(names[i]));
+        QVERIFY2(qAbs(drawn[i].heights.first() - drawn[0].heights.first()) <= 0.25, qPrintable(names[i]));
+    }
+    // At the size the longest needs on one line, not far below it.
+    sheet.setFitText(false);
+    const double ownHeight = drawnNames(sleeve, {names[0]}).first().heights.first();
+    QVERIFY2(drawn[0].heights.first() >= 0.95 * leastNeed * ownHeight,
+             qPrintable(QStringLiteral("%1 pt, own %2 pt").arg(drawn[0].heights.first()).arg(ownHeight)));
 }
 
-void TestPainter::veryLongNameShrinksOthersByAQuarterAtMost()
+void TestPainter::veryLongNameAmongShortOnes()
 {
-    // One name of 200 characters squeezed into its slot; the short names
-    // beside it keep at least three quarters of their size.
+    // One name of 200 characters among short ones: the short ones keep their
+    // full size, the long one alone is drawn smaller, inside its slot.
     Sleeve sleeve;
     Sheet &sheet = sleeve.sheet();
     const QString huge = QStringLiteral("Трек ") + QString(195, QLatin1Char('x'));
@@ -430,26 +566,34 @@ void TestPainter::veryLongNameShrinksOthersByAQuarterAtMost()
     const Ink ink = inkOfNames(sleeve, 25, name);
     sheet.setFitText(false);
     const Ink own{renderPng(sheet), ink.without};
-    // Without the long name, whose cut lines would touch its neighbours' pixels.
-    const Ink quarter = atThreeQuarters(ink, sleeve, 25, [&](int i) { return i == 3 ? QString() : name(i); });
+    sheet.setFitText(true);
     const SheetGeometry g(sheet);
     for (int col : {3, 5}) {
         const Span cols = colSpan(g, col, PngScale);
-        for (int row : {4, 5, 7, 20, 40}) {
+        // Not beside the long one, which unfitted runs over its slot's edges.
+        for (int row : {4, 9, 20, 40}) {
             const Span rows = rowSpan(g, row, PngScale);
-            const QRect fitted = ink.box(rows, cols), natural = own.box(rows, cols);
-            const QString where = QStringLiteral("(%1, %2): %3 of %4, at 3/4 %5")
-                                      .arg(row).arg(col).arg(fitted.height()).arg(natural.height())
-                                      .arg(quarter.box(rows, cols).height());
-            QVERIFY2(fitted.height() >= quarter.box(rows, cols).height() && fitted.height() <= natural.height(),
-                     qPrintable(where));
+            QCOMPARE(ink.box(rows, cols), own.box(rows, cols));
         }
     }
-    // The long one itself is drawn whole inside its slot, far smaller.
+    // The long one is drawn whole inside its slot, far smaller, on one line.
+    fillSlots(sleeve, 25, [&](int i) { return i == 3 ? huge : QString(); });
+    const Ink alone{renderPng(sheet), ink.without};
     const Span rows = rowSpan(g, 6, PngScale), cols = colSpan(g, 3, PngScale);
-    const QRect squeezed = ink.box(rows, cols);
-    QCOMPARE(ink.box({rows.first - 3, rows.last + 3}, cols), squeezed);
+    const QRect squeezed = alone.box(rows, cols);
+    QCOMPARE(alone.box({0, ink.without.height() - 1}, {0, ink.without.width() - 1}), squeezed);
     QVERIFY(squeezed.height() < 0.5 * own.box(rowSpan(g, 4, PngScale), cols).height());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // Two sizes on the PDF: the short names' and the long one's.
+    fillSlots(sleeve, 25, name);
+    const QStringList names{name(1), name(2), huge, name(4)};
+    const QVector<DrawnName> drawn = drawnNames(sleeve, names);
+    QVERIFY(drawn[2].heights.first() < 0.5 * drawn[0].heights.first());
+    sheet.setFitText(false);
+    const double ownHeight = drawnNames(sleeve, {name(1)}).first().heights.first();
+    for (int i : {0, 1, 3})
+        QVERIFY2(qAbs(drawn[i].heights.first() - ownHeight) < 0.01, qPrintable(QString::number(drawn[i].heights.first())));
 }
 
 void TestPainter::verticalAlignment_data()

@@ -13,6 +13,7 @@
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "testsupport.h"
+#include "documents/labeltemplates.h"
 #include "app/mainwindow.h"
 
 #include <QAction>
@@ -147,6 +148,33 @@ double corrected(double p, double cross, double shift, double length)
     return cross + (p - cross - shift) * 100 / length;
 }
 
+// The outer rings of a printed sheet of labels: the box of the ink about
+// each label's place (the place with 5 mm about it), in millimetres.
+QVector<QRectF> printedDiscs(const QHash<QString, QDateTime> &before, const QVector<QRectF> &placesMm)
+{
+    const QString pdf = waitForJobPdf(before);
+    if (pdf.isEmpty())
+        return {};
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QProcess::execute(QStringLiteral("pdftoppm"), {"-r", "300", "-gray", "-png", "-singlefile", pdf, base});
+    QFile::remove(pdf);
+    const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    constexpr double MmPerDot = 25.4 / 300;
+    QVector<QRectF> discs;
+    for (const QRectF &place : placesMm) {
+        const QRect dots = QRectF(place.topLeft() / MmPerDot, place.size() / MmPerDot).toRect() & page.rect();
+        QRect ink;
+        for (int y = dots.top(); y <= dots.bottom(); ++y)
+            for (int x = dots.left(); x <= dots.right(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        discs.append(QRectF(QPointF(ink.left() + 0.5, ink.top() + 0.5) * MmPerDot,
+                            QSizeF(ink.width() - 1, ink.height() - 1) * MmPerDot));
+    }
+    return discs;
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -161,6 +189,7 @@ private slots:
     void batchPrintsAtTrueSize();
     void printDialogsChoiceWins();
     void correctionMovesAndScalesThePrint();
+    void correctionMovesASheetOfLabels();
     void calibrationPagesAsPrinted();
     void refusedAndStoppedQueuesSayWhy();
     void landscapePageTurnedOntoThePaper();
@@ -387,6 +416,51 @@ void TestPrinting::correctionMovesAndScalesThePrint()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QString stillCorrected = sleeveDifference(printedSleeve(letterBefore), want, 0.2);
     QVERIFY2(stillCorrected.isEmpty(), qPrintable(stillCorrected));
+}
+
+// On a sheet of labels the print goes out on the sheet's paper and the
+// printer's correction moves and scales it as it does a plain page.
+void TestPrinting::correctionMovesASheetOfLabels()
+{
+    const LabelStock *stock = LabelTemplates::installed().find(QStringLiteral("Avery"), QStringLiteral("L6043"));
+    QVERIFY(stock);
+    const double r = stock->diameterMm / 2;
+    QVector<QRectF> places;
+    for (const QPointF &c : stock->centresMm)
+        places.append(QRectF(c - QPointF(r + 5, r + 5), QSizeF(2 * r + 10, 2 * r + 10)));
+    const QStringList onSheet{"layout", "label", "stock", "Avery", "L6043"};
+
+    QHash<QString, QDateTime> before = pdfTimes();
+    // The Letter queue takes the sheet's A4, and the batch tool says so.
+    const ProgramRun plain = runBatch(onSheet + QStringList{"print", "LETTER"});
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(plain.err).contains("warning: Лист наклеек «Avery L6043» печатается на своей бумаге A4"),
+             plain.err.constData());
+    QVector<QRectF> discs = printedDiscs(before, places);
+    QCOMPARE(discs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString seen = QStringLiteral("%1,%2 %3x%4").arg(discs[i].center().x()).arg(discs[i].center().y())
+                                 .arg(discs[i].width()).arg(discs[i].height());
+        QVERIFY2(QLineF(discs[i].center(), stock->centresMm[i]).length() <= 0.3, qPrintable(seen));
+        QVERIFY2(std::abs(discs[i].width() - stock->diameterMm) <= 0.3, qPrintable(seen));
+    }
+
+    const double dx = 2.5, dy = 1.5, lx = 100.8, ly = 99.4;
+    QCOMPARE(runBatch({"correction", "PDF", "2.5", "1.5", "100.8", "99.4"}).exitCode, 0);
+    before = pdfTimes();
+    QCOMPARE(runBatch(onSheet + QStringList{"print", "PDF"}).exitCode, 0);
+    discs = printedDiscs(before, places);
+    QCOMPARE(discs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QPointF c = stock->centresMm[i];
+        const QPointF want(corrected(c.x(), 105, dx, lx), corrected(c.y(), 148.5, dy, ly));
+        const QString seen = QStringLiteral("%1,%2 %3x%4 (want %5,%6)").arg(discs[i].center().x())
+                                 .arg(discs[i].center().y()).arg(discs[i].width()).arg(discs[i].height())
+                                 .arg(want.x()).arg(want.y());
+        QVERIFY2(QLineF(discs[i].center(), want).length() <= 0.3, qPrintable(seen));
+        QVERIFY2(std::abs(discs[i].width() - stock->diameterMm * 100 / lx) <= 0.3, qPrintable(seen));
+        QVERIFY2(std::abs(discs[i].height() - stock->diameterMm * 100 / ly) <= 0.3, qPrintable(seen));
+    }
 }
 
 void TestPrinting::calibrationPagesAsPrinted()

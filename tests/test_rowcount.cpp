@@ -2,6 +2,7 @@
 // every entry keeping its slot, the drawings following the panels.
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"

@@ -176,23 +176,38 @@ void ScannerTest::maskRules_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("lines");
     QTest::newRow("mp3 takes song.mp3") << "mp3" << "song.mp3" << 1;
-    QTest::newRow("mp3 is case-sensitive") << "mp3" << "SONG.MP3" << 0;
+    QTest::newRow("mp3 takes SONG.MP3") << "mp3" << "SONG.MP3" << 1;
     QTest::newRow("mp3 refuses song.mp4") << "mp3" << "song.mp4" << 0;
     QTest::newRow("mp3 ignores the dot") << "mp3" << "songmp3" << 1;
     QTest::newRow("mp3 takes the name mp3") << "mp3" << "mp3" << 1;
+    QTest::newRow("flac takes 01.flac") << "flac" << "01.flac" << 1;
+    QTest::newRow("FLAC takes 01.flac") << "FLAC" << "01.flac" << 1;
+    QTest::newRow("flac refuses 01.flac.txt") << "flac" << "01.flac.txt" << 0;
+    QTest::newRow("opus takes a.opus") << "opus" << "a.opus" << 1;
+    QTest::newRow("jpeg takes x.jpeg") << "jpeg" << "x.jpeg" << 1;
+    QTest::newRow(".flac with its dot") << ".flac" << "a.flac" << 1;
+    QTest::newRow("short mask, long name") << "ab" << "xab" << 1;
+    QTest::newRow("a mask longer than the name") << "flac" << "ac" << 0;
+    QTest::newRow("mp3;flac takes a.flac") << "mp3;flac" << "a.flac" << 1;
+    QTest::newRow("mp3;flac takes B.MP3") << "mp3;flac" << "B.MP3" << 1;
+    QTest::newRow("mp3;flac refuses c.ogg") << "mp3;flac" << "c.ogg" << 0;
+    QTest::newRow("commas and spaces") << " mp3 , ogg  flac" << "c.ogg" << 1;
+    QTest::newRow("\"flac, -live.flac\" takes 01.flac") << "flac, -live.flac" << "01.flac" << 1;
+    QTest::newRow("\"flac, -live.flac\" refuses 02-LIVE.flac") << "flac, -live.flac" << "02-LIVE.flac" << 0;
+    QTest::newRow("\"flac, -live.flac\" refuses cover.jpg") << "flac, -live.flac" << "cover.jpg" << 0;
     QTest::newRow("-mp3 takes song.mp4") << "-mp3" << "song.mp4" << 1;
-    QTest::newRow("-mp3 takes SONG.MP3") << "-mp3" << "SONG.MP3" << 1;
-    QTest::newRow("-mp3 refuses song.mp3") << "-mp3" << "song.mp3" << 0;
-    QTest::newRow("jpeg takes no x.jpeg") << "jpeg" << "x.jpeg" << 0;
-    QTest::newRow("-jpeg takes x.jpeg") << "-jpeg" << "x.jpeg" << 1;
-    QTest::newRow("-jpeg takes a short name") << "-jpeg" << "ab" << 1;
-    QTest::newRow("short name equal to the mask") << "ab" << "ab" << 1;
-    QTest::newRow("short mask, long name") << "ab" << "xab" << 0;
+    QTest::newRow("-mp3 refuses SONG.MP3") << "-mp3" << "SONG.MP3" << 0;
+    QTest::newRow("-jpg takes a.flac") << "-jpg" << "a.flac" << 1;
+    QTest::newRow("-jpg refuses cover.JPG") << "-jpg" << "cover.JPG" << 0;
+    QTest::newRow("-jpg takes a short name") << "-jpg" << "ab" << 1;
+    QTest::newRow("-ab lists x-ab once") << "-ab" << "x-ab" << 0;
+    QTest::newRow("-ab lists xa once") << "-ab" << "xa" << 1;
     QTest::newRow("* takes everything") << "*" << "what.ever" << 1;
+    QTest::newRow("*;-jpg refuses a.jpg") << "*;-jpg" << "a.jpg" << 0;
+    QTest::newRow("*, mp3 lists a.mp3 once") << "*, mp3" << "a.mp3" << 1;
+    QTest::newRow("mp3;3 lists a.mp3 once") << "mp3;3" << "a.mp3" << 1;
     QTest::newRow("empty mask takes nothing") << "" << "a.mp3" << 0;
-    QTest::newRow("empty mask, short name") << "" << "ab" << 0;
-    QTest::newRow("-ab lists x-ab twice") << "-ab" << "x-ab" << 2;
-    QTest::newRow("-ab lists xab once") << "-ab" << "xab" << 1;
+    QTest::newRow("blanks alone take nothing") << " ;, " << "a.mp3" << 0;
 }
 
 void ScannerTest::maskRules()
@@ -200,8 +215,8 @@ void ScannerTest::maskRules()
     QFETCH(QString, mask);
     QFETCH(QString, name);
     QFETCH(int, lines);
-    QCOMPARE(ScanMask::acceptances(mask, name), lines);
-    // And through the walk: a file the mask takes twice is listed twice.
+    QCOMPARE(ScanMask(mask).takes(name), lines == 1);
+    // And through the walk: a file is listed once.
     QTemporaryDir dir;
     touch(dir.filePath(name));
     QCOMPARE(walk(dir.path(), mask, 0), QStringList(lines, name));
@@ -607,17 +622,20 @@ void ScannerTest::batchScan()
     const ProgramRun once = runBatch({"scan", root, "mp3", "0", "replace", "dump"});
     QCOMPARE(once.exitCode, 0);
     QVERIFY2(once.err.isEmpty(), once.err.constData());
-    QCOMPARE(texts(once), (QMap<QPair<int, int>, QString>{{{4, 3}, "song.mp3"}}));
+    // Whatever the case of the name.
+    const QStringList found = texts(once).values();
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(QSet<QString>(found.cbegin(), found.cend()), (QSet<QString>{"song.mp3", "SONG.MP3"}));
 
     // The same scan twice in one run lists nothing the second time; another mask does.
     const ProgramRun twice = runBatch({"scan", root, "mp3", "0", "append", "scan", root, "mp3", "0", "append",
                                         "scan", root, "-mp3", "2", "append-both", "dump"});
     QCOMPARE(twice.exitCode, 0);
     const auto t = texts(twice);
-    QCOMPARE(t.value({4, 3}), QStringLiteral("song.mp3"));
-    // -mp3 at level 2: f1.txt, f2.txt, sub, --s1.txt, --deeper and SONG.MP3 after song.mp3.
-    QCOMPARE(t.size(), 1 + 6);
+    // -mp3 at level 2: f1.txt, f2.txt, sub, --s1.txt and --deeper after the two mp3 files.
+    QCOMPARE(t.size(), 2 + 5);
     QCOMPARE(t.values().count(QStringLiteral("SONG.MP3")), 1);
+    QCOMPARE(t.values().count(QStringLiteral("f1.txt")), 1);
     QCOMPARE(QJsonDocument::fromJson(twice.out).object().value("documentModified").toInt(), 1);
 
     QCOMPARE(runBatch({"scan", root, "mp3", "100", "replace"}).exitCode, 2);

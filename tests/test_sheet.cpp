@@ -2,6 +2,7 @@
 #include "sheet/conversion.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
+#include "sheet/envelopelayout.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/sheettemplate.h"

@@ -753,7 +753,8 @@ void TestTags::batchSteps()
     const ProgramRun r = runBatch({"dump", m_dir.filePath("off.json"), "tags", "on", "drop", "2", m_tree + "/01.flac",
                                     m_tree + "/notes.txt", "scan", m_tree, "ogg", "0", "append", "tags", "off", "drop",
                                     "1", m_tree + "/02.ogg", "cue", sheet, "dump"});
-    QCOMPARE(r.err, QByteArray());
+    // The CUE sheet replaces the list the drops and the scan made.
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("tarnisol-batch: step 7 (cue): warning: Убраны прежние названия: 2.\n"));
     QCOMPARE(r.exitCode, 0);
     QFile off(m_dir.filePath("off.json"));
     QVERIFY(off.open(QIODevice::ReadOnly));
@@ -766,12 +767,13 @@ void TestTags::batchSteps()
         if (cell.value("col").toInt() == 3 && cell.value("row").toInt() <= 8)
             column3.insert(cell.value("row").toInt(), cell.value("text").toString());
     }
-    // The CUE sheet fills from the first slot over what the drops and the scan put there.
+    // The CUE sheet fills from the first slot; what the drops and the scan
+    // put after its tracks is gone.
     QCOMPARE(column3.value(3), QStringLiteral("Disc"));
     QCOMPARE(column3.value(4), QStringLiteral("Disc - Song - 4:05"));
     QCOMPARE(column3.value(5), QStringLiteral("Disc - Трек 02"));
-    QCOMPARE(column3.value(6), QStringLiteral("Утро - 0:05"));
-    QCOMPARE(column3.value(7), QStringLiteral("02.ogg"));
+    QCOMPARE(column3.value(6), QString());
+    QCOMPARE(column3.value(7), QString());
 
     const ProgramRun on = runBatch({"tags", "on", "dump"});
     QCOMPARE(dumpOf(on.out).value("tags"), QJsonValue(true));

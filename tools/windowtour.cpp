@@ -4,6 +4,8 @@
 #include "app/calibrationwindow.h"
 #include "app/clearlistdialog.h"
 #include "app/collectionwindow.h"
+#include "app/helppage.h"
+#include "app/helpwindow.h"
 #include "app/listeditorwindow.h"
 #include "app/mainwindow.h"
 #include "app/scannerwindow.h"
@@ -72,6 +74,9 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     visitModal(QStringLiteral("picture-dialog"),
                [&] { window.findChild<QAction *>(QStringLiteral("PictureFromFile"))->trigger(); }, visit);
     visitModal(QStringLiteral("format-dialog"), [&] { window.formatCells(); }, visit);
+    // The sheets of labels are the disc label's: the chooser opens on it only.
+    visitModal(QStringLiteral("stock-dialog"), [&] { window.findChild<QAction *>(QStringLiteral("StockSheet"))->trigger(); },
+               visit);
     visitModal(QStringLiteral("print-preview"), [&] { window.printPreview(); }, visit);
 
     const quint8 modified = window.sleeve().documentModified();
@@ -111,5 +116,12 @@ void visitEveryWindow(MainWindow &window, const WindowVisitor &visit)
     window.showCollection();
     visitShown(QStringLiteral("collection"), window.collectionWindow(), visit);
     window.collectionWindow()->close();
+    // The help window where a page is there to show.
+    const QString helpPage = HelpPage::locate();
+    if (!helpPage.isEmpty()) {
+        window.helpWindow()->showPage(helpPage);
+        visitShown(QStringLiteral("help"), window.helpWindow(), visit);
+        window.helpWindow()->close();
+    }
     settle();
 }

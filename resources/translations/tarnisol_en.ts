@@ -278,6 +278,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>вида конверта «%1» нет</source>
         <translation>there is no sleeve layout “%1”</translation>
     </message>
+    <message>
+        <source>лист наклеек бывает только у наклейки на диск</source>
+        <translation>only the disc label has a sheet of labels</translation>
+    </message>
 </context>
 <context>
     <name>CollectionWindow</name>
@@ -344,6 +348,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Готово: альбомов %1, конвертов сделано %2, не сделано %3.</source>
         <translation>Done: %1 albums, %2 sleeves made, %3 not made.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: его больше нет.</source>
+        <translation>The file “%1” was not opened: it is no longer there.</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: в системе нет программы, которая показывает PDF.</source>
+        <translation>The file “%1” was not opened: no program on the system shows PDF files.</translation>
     </message>
 </context>
 <context>
@@ -468,6 +480,26 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>«%1» не годится для ключа «%2», нужно одно из: %3</source>
         <translation>“%1” is no value for the key “%2”, which takes one of: %3</translation>
+    </message>
+    <message>
+        <source>лист наклеек назван без марки или номера (stock-brand, stock-part)</source>
+        <translation>the sheet of labels is named without its brand or part (stock-brand, stock-part)</translation>
+    </message>
+    <message>
+        <source>лист наклеек бывает только у наклейки на диск</source>
+        <translation>only the disc label has a sheet of labels</translation>
+    </message>
+    <message>
+        <source>у листа наклеек пустая марка или номер</source>
+        <translation>the sheet of labels has an empty brand or part</translation>
+    </message>
+    <message>
+        <source>первая наклейка «%1» не число от 1 до %2</source>
+        <translation>the first label “%1” is not a number from 1 to %2</translation>
+    </message>
+    <message>
+        <source>Листа наклеек «%1» на этом компьютере нет: наклейка открыта на обычной бумаге.%2</source>
+        <translation>This computer has no sheet of labels “%1”: the label was opened on plain paper.%2</translation>
     </message>
 </context>
 <context>
@@ -802,10 +834,108 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Открыть в браузере</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Адрес «%1» не открыт: в системе нет программы, которая его открывает.</source>
+        <translation>The address “%1” was not opened: no program on the system opens it.</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>файл не читается</source>
         <translation>the file cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>LabelTemplates</name>
+    <message>
+        <source>он объявляет больше %1 сущностей</source>
+        <translation>it declares more than %1 entities</translation>
+    </message>
+    <message>
+        <source>XML-файл повреждён (строка %1: %2)</source>
+        <translation>the XML file is damaged (line %1: %2)</translation>
+    </message>
+    <message>
+        <source>в нём нет ни одного элемента</source>
+        <translation>it holds no element</translation>
+    </message>
+    <message>
+        <source>Файл «%1» пропущен: %2.</source>
+        <translation>The file “%1” was passed over: %2.</translation>
+    </message>
+    <message>
+        <source>у шаблона нет марки (brand) или номера (part)</source>
+        <translation>the template has no brand or part</translation>
+    </message>
+    <message>
+        <source>нет длины «%1»</source>
+        <translation>the length “%1” is missing</translation>
+    </message>
+    <message>
+        <source>длина «%1» в «%2» не понята</source>
+        <translation>the length “%1” in “%2” is not understood</translation>
+    </message>
+    <message>
+        <source>число «%1» в «%2» не годится</source>
+        <translation>the number “%1” in “%2” will not do</translation>
+    </message>
+    <message>
+        <source>радиус наклейки не больше нуля</source>
+        <translation>the label&apos;s radius is not above zero</translation>
+    </message>
+    <message>
+        <source>на листе нет ни одной раскладки (Layout)</source>
+        <translation>the sheet has no layout (Layout)</translation>
+    </message>
+    <message>
+        <source>на листе больше %1 наклеек</source>
+        <translation>the sheet has more than %1 labels</translation>
+    </message>
+    <message>
+        <source>бумаги «%1» нет в paper-sizes.xml</source>
+        <translation>paper-sizes.xml has no paper “%1”</translation>
+    </message>
+    <message>
+        <source>у бумаги своего размера нет ширины и высоты</source>
+        <translation>the paper of its own size has no width and height</translation>
+    </message>
+    <message>
+        <source>это не файл шаблонов (корневой элемент «%1»)</source>
+        <translation>this is no file of templates (root element “%1”)</translation>
+    </message>
+    <message>
+        <source>«%1», строка %2: лист «%3 %4» пропущен: %5.</source>
+        <translation>“%1”, line %2: the sheet “%3 %4” was passed over: %5.</translation>
+    </message>
+    <message>
+        <source>В папке «%1» больше %2 файлов: прочитаны первые %2.</source>
+        <translation>The folder “%1” holds more than %2 files: the first %2 were read.</translation>
+    </message>
+    <message>
+        <source>он не открывается</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>Листов наклеек нет: их базу приносит пакет glabels-data (sudo apt install glabels-data). Пока есть только обычная бумага.</source>
+        <translation>There are no sheets of labels: their database comes with the package glabels-data (sudo apt install glabels-data). Until then there is only plain paper.</translation>
     </message>
 </context>
 <context>
@@ -899,6 +1029,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Не поместились %1 из %2 названий.</source>
         <translation>%1 of %2 names did not fit.</translation>
+    </message>
+    <message>
+        <source>Под вырезом окажутся названия: %1.</source>
+        <translation>Names under the cut-out: %1.</translation>
+    </message>
+    <message>
+        <source>Убраны прежние названия: %1.</source>
+        <translation>Earlier names removed: %1.</translation>
     </message>
 </context>
 <context>
@@ -1179,6 +1317,22 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Размеры и места окон не сохранены в «%1»: %2.</source>
         <translation>The sizes and places of the windows were not saved in “%1”: %2.</translation>
     </message>
+    <message>
+        <source>Лист наклеек...</source>
+        <translation>Label sheet...</translation>
+    </message>
+    <message>
+        <source>%1, лист %2, с наклейки %3</source>
+        <translation>%1, sheet %2, from label %3</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1196,6 +1350,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
         <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>Лист наклеек «%1» печатается на своей бумаге %2, а выбрана бумага %3: вложите в принтер лист.</source>
+        <translation>The sheet of labels “%1” prints on its own paper %2, while the paper chosen is %3: put the sheet into the printer.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3 мм)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
     </message>
 </context>
 <context>
@@ -1351,6 +1513,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Принтер не найден: в системе нет ни одного принтера.</source>
         <translation>No printer found: the system has no printer at all.</translation>
     </message>
+    <message>
+        <source>Печать недоступна: не удалось загрузить библиотеку печати CUPS (%1).</source>
+        <translation>Printing is unavailable: the CUPS print library could not be loaded (%1).</translation>
+    </message>
 </context>
 <context>
     <name>PrinterCorrection</name>
@@ -1482,6 +1648,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Определять</source>
         <translation>Detect</translation>
+    </message>
+    <message>
+        <source>Окончание имени файла, любой длины и в любом регистре: flac, ogg. Несколько масок через «;», «,» или пробел: ogg;flac. Маска с «-» впереди исключает: flac -концерт.flac. «*» — все файлы, пустая маска — ни одного.</source>
+        <translation>The end of a file name, of any length and in any case: flac, ogg. Several masks separated by “;”, “,” or spaces: ogg;flac. A mask with “-” in front keeps files out: flac -live.flac. “*” takes every file, an empty mask none.</translation>
     </message>
 </context>
 <context>
@@ -1704,6 +1874,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Количество строк должно быть целым числом от %1 до %2, а не «%3».</source>
         <translation>The row count must be a whole number from %1 to %2, not “%3”.</translation>
     </message>
+    <message>
+        <source>Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).</source>
+        <translation>The smaller row count removed names: %1 (undo: Ctrl+Z).</translation>
+    </message>
 </context>
 <context>
     <name>SleeveHistory</name>
@@ -1774,6 +1948,80 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>размер отверстия</source>
         <translation>hole size</translation>
+    </message>
+    <message>
+        <source>лист наклеек</source>
+        <translation>sheet of labels</translation>
+    </message>
+    <message>
+        <source>первая наклейка листа</source>
+        <translation>first label of the sheet</translation>
+    </message>
+</context>
+<context>
+    <name>StockCommands</name>
+    <message>
+        <source>Лист наклеек бывает только у наклейки на диск, а не у вида «%1».</source>
+        <translation>Only the disc label has a sheet of labels, not the layout “%1”.</translation>
+    </message>
+    <message>
+        <source>На листе «%1» наклейку на диск не напечатать: его наклейки не того размера или не на бумаге.</source>
+        <translation>The disc label cannot be printed on the sheet “%1”: its labels are not of its size or not on the paper.</translation>
+    </message>
+    <message>
+        <source>Листа наклеек «%1 %2» в базе нет.</source>
+        <translation>The database has no sheet of labels “%1 %2”.</translation>
+    </message>
+    <message>
+        <source>На листе «%1» наклеек %2: начать с наклейки %3 нельзя.</source>
+        <translation>The sheet “%1” has %2 labels: it cannot start with label %3.</translation>
+    </message>
+    <message>
+        <source>На обычной бумаге одна наклейка: начать с наклейки %1 нельзя.</source>
+        <translation>Plain paper holds one label: it cannot start with label %1.</translation>
+    </message>
+</context>
+<context>
+    <name>StockDialog</name>
+    <message>
+        <source>Лист наклеек</source>
+        <translation>Label sheet</translation>
+    </message>
+    <message>
+        <source>Найти лист (марка, номер или описание):</source>
+        <translation>Find the sheet (maker, part or description):</translation>
+    </message>
+    <message>
+        <source>например: Avery L6043</source>
+        <translation>for instance: Avery L6043</translation>
+    </message>
+    <message>
+        <source>Начать с наклейки</source>
+        <translation>Start with label</translation>
+    </message>
+    <message>
+        <source>Файлов и листов базы пропущено: %1.</source>
+        <translation>Files and sheets of the database passed over: %1.</translation>
+    </message>
+    <message>
+        <source>Обычная бумага (наклейка посередине листа)</source>
+        <translation>Plain paper (the label in the middle of the page)</translation>
+    </message>
+    <message>
+        <source>%1 %2 — %3 — %4, наклеек на листе: %5</source>
+        <translation>%1 %2 — %3 — %4, labels a sheet: %5</translation>
+    </message>
+    <message>
+        <source>Наклейка печатается одна, посередине бумаги из настроек.</source>
+        <translation>One label is printed, in the middle of the paper of the settings.</translation>
+    </message>
+    <message>
+        <source>Бумага %1 (%2 × %3 мм), наклеек на листе: %4, диаметр %5 мм, отверстие %6 мм.</source>
+        <translation>Paper %1 (%2 × %3 mm), labels a sheet: %4, diameter %5 mm, hole %6 mm.</translation>
+    </message>
+    <message>
+        <source>Тот же лист, что %1 %2.</source>
+        <translation>The same sheet as %1 %2.</translation>
     </message>
 </context>
 <context>
