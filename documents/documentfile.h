@@ -83,7 +83,6 @@ QString missingStockNotice(const QString &stockName);
 // The open dialog's test of a chosen name: its last three characters are "tnl".
 bool isDocumentName(const QString &chosenName);
 
-
 // Save with the dialog: proposes a name from the headers, adds the extension,
 // asks before replacing a file (Cancel goes back to the dialog) and before
 // losing characters. Returns true when the document was written; false when
