@@ -33,8 +33,8 @@ void requireOneLineSlots(const QVector<PlaylistTrack> &tracks)
     static Sleeve sleeve;
     applyPlaylist(sleeve, tracks);
     const int n = sleeve.rowCount();
-    for (int i = 0; i < std::min<int>(tracks.size(), SlotOrder::count(n)); ++i) {
-        const SlotOrder::Slot slot = SlotOrder::at(n, i);
+    for (int i = 0; i < std::min<int>(tracks.size(), SlotOrder::count(n, sleeve.layout())); ++i) {
+        const SlotOrder::Slot slot = SlotOrder::at(n, i, sleeve.layout());
         FUZZ_REQUIRE(isOneLine(sleeve.sheet().CellText(slot.row, slot.col)));
     }
 }
