@@ -130,15 +130,27 @@ void readM3u(TextLines lines, const QString &fileName, Entries &entries)
         entries.add(info);
 }
 
-// Entries are told by their number, in any order: only those that can be
-// among the first kept are held, and of the others only the numbers, so
-// that a PLS of millions of lines costs little more than its bytes.
+// Entries are told by their number, in any order. Only those that can be
+// among the first kept are held (and, of the numbers that have no file or
+// title yet, as many again: a lone Length line), and of the others only the
+// numbers, so that a PLS of millions of lines costs little more than its
+// bytes.
 void readPls(TextLines lines, const QString &fileName, Entries &entries)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
+    const auto isNamed = [](const PlayerPlaylistEntry &e) { return !e.location.isEmpty() || !e.title.isEmpty(); };
+    const int limit = entries.limit();
     QMap<int, PlayerPlaylistEntry> numbered;
+    int heldNamed = 0;      // entries of `numbered` with a file or a title
     std::vector<int> named; // every number with a file or a title, some more than once
+    // The last held entry that has (or has not) a name; the end when there is none.
+    const auto lastHeld = [&](bool withName) {
+        for (auto it = numbered.end(); it != numbered.begin();)
+            if (isNamed(*--it) == withName)
+                return it;
+        return numbered.end();
+    };
     bool inPlaylist = false;
     while (!lines.atEnd()) {
         const QString line = lines.next().trimmed();
@@ -157,23 +169,32 @@ void readPls(TextLines lines, const QString &fileName, Entries &entries)
         const QChar kind = match.captured(1).at(0).toLower();
         if (kind != QLatin1Char('l') && !value.isEmpty() && (named.empty() || named.back() != number))
             named.push_back(number);
-        const bool held = numbered.contains(number);
-        if (!held && numbered.size() >= entries.limit() && number > numbered.lastKey())
-            continue;
-        PlayerPlaylistEntry &entry = numbered[number];
+        auto entry = numbered.find(number);
+        if (entry == numbered.end()) {
+            if (heldNamed >= limit && (heldNamed == 0 || number > lastHeld(true).key()))
+                continue;
+            entry = numbered.insert(number, PlayerPlaylistEntry());
+        }
+        const bool wasNamed = isNamed(*entry);
         if (kind == QLatin1Char('f'))
-            entry.location = value;
+            entry->location = value;
         else if (kind == QLatin1Char('t'))
-            entry.title = value;
+            entry->title = value;
         else
-            entry.length = lengthFrom(value);
-        checkLength(fileName, lines.number(), entry);
-        if (numbered.size() > entries.limit())
-            numbered.erase(std::prev(numbered.end()));
+            entry->length = lengthFrom(value);
+        checkLength(fileName, lines.number(), *entry);
+        heldNamed += int(isNamed(*entry)) - int(wasNamed);
+        if (heldNamed > limit) {
+            // The named entry of the largest number goes, and whatever follows it.
+            numbered.erase(lastHeld(true), numbered.end());
+            --heldNamed;
+        } else if (numbered.size() - heldNamed > limit) {
+            numbered.erase(lastHeld(false));
+        }
     }
     int kept = 0;
     for (const PlayerPlaylistEntry &entry : std::as_const(numbered)) {
-        if (!entry.location.isEmpty() || !entry.title.isEmpty()) {
+        if (isNamed(entry)) {
             entries.add(entry);
             ++kept;
         }

@@ -542,6 +542,13 @@ void TestMusic::plsEntriesOutOfOrderPastTheSlots()
     QCOMPARE(list.entries.first().title, QStringLiteral("Track 1"));
     QCOMPARE(list.entries.last().title, QStringLiteral("Track 104"));
     QCOMPARE(list.entries.last().location, QStringLiteral("t104.mp3"));
+
+    // A lone Length line takes no entry's place.
+    const PlayerPlaylist one = PlayerPlaylist::parse("[playlist]\nLength0=245\nTitle1=A\nTitle2=B\n",
+                                                     QStringLiteral("one.pls"), 1);
+    QCOMPARE(one.entries.size(), 1);
+    QCOMPARE(one.entries.first().title, QStringLiteral("A"));
+    QCOMPARE(one.entryCount, 2);
 }
 
 void TestMusic::playerPlaylistRefusals_data()
