@@ -166,8 +166,11 @@ void readPls(TextLines lines, const QString &fileName, Entries &entries)
             continue;
         const int number = match.captured(2).toInt();
         const QString value = line.mid(equals + 1).trimmed();
+        // An empty value says nothing, and takes no name an entry has.
+        if (value.isEmpty())
+            continue;
         const QChar kind = match.captured(1).at(0).toLower();
-        if (kind != QLatin1Char('l') && !value.isEmpty() && (named.empty() || named.back() != number))
+        if (kind != QLatin1Char('l') && (named.empty() || named.back() != number))
             named.push_back(number);
         auto entry = numbered.find(number);
         if (entry == numbered.end()) {
@@ -183,7 +186,7 @@ void readPls(TextLines lines, const QString &fileName, Entries &entries)
         else
             entry->length = lengthFrom(value);
         checkLength(fileName, lines.number(), *entry);
-        heldNamed += int(isNamed(*entry)) - int(wasNamed);
+        heldNamed += int(isNamed(*entry) && !wasNamed);
         if (heldNamed > limit) {
             // The named entry of the largest number goes, and whatever follows it.
             numbered.erase(lastHeld(true), numbered.end());

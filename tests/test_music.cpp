@@ -544,11 +544,12 @@ void TestMusic::plsEntriesOutOfOrderPastTheSlots()
     QCOMPARE(list.entries.last().location, QStringLiteral("t104.mp3"));
 
     // A lone Length line takes no entry's place.
-    const PlayerPlaylist one = PlayerPlaylist::parse("[playlist]\nLength0=245\nTitle1=A\nTitle2=B\n",
+    // Nor does an empty value take a name: the entry it would empty keeps its place.
+    const PlayerPlaylist one = PlayerPlaylist::parse("[playlist]\nLength0=245\nFile3=c.mp3\nTitle1=A\nTitle2=B\nTitle1=\n",
                                                      QStringLiteral("one.pls"), 1);
     QCOMPARE(one.entries.size(), 1);
     QCOMPARE(one.entries.first().title, QStringLiteral("A"));
-    QCOMPARE(one.entryCount, 2);
+    QCOMPARE(one.entryCount, 3);
 }
 
 void TestMusic::playerPlaylistRefusals_data()
