@@ -1,6 +1,8 @@
 #include "app/collectionwindow.h"
 #include "ui_collectionwindow.h"
 
+#include "app/commandrunner.h"
+#include "files/sleeveerror.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
 #include "printing/paper.h"
@@ -115,7 +117,13 @@ void CollectionWindow::start()
     m_run->onWarning = [this, post](const QString &text) { post([this, text] { showWarning(text); }); };
     CollectionRun *run = m_run.get();
     m_worker = std::thread([this, run, options, post] {
-        const CollectionRun::Summary summary = run->run(options);
+        CollectionRun::Summary summary;
+        // Nothing may leave the thread: the window says what went wrong.
+        try {
+            summary = run->run(options);
+        } catch (...) {
+            summary.error = SleeveError::currentMessage();
+        }
         post([this, summary] { showSummary(summary); });
     });
 }
@@ -154,10 +162,13 @@ void CollectionWindow::showAlbum(const CollectionRun::AlbumResult &r)
     if (!r.error.isEmpty())
         item = addResultLine(r.number, tr("%1 «%2»: не сделан: %3").arg(number, QDir::toNativeSeparators(r.folder), r.error));
     else
-        item = addResultLine(r.number, tr("%1 «%2»: названий %3, %4")
-                                           .arg(number, r.album)
-                                           .arg(r.names)
-                                           .arg(QDir::toNativeSeparators(r.file)),
+        item = addResultLine(r.number,
+                             tr("%1 «%2»: названий %3, %4")
+                                     .arg(number, r.album)
+                                     .arg(r.names)
+                                     .arg(QDir::toNativeSeparators(r.file))
+                                 + (r.cover.isEmpty() ? QString()
+                                                             : tr(" (обложка не поставлена: %1)").arg(r.cover)),
                              r.file);
     ui->made->scrollToItem(item);
 }

@@ -13,10 +13,8 @@ bool runCommand(QWidget *owner, const std::function<void()> &command)
     try {
         command();
         return true;
-    } catch (const SleeveError &e) {
-        QMessageBox::critical(parent, QStringLiteral("Tarnisol"), e.message());
-    } catch (const std::exception &e) {
-        QMessageBox::critical(parent, QStringLiteral("Tarnisol"), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(parent, QStringLiteral("Tarnisol"), SleeveError::currentMessage());
     }
     return false;
 }

@@ -14,9 +14,9 @@ public:
     // The page found first, empty when there is none.
     static QString locate();
     // Why there is no page to show, and where it should be.
-    static QString missing();
+    [[nodiscard]] static QString missing();
     // Hands `page` to the desktop's browser. Why it could not be shown (no
     // program on the system opens it) and where the file is; empty when it
     // was handed over.
-    static QString openInBrowser(const QString &page);
+    [[nodiscard]] static QString openInBrowser(const QString &page);
 };

@@ -322,10 +322,15 @@ void ListEditorWindow::dropEvent(QDropEvent *event)
     finishCellEdit();
     QStringList names = listedNames(paths, int(paths.size()), false);
     if (m_scannerSettings.tagTitles()) {
-        // In a thread of its own: no music file can hold the window.
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            names = listedNames(paths, int(paths.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+        // In a thread of its own: no music file can hold the window. A
+        // reading that fails says why and adds nothing.
+        const bool read = runCommand(this, [&] {
+            runOffThread(this, [&](const std::atomic_bool &cancel) {
+                names = listedNames(paths, int(paths.size()), true, {GuardedTagFile::DefaultBudget, &cancel});
+            });
         });
+        if (!read)
+            return;
     }
     m_model.appendNames(names);
     event->acceptProposedAction();

@@ -11,6 +11,7 @@
 #include "documents/slotnames.h"
 #include "documents/audiotags.h"
 #include "app/formatdialog.h"
+#include "app/filedialogs.h"
 #include "app/formstyle.h"
 #include "app/helppage.h"
 #include "app/helpwindow.h"
@@ -22,7 +23,6 @@
 #include "app/stockdialog.h"
 #include "app/updownarrows.h"
 #include "app/windowkeys.h"
-#include "commands/picturecommands.h"
 #include "commands/sleevecommands.h"
 #include "commands/stockcommands.h"
 #include "documents/labeltemplates.h"
@@ -32,15 +32,11 @@
 #include "documents/filedrop.h"
 #include "documents/playlistimport.h"
 #include "printing/paper.h"
-#include "printing/printjob.h"
-#include "printing/printsystem.h"
-#include "printing/sheetprinter.h"
 #include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/listnames.h"
-#include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 
@@ -49,23 +45,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHash>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -86,27 +76,6 @@ const QString OpenDialogFilter = QStringLiteral("*.Tnl (*.tnl)");
 QString saveDialogFilter()
 {
     return MainWindow::tr("Файл конверта (*.tnl);;Все файлы (*.*)");
-}
-
-// A file dialog as the sleeve's commands use it: no extension of its own and no
-// overwrite question of its own. Returns the chosen name, empty when cancelled.
-QString chooseFile(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode, const QString &filter,
-                   const QString &fileName, QFileDialog::Options options = {})
-{
-    QFileDialog dialog(parent);
-    dialog.setObjectName(name);
-    dialog.setAcceptMode(mode);
-    dialog.setNameFilter(filter);
-    dialog.setOptions(options | QFileDialog::DontConfirmOverwrite);
-    if (!fileName.isEmpty()) {
-        const QFileInfo info(fileName);
-        if (info.isAbsolute())
-            dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
 }
 
 // The main window answers a save's questions with its dialogs.
@@ -153,6 +122,15 @@ private:
 
 // How long the status bar tells of a save.
 constexpr int SavedMessageTimeout = 5000;
+
+// Music files read in a thread of their own over `owner`, all of a command's
+// at once: one "Остановить" stops the whole import.
+MusicReading offThreadReading(QWidget *owner)
+{
+    return [owner](const std::function<void(const GuardedTagFile::Limits &)> &read) {
+        runOffThread(owner, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
+    };
+}
 
 // A file name in the title, where "[*]" would stand for the modified mark.
 QString displayedName(const QString &name)
@@ -705,7 +683,9 @@ void MainWindow::savePlacement()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->rows) {
-        if (event->type() == QEvent::FocusOut)
+        // The progress window of a reading takes the focus: the count
+        // waits, for no command may run under the one that reads.
+        if (event->type() == QEvent::FocusOut && !offThreadWorkRunning())
             applyRowCount();
         else if (event->type() == QEvent::KeyRelease) {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -722,7 +702,9 @@ void MainWindow::newSleeve()
 {
     if (!confirmLosingData())
         return;
-    runCommand(this, [this] { SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
+    // A template that cannot be opened is passed over without a word, as
+    // every file the window opens by itself is; the batch tool says so.
+    runCommand(this, [this] { (void)SleeveCommands::newSleeve(m_sleeve, RegistryStore().templatePath()); });
     // A new sleeve, whatever the template brought: nothing to undo, no name.
     m_history.startFresh();
     m_documentPath.clear();
@@ -979,11 +961,9 @@ void MainWindow::importPlayerPlaylistWithDialog()
     if (path.isEmpty())
         return;
     // The music its entries name is read in a thread of its own, as a drop reads it.
-    const MusicReading offThread = [this](const std::function<void(const GuardedTagFile::Limits &)> &read) {
-        runOffThread(this, [&](const std::atomic_bool &cancel) { read({GuardedTagFile::DefaultBudget, &cancel}); });
-    };
     bringNames(SleeveStep::PlaylistImport, [&](const GrowQuestion &grow) {
-        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow, offThread);
+        return importPlayerPlaylistGrowing(m_sleeve, path, m_scannerSettings.tagTitles(), grow,
+                                           offThreadReading(this));
     });
 }
 
@@ -995,135 +975,10 @@ void MainWindow::importCueWithDialog()
         return;
     // A file that cannot be opened is passed over without a word, as a playlist is.
     // The audio files it names are read in a thread of their own.
-    auto lengthOf = [this](const QString &audio) {
-        qint64 length = -1;
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            length = audioLengthMs(audio, {GuardedTagFile::DefaultBudget, &cancel});
-        });
-        return length;
-    };
-    if (bringNames(SleeveStep::CueImport,
-                   [&](const GrowQuestion &grow) { return importCueGrowing(m_sleeve, path, grow, lengthOf); }))
+    if (bringNames(SleeveStep::CueImport, [&](const GrowQuestion &grow) {
+            return importCueGrowing(m_sleeve, path, grow, offThreadReading(this));
+        }))
         m_music.set({path});
-}
-
-void MainWindow::printWithoutDialog()
-{
-    PrintSheet(false);
-}
-
-void MainWindow::printWithDialog()
-{
-    PrintSheet(true);
-}
-
-void MainWindow::PrintSheet(bool withDialog)
-{
-    // A print that fails says why, naming the printer; cancelling the dialog is no failure.
-    runCommand(this, [&] {
-        const RegistryStore store;
-        const PaperChoice choice = storedPaperChoice(store);
-        QString printer;
-        int job = 0;
-        QString paperNote;
-        if (!withDialog) {
-            printer = PrintJob::resolvePrinter(QString());
-            job = PrintJob::printSleeve(m_sleeve, printer, choice, store);
-            paperNote = stockPaperNote(m_sleeve, choosePaper(choice, printer));
-        } else {
-            if (PrintSystem::printers().isEmpty())
-                throw SleeveError(PrintSystem::noPrinterAtAll());
-            const QString offered = PrintSystem::defaultPrinter();
-            QPrinter qprinter(QPrinter::HighResolution);
-            SheetPrinter::prepare(qprinter, offered, choosePaper(choice, offered));
-            QPrintDialog dialog(&qprinter, this);
-            if (dialog.exec() != QDialog::Accepted)
-                return;
-            // The dialog's paper wins for this print.
-            printer = qprinter.printerName();
-            job = PrintJob::printSleeve(m_sleeve, printer, SheetPrinter::chosenPaper(qprinter), store,
-                                        qprinter.copyCount());
-            paperNote = stockPaperNote(m_sleeve, SheetPrinter::chosenPaper(qprinter));
-        }
-        QString done = tr("Конверт отправлен на принтер «%1», задание %2.").arg(printer).arg(job);
-        if (!paperNote.isEmpty())
-            done += QLatin1Char(' ') + paperNote;
-        showPrinted(done);
-    });
-}
-
-void MainWindow::printPreview()
-{
-    // The preview needs no printer: it shows the page of a PDF export, on the chosen paper.
-    SheetPage page;
-    QPageSize chosen;
-    if (!runCommand(this, [&] {
-            chosen = exportPaper(storedPaperChoice(RegistryStore()));
-            page = sleevePage(m_sleeve, chosen);
-        }))
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!SheetPrinter::anyPrinter())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setFullPage(true);
-    printer.setPageLayout(page.layout);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(tr("Предварительный просмотр"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &page](QPrinter *target) { SheetPrinter::paintPreview(*target, m_sleeve.sheet(), page); });
-    // The preview's own print button would print through Qt's engine: no
-    // correction, scaled as the queue likes, failures unheard. It prints as
-    // "Печать..." does instead.
-    bool print = false;
-    if (QAction *own = SheetPrinter::previewPrintAction(preview)) {
-        disconnect(own, &QAction::triggered, nullptr, nullptr);
-        connect(own, &QAction::triggered, &preview, [&] {
-            print = true;
-            preview.accept();
-        });
-    }
-    showPrinted(stockPaperNote(m_sleeve, chosen));
-    preview.exec();
-    if (print)
-        PrintSheet(true);
-}
-
-void MainWindow::showPrinted(const QString &done)
-{
-    const QString cut = cutoutWarning(namesUnderCutout(m_sleeve.sheet()));
-    const QString text = done.isEmpty() ? cut : cut.isEmpty() ? done : done + QLatin1Char(' ') + cut;
-    if (text.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(text, cut.isEmpty() ? 10000 : 0);
-}
-
-QString MainWindow::proposedFileName() const
-{
-    QString name = proposedDocumentName(m_sleeve.sheet(), m_sleeve.layout());
-    // Characters no file name may hold on any desktop.
-    for (QChar &c : name)
-        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
-            c = QLatin1Char('_');
-    return name.trimmed();
-}
-
-void MainWindow::exportPdf()
-{
-    QString name = proposedFileName();
-    if (name.isEmpty())
-        name = tr("Конверт");
-    QString path = QFileDialog::getSaveFileName(this, tr("Экспорт в PDF"), name + QStringLiteral(".pdf"),
-                                                tr("Документ PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    // A printer's correction never reaches a file.
-    if (runCommand(this, [&] {
-            exportSheetPdf(m_sleeve.sheet(), path, sleevePage(m_sleeve, exportPaper(storedPaperChoice(RegistryStore()))));
-        }))
-        showPrinted(tr("Конверт сохранён в %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::showSettings()
@@ -1207,103 +1062,4 @@ void MainWindow::dropEvent(QDropEvent *event)
             return dropFilesGrowing(m_sleeve, paths, tagTitles, grow, listNames);
         }))
         m_music.set(paths);
-}
-
-bool MainWindow::dropOnPicture(QDropEvent *event, const QStringList &paths)
-{
-    // Only a regular file is looked into: a FIFO would hold the window.
-    if (paths.size() != 1 || !m_sheetView->pictureSelected() || !QFileInfo(paths[0]).isFile()
-        || QImageReader::imageFormat(paths[0]).isEmpty())
-        return false;
-    const QPointF at = m_sheetView->viewport()->mapFrom(this, event->position().toPoint());
-    if (!m_sheetView->pictureViewportRect().contains(at))
-        return false;
-    runPictureStep(SleeveStep::Picture, [this, &paths] {
-        PictureCommands::replacePicture(m_sleeve, PictureCommands::readPictureFile(paths[0]));
-    });
-    return true;
-}
-
-// --- the picture ---
-
-void MainWindow::showPictureState()
-{
-    const std::optional<SheetPicture> &picture = m_sleeve.sheet().picture();
-    for (QAction *action : {ui->PictureFit, ui->PictureFill, ui->PictureRemove})
-        action->setEnabled(picture.has_value());
-    ui->PictureFit->setChecked(picture && picture->mode == PictureMode::Fit);
-    ui->PictureFill->setChecked(picture && picture->mode == PictureMode::Fill);
-}
-
-void MainWindow::runPictureStep(SleeveStep step, const std::function<void()> &command)
-{
-    if (!runStep(step, command))
-        return;
-    const QString warning = PictureCommands::lowResolutionWarning(m_sleeve);
-    if (!warning.isEmpty())
-        statusBar()->showMessage(warning, 15000);
-    else
-        statusBar()->clearMessage();
-}
-
-void MainWindow::choosePicture()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    const QString filter = tr("Картинки (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;")
-        + tr("Все файлы (*)");
-    // The kinds are many: the list of types names them, the patterns stay unseen.
-    const QString path = chooseFile(this, QStringLiteral("PictureDialog"), QFileDialog::AcceptOpen, filter, QString(),
-                                    QFileDialog::HideNameFilterDetails);
-    if (path.isEmpty())
-        return;
-    // A picture there keeps its place and its way of filling it.
-    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
-    runPictureStep(SleeveStep::Picture, [this, &path, mode] {
-        PictureCommands::placePicture(m_sleeve, PictureCommands::readPictureFile(path), mode);
-    });
-}
-
-void MainWindow::pictureFromMusic()
-{
-    const PictureMode mode = m_sleeve.sheet().picture() ? m_sleeve.sheet().picture()->mode : PictureMode::Fit;
-    runPictureStep(SleeveStep::Picture, [this, mode] {
-        // The music file is read, and the cover decoded, in a thread of their
-        // own, as the titles of a drop are; "Остановить" gives the file up.
-        std::optional<SheetPicture> cover;
-        std::exception_ptr failed;
-        runOffThread(this, [&](const std::atomic_bool &cancel) {
-            try {
-                cover = PictureCommands::readMusicCover(m_music, {GuardedTagFile::DefaultBudget, &cancel});
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        if (failed)
-            std::rethrow_exception(failed);
-        PictureCommands::placePicture(m_sleeve, std::move(*cover), mode);
-    });
-}
-
-void MainWindow::fitPicture()
-{
-    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fit); });
-    showPictureState();
-}
-
-void MainWindow::fillPicture()
-{
-    runPictureStep(SleeveStep::PictureMode, [this] { PictureCommands::setPictureMode(m_sleeve, PictureMode::Fill); });
-    showPictureState();
-}
-
-void MainWindow::removePicture()
-{
-    runStep(SleeveStep::PictureRemove, [this] { PictureCommands::removePicture(m_sleeve); });
-}
-
-void MainWindow::movePicture(const QRectF &rect)
-{
-    runPictureStep(SleeveStep::PictureMove, [this, &rect] { PictureCommands::setPictureRect(m_sleeve, rect); });
 }

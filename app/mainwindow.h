@@ -32,7 +32,8 @@ class MainWindow;
 // The main window: the sleeve's sheet under its toolbar and menu. It shows the
 // sleeve model and hands every command to it; what it owns are the questions
 // and the dialogs. doc/controls.md maps the historic control names to the
-// objects and slots here.
+// objects and slots here. Printing and export are in mainwindowprinting.cpp,
+// the picture's commands in mainwindowpicture.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -10,6 +10,13 @@ class QWidget;
 // neither hold the window nor take its stack. When the work lasts longer
 // than half a second a window-modal progress window says so, and its
 // "Остановить" sets the flag that `work` hands to the guarded tag reader, so
-// that the file being read is given up at once. The owner takes no input
-// meanwhile, so nothing changes under the work.
+// that the file being read is given up at once.
+// From the start to the end no window of the program takes input but that
+// progress window: a key, a click or a drop meanwhile would change the sleeve
+// under the command that reads. What `work` throws is thrown again here, on
+// the interface thread, for the command to show.
 void runOffThread(QWidget *owner, const std::function<void(const std::atomic_bool &cancel)> &work);
+
+// Whether a runOffThread is under way: the window's own handlers that react
+// to the focus leaving a control wait, for the progress window takes it.
+bool offThreadWorkRunning();

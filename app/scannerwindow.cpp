@@ -41,9 +41,10 @@ ScannerWindow::ScannerWindow(ListEditorModel &model, ScannerSettings &settings, 
     connect(ui->Button2, &QPushButton::clicked, this, &ScannerWindow::clearResults);
     connect(ui->Button3, &QPushButton::clicked, this, &ScannerWindow::transfer);
     connect(ui->close2, &QPushButton::clicked, this, &ScannerWindow::closeOrStop);
-    connect(ui->tags, &QCheckBox::toggled, this, [this](bool on) { m_settings.setTagTitles(on); });
+    connect(ui->tags, &QCheckBox::toggled, this,
+            [this](bool on) { runCommand(this, [&] { m_settings.setTagTitles(on); }); });
     connect(ui->tagEncoding, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { m_settings.setTagEncoding(TagText::Encoding(index)); });
+            [this](int index) { runCommand(this, [&] { m_settings.setTagEncoding(TagText::Encoding(index)); }); });
 }
 
 ScannerWindow::~ScannerWindow() = default;

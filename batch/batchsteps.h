@@ -52,5 +52,5 @@ namespace BatchArgs {
 ArgReader fixed(int count);
 ArgReader words(const QStringList &allowed); // one argument out of a list
 ArgReader optional();                        // one argument unless the next word is a step
-QString integerError(const QString &word, int minimum, int maximum);
+[[nodiscard]] QString integerError(const QString &word, int minimum, int maximum);
 }

@@ -164,11 +164,8 @@ int main(int argc, char **argv)
         context.stepName = plan[i].step->name;
         try {
             plan[i].step->run(context, plan[i].args);
-        } catch (const SleeveError &e) {
-            printError(QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(context.stepName, e.message()));
-            status = 1;
-        } catch (const std::exception &e) {
-            printError(QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(context.stepName, QString::fromLocal8Bit(e.what())));
+        } catch (...) {
+            printError(QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(context.stepName, SleeveError::currentMessage()));
             status = 1;
         }
         if (status != 0 && !keepGoing)

@@ -65,6 +65,8 @@ QString albumLine(const CollectionRun::AlbumResult &r)
                        .arg(QDir::toNativeSeparators(r.file));
     if (r.leftOut > 0)
         line += Text::tr(" (не поместились: %1)").arg(r.leftOut);
+    if (!r.cover.isEmpty())
+        line += Text::tr(" (обложка не поставлена: %1)").arg(r.cover);
     return line;
 }
 

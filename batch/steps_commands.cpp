@@ -10,8 +10,16 @@
 #include "commands/sleevecommands.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
+#include "files/sleeveerror.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Batch)
+};
 
 bool onOff(const QString &word)
 {
@@ -20,8 +28,11 @@ bool onOff(const QString &word)
 
 void runNew(BatchContext &c, const QStringList &)
 {
-    SleeveCommands::newSleeve(c.sleeve, RegistryStore().templatePath());
+    const QString templatePath = RegistryStore().templatePath();
+    const bool opened = SleeveCommands::newSleeve(c.sleeve, templatePath);
     c.history.startFresh();
+    if (!opened)
+        throw SleeveError(Text::tr("Не удалось открыть шаблон «%1».").arg(QDir::toNativeSeparators(templatePath)));
 }
 
 void runLayout(BatchContext &c, const QStringList &args)

@@ -66,7 +66,8 @@ void runPlayerPlaylist(BatchContext &c, const QStringList &args)
 void runTagEncoding(BatchContext &, const QStringList &args)
 {
     TagText::Encoding encoding = TagText::Encoding::Auto;
-    TagText::fromName(args[0], encoding);
+    // The step's words are checked before any step runs: the name is known.
+    (void)TagText::fromName(args[0], encoding);
     TagText::setEncoding(encoding);
 }
 

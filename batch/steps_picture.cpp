@@ -4,18 +4,24 @@
 
 namespace {
 
-// `none`, `cover`, or a file and then, unless a step follows, fit or fill.
+// `none`, `cover`, or a file and then fit or fill. "fit" is also a step's
+// name: after a file it is the picture's mode, unless "on" or "off" follows,
+// which only the step `fit on|off` can take.
 QString readPicture(const QStringList &tokens, int &pos, QStringList &args)
 {
     if (pos >= tokens.size())
         return QStringLiteral("missing argument");
     args = QStringList{tokens[pos++]};
-    if (args[0] == QLatin1String("none") || args[0] == QLatin1String("cover"))
+    if (args[0] == QLatin1String("none") || args[0] == QLatin1String("cover") || pos >= tokens.size())
         return {};
-    if (pos < tokens.size() && !isBatchStepName(tokens[pos])) {
-        if (!pictureModeFromName(tokens[pos]))
-            return QStringLiteral("'%1' is not one of fit|fill").arg(tokens[pos]);
+    const QString &next = tokens[pos];
+    const QString after = tokens.value(pos + 1);
+    if (pictureModeFromName(next)) {
+        if (next == QLatin1String("fit") && (after == QLatin1String("on") || after == QLatin1String("off")))
+            return {};
         args.append(tokens[pos++]);
+    } else if (!isBatchStepName(next)) {
+        return QStringLiteral("'%1' is not one of fit|fill").arg(next);
     }
     return {};
 }

@@ -57,15 +57,19 @@ int main(int argc, char **argv)
            }));
     report("save a full 104-row document", timings(runs, full104, [&] {
                SaveAs answer(file);
-               SaveDocument(*sleeve, answer);
+               if (!SaveDocument(*sleeve, answer))
+                   qFatal("the document was not saved");
            }));
     report("open a full 104-row document",
-           timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] { OpenDocument(*sleeve, file); }));
+           timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
+               if (!OpenDocument(*sleeve, file))
+                   qFatal("the document did not open");
+           }));
     const auto openAndSave = [&](const QString &copy) {
         return timings(runs, [&] { sleeve = std::make_unique<Sleeve>(); }, [&] {
-            OpenDocument(*sleeve, file);
             SaveAs answer(copy);
-            SaveDocument(*sleeve, answer);
+            if (!OpenDocument(*sleeve, file) || !SaveDocument(*sleeve, answer))
+                qFatal("the document did not open or was not saved");
         });
     };
     report("open and save a full 104-row document", openAndSave(dir.filePath(QStringLiteral("copy.tnl"))));

@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     writeFile(m3u, playlist);
     report("import a playlist of 100,000 entries", timeRuns(runs, [&] {
                Sleeve sleeve;
-               importPlaylist(sleeve, m3u);
+               if (!importPlaylist(sleeve, m3u))
+                   qFatal("the playlist did not open");
            }));
 
     // 10,000 lines: a 104-row document (425 lines) followed by lines it never reads.
@@ -53,7 +54,8 @@ int main(int argc, char **argv)
     writeFile(tnl, doc);
     report("open a document of 10,000 lines (104 rows)", timeRuns(runs, [&] {
                Sleeve sleeve;
-               OpenDocument(sleeve, tnl);
+               if (!OpenDocument(sleeve, tnl))
+                   qFatal("the document did not open");
            }));
     // A chain of 120 nested folders, each with ten files: the scan at level 99
     // walks 99 of them and stops there.

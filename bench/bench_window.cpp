@@ -1,7 +1,8 @@
 // What the user waits for with the main window shown (offscreen): the row count
 // typed into `rows` and confirmed with Enter, 25 -> 104 and 104 -> 25, and
 // opening a full 104-row document, each timed until the sheet has painted the
-// result, and the first document opened after start on its own. Also prints
+// result, and the first document opened after start on its own, against a
+// later one whose names the window has never measured. Also prints
 // how often the sheet was painted for each command.
 //   bench_window [RUNS]
 #include "benchsleeve.h"
@@ -102,7 +103,12 @@ int main(int argc, char **argv)
     writeFullDocument(full);
 
     // The first document after start pays for what the start left undone.
-    const double firstOpen = bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); });
+    const double firstOpen = bench.untilPainted([&] {
+        runCommand(&window, [&] {
+            if (!OpenDocument(sleeve, full))
+                qFatal("the document did not open");
+        });
+    });
     bench.rowCount(25);
 
     QVector<double> grow, shrink, open;
@@ -114,14 +120,25 @@ int main(int argc, char **argv)
         fillSleeve(sleeve);
         shrink.append(bench.rowCount(25));
         shrinkPaints = bench.lastPaints();
-        open.append(bench.untilPainted([&] { runCommand(&window, [&] { OpenDocument(sleeve, full); }); }));
+        open.append(bench.untilPainted([&] { runCommand(&window, [&] {
+            if (!OpenDocument(sleeve, full))
+                qFatal("the document did not open");
+        }); }));
         openPaints = bench.lastPaints();
         bench.rowCount(25);
     }
+    // Names never seen are measured for their fit whenever they come.
+    const QString other = home.filePath(QStringLiteral("other104.tnl"));
+    writeFullDocument(other, QStringLiteral("Другая песня"));
+    const double otherOpen = bench.untilPainted([&] { runCommand(&window, [&] {
+        if (!OpenDocument(sleeve, other))
+            qFatal("the document did not open");
+    }); });
     report("window: row count change 25 -> 104, until painted", grow);
     report("window: row count change 104 -> 25, until painted", shrink);
     report("window: open a full 104-row document, until painted", open);
     std::printf("%-52s %9.2f ms  (goal 16)\n", "window: the first document opened after start", firstOpen);
+    std::printf("%-52s %9.2f ms\n", "window: a later document of names never measured", otherOpen);
     std::printf("sheet paints per command: 25 -> 104 %d, 104 -> 25 %d, open %d\n", growPaints, shrinkPaints,
                 openPaints);
     return 0;

@@ -23,15 +23,16 @@ private:
     QString m_path;
 };
 
-// Fills both headings and every slot of the rows the sleeve is laid out for.
-inline void fillSleeve(Sleeve &sleeve)
+// Fills both headings and every slot of the rows the sleeve is laid out for;
+// `name` makes the names those of another album.
+inline void fillSleeve(Sleeve &sleeve, const QString &name = QStringLiteral("Композиция номер"))
 {
     Sheet &sheet = sleeve.sheet();
     sheet.SetCellText(3, 3, QStringLiteral("Сборник"));
     sheet.SetCellText(3, 5, QStringLiteral("Диск 1"));
     for (int col : {3, 5})
         for (int k = 1; k <= SleeveMap::slotsPerColumn(sleeve.previousRowCount()); ++k)
-            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - Композиция номер %2.mp3").arg(col).arg(k));
+            sheet.SetCellText(SleeveMap::slotRow(k), col, QStringLiteral("%1 - %2 %3.mp3").arg(col).arg(name).arg(k));
 }
 
 inline void changeRowCountTo(Sleeve &sleeve, int n)
@@ -41,11 +42,12 @@ inline void changeRowCountTo(Sleeve &sleeve, int n)
 }
 
 // A document of 104 rows with everything filled.
-inline void writeFullDocument(const QString &path)
+inline void writeFullDocument(const QString &path, const QString &name = QStringLiteral("Композиция номер"))
 {
     Sleeve sleeve;
     changeRowCountTo(sleeve, 104);
-    fillSleeve(sleeve);
+    fillSleeve(sleeve, name);
     SaveAs answers(path);
-    writeDocument(sleeve, path, answers);
+    if (!writeDocument(sleeve, path, answers))
+        qFatal("the document was not written");
 }

@@ -117,17 +117,10 @@ bool listFolder(const QString &path, const QCollator &collator, Listing &listing
     return true;
 }
 
-void findIn(const QString &folder, int depth, const QCollator &collator, QVector<Album> &albums,
-            const std::function<void(const QString &)> &warn)
+// The album a folder's listing makes: nothing to make when it holds neither
+// a sheet, nor a playlist, nor audio files.
+Album albumOf(const QString &folder, const Listing &listing)
 {
-    Listing listing;
-    int error = 0;
-    if (!listFolder(folder, collator, listing, error)) {
-        if (warn)
-            warn(Text::tr("папка «%1» не прочитана: %2")
-                     .arg(QDir::toNativeSeparators(NativeName::shown(folder)), FileError::reason(error)));
-        return;
-    }
     Album album;
     album.folder = folder;
     QString cue, playlist;
@@ -146,12 +139,55 @@ void findIn(const QString &folder, int depth, const QCollator &collator, QVector
         album.source = Album::Source::Playlist;
         album.file = folder + QLatin1Char('/') + playlist;
     }
-    if (!album.file.isEmpty() || !album.audio.isEmpty())
-        albums.append(album);
-    if (depth >= MaxDepth)
+    return album;
+}
+
+bool holdsMusic(const Album &album)
+{
+    return !album.file.isEmpty() || !album.audio.isEmpty();
+}
+
+QString unreadFolder(const QString &folder, int error)
+{
+    return Text::tr("папка «%1» не прочитана: %2")
+        .arg(QDir::toNativeSeparators(NativeName::shown(folder)), FileError::reason(error));
+}
+
+// A fixed order whatever the user's locale (the C locale knows no numbers in
+// names): CD2 before CD10, letter case aside. One for each thread that lists.
+const QCollator &nameOrder()
+{
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::English, QLocale::UnitedStates)};
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+void findIn(const QString &folder, int depth, QStringList &albums, const std::function<void(const QString &)> &warn)
+{
+    Listing listing;
+    int error = 0;
+    if (!listFolder(folder, nameOrder(), listing, error)) {
+        if (warn)
+            warn(unreadFolder(folder, error));
         return;
+    }
+    if (holdsMusic(albumOf(folder, listing)))
+        albums.append(folder);
+    if (listing.folders.isEmpty())
+        return;
+    if (depth >= MaxDepth) {
+        if (warn)
+            warn(Text::tr("в папке «%1» вложенность глубже %2 уровней: её папки пропущены")
+                     .arg(QDir::toNativeSeparators(NativeName::shown(folder)))
+                     .arg(MaxDepth));
+        return;
+    }
     for (const QString &name : qAsConst(listing.folders))
-        findIn(folder + QLatin1Char('/') + name, depth + 1, collator, albums, warn);
+        findIn(folder + QLatin1Char('/') + name, depth + 1, albums, warn);
 }
 
 // The folder's name as a heading. A name that is not UTF-8 was written by
@@ -172,19 +208,27 @@ QString firstOf(const QVector<AudioTags> &tags, QString AudioTags::*field)
 
 } // namespace
 
-QVector<Album> Album::find(const QString &root, const std::function<void(const QString &)> &warn)
+QStringList Album::find(const QString &root, const std::function<void(const QString &)> &warn)
 {
-    QVector<Album> albums;
+    QStringList albums;
     QString folder = QFileInfo(root).absoluteFilePath();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    // A fixed order whatever the user's locale (the C locale knows no numbers
-    // in names): CD2 before CD10, letter case aside.
-    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    findIn(folder, 0, collator, albums, warn);
+    findIn(folder, 0, albums, warn);
     return albums;
+}
+
+Album Album::inFolder(const QString &folder)
+{
+    Listing listing;
+    int error = 0;
+    if (!listFolder(folder, nameOrder(), listing, error))
+        throw SleeveError(unreadFolder(folder, error));
+    Album album = albumOf(folder, listing);
+    if (!holdsMusic(album))
+        throw SleeveError(
+            Text::tr("в папке «%1» больше нет музыки").arg(QDir::toNativeSeparators(NativeName::shown(folder))));
+    return album;
 }
 
 AlbumContent AlbumContent::read(const Album &album, int maxNames, const std::atomic_bool *cancel)
@@ -261,16 +305,28 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content)
     return placed;
 }
 
-bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel)
+QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel)
 {
     MusicSource music;
     music.set({album.source == Album::Source::CueSheet ? album.file : album.folder});
     GuardedTagFile::Limits limits;
     limits.cancel = cancel;
     try {
-        PictureCommands::placePicture(sleeve, PictureCommands::readMusicCover(music, limits), PictureMode::Fit);
-    } catch (const SleeveError &) {
-        return false;
+        const QString audio = music.firstAudioFile();
+        std::optional<CoverArt> cover;
+        if (!audio.isEmpty())
+            cover = embeddedCover(audio, limits);
+        if (!audio.isEmpty() && !cover)
+            cover = folderCover(QFileInfo(audio).absolutePath());
+        if (!cover)
+            return {};
+        SheetPicture picture;
+        picture.bytes = cover->bytes;
+        picture.image = decodePicture(cover->bytes, QDir::toNativeSeparators(cover->source), cancel);
+        PictureCommands::placePicture(sleeve, std::move(picture), PictureMode::Fit);
+        PictureCommands::keepPrintedPixels(sleeve);
+    } catch (const SleeveError &e) {
+        return e.message();
     }
-    return true;
+    return {};
 }

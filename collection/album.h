@@ -17,11 +17,16 @@ struct Album {
     QString file;      // the CUE sheet or the playlist
     QStringList audio; // the audio files lying directly in the folder, in name order
 
-    // The albums under `root` (root itself included), in name order of their
-    // folders (CD2 before CD10). A folder that cannot be read is passed to
+    // The folders of the albums under `root` (root itself included), in name
+    // order (CD2 before CD10): only their paths, so that a collection of any
+    // size costs little to hold. A folder that cannot be read is passed to
     // `warn` with the reason and left out, and so is a link to a folder: a
-    // link loop cannot run away. Hidden folders and files are not looked at.
-    static QVector<Album> find(const QString &root, const std::function<void(const QString &)> &warn);
+    // link loop cannot run away. Folders deeper than a shelf of music is ever
+    // sorted are left out with a warning. Hidden folders and files are not looked at.
+    static QStringList find(const QString &root, const std::function<void(const QString &)> &warn);
+    // The album in a folder `find` gave, as the folder is now. Throws
+    // SleeveError when it cannot be read or holds no music any more.
+    static Album inFolder(const QString &folder);
 };
 
 // What an album puts on its sleeve: the two headings and the names of its list.
@@ -43,6 +48,7 @@ int fillAlbumSleeve(Sleeve &sleeve, const AlbumContent &content);
 
 // The album's cover in the layout's picture place, fitted: the one embedded in
 // its first music file, else cover, folder or front (.jpg, .png) in its
-// folder. An album without a usable cover simply gets none; false then.
-bool placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
+// folder. An album without a cover simply gets none. Returns why a cover that
+// is there was not placed (a picture refused), empty otherwise.
+[[nodiscard]] QString placeAlbumCover(Sleeve &sleeve, const Album &album, const std::atomic_bool *cancel = nullptr);
 

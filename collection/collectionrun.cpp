@@ -1,6 +1,8 @@
 #include "collection/collectionrun.h"
 
 #include "collection/album.h"
+#include "files/fileaccess.h"
+#include "files/fileerror.h"
 #include "sheet/sheetpage.h"
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
@@ -10,10 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -22,6 +28,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,34 +40,68 @@ struct Text {
 // Room left in a file name for " (999)" and ".pdf", in bytes of the name.
 constexpr int NameBytes = 200;
 
-// A sleeve drawn into the one PDF waits here for the pages before it.
+// A sleeve made for the one PDF or a sheet of labels waits here for the
+// albums before it: drawn as a page of its own, or to be drawn with the other
+// labels of its sheet. Neither when the album failed.
 struct Page {
     CollectionRun::AlbumResult result;
-    std::optional<Sleeve::Snapshot> sleeve;
+    QByteArray pdf;
+    std::optional<Sleeve::Snapshot> label;
+};
+
+// The second album of a name is "NAME (2)", the third "NAME (3)"; a name that
+// is taken (by an album of its own or an earlier clash) is passed over. Each
+// name's count goes on where it stopped, so many albums of one name cost no
+// more to name than as many distinct ones.
+class AlbumNames
+{
+public:
+    QString take(const QString &name)
+    {
+        QString unique = name;
+        if (m_taken.contains(unique)) {
+            int &n = m_next[name];
+            n = std::max(n, 2);
+            do
+                unique = QStringLiteral("%1 (%2)").arg(name).arg(n++);
+            while (m_taken.contains(unique));
+        }
+        m_taken.insert(unique);
+        return unique;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_next; // the next number to try, for names that clashed
 };
 
 // What the workers share; every member below the mutex is guarded by it.
 struct Shared {
-    const QVector<Album> &albums;
-    // The sleeves come back to the run to be drawn in album order: for the
-    // one PDF, and for a sheet of labels, whose labels are consecutive albums.
+    const QStringList &albums;
+    const bool onePdf;
+    // The sleeves come back to the run in album order: for the one PDF, and
+    // for a sheet of labels, whose labels are consecutive albums.
     const bool inOrder;
     const QString folder; // the target folder, for the file per album
     const QPageSize paper;
     const Layout &layout;
     const std::optional<LabelStock> stock;
+    const int ahead; // albums made in order before their turn, at most
     std::atomic<bool> &stop;
+    const std::function<void(int)> &onRead;
     std::mutex mutex;
     std::condition_variable changed;
     int next = 0;    // the next album a worker takes
     int named = 0;   // albums named so far: names go out in album order
     int written = 0; // pages of the one PDF written so far
-    QSet<QString> names;
+    AlbumNames names;
     std::map<int, Page> pages;
+    QString failure; // a write that no later album could escape: it ended the run
 
-    Shared(const QVector<Album> &a, bool order, QString f, QPageSize p, const Layout &l, std::optional<LabelStock> st,
-           std::atomic<bool> &s)
-        : albums(a), inOrder(order), folder(std::move(f)), paper(std::move(p)), layout(l), stock(std::move(st)), stop(s)
+    Shared(const QStringList &a, bool one, QString f, QPageSize p, const Layout &l, std::optional<LabelStock> st,
+           int ahead, std::atomic<bool> &s, const std::function<void(int)> &read)
+        : albums(a), onePdf(one), inOrder(one || st.has_value()), folder(std::move(f)), paper(std::move(p)), layout(l),
+          stock(std::move(st)), ahead(ahead), stop(s), onRead(read)
     {
     }
 };
@@ -71,14 +113,59 @@ template <typename Predicate> void waitFor(Shared &s, std::unique_lock<std::mute
         s.changed.wait_for(lock, std::chrono::milliseconds(20));
 }
 
-// The second album of a name is "NAME (2)", the third "NAME (3)".
-QString uniqueName(QSet<QString> &taken, const QString &name)
+// A full disk, a quota, the file size limit, a disk that is read-only or
+// failing: every later sleeve would fail alike.
+bool failsEveryFile(int systemError)
 {
-    QString unique = name;
-    for (int n = 2; taken.contains(unique); ++n)
-        unique = QStringLiteral("%1 (%2)").arg(name).arg(n);
-    taken.insert(unique);
-    return unique;
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString notWritten(const QString &path, const QString &cause)
+{
+    return Text::tr("файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+// One file of the folder form, renamed into place when whole. The cause of a
+// failure, empty on success; `systemError` the system's code for it.
+QString writeExport(const QString &path, const QByteArray &pdf, int &systemError)
+{
+    FileAccess::ExportFile file(path);
+    QString cause = file.open();
+    if (cause.isEmpty())
+        cause = file.write(pdf);
+    if (cause.isEmpty())
+        cause = file.commit();
+    systemError = file.systemError();
+    return cause;
+}
+
+// The target folder and the folders above it, made where missing; the
+// reason it is not there, empty when it is.
+QString makeTargetFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return (info.isFile() ? Text::tr("«%1» — файл, а не папка") : Text::tr("«%1» — не папка"))
+            .arg(QDir::toNativeSeparators(path));
+    if (info.isDir())
+        return {};
+    QString made;
+    for (const QString &part : info.absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST)
+            return Text::tr("папка «%1» не создана: %2").arg(QDir::toNativeSeparators(path), FileError::reason(errno));
+    }
+    return QFileInfo(path).isDir() ? QString()
+                                   : Text::tr("папка «%1» не создана").arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -107,76 +194,106 @@ QString CollectionRun::albumName(const QString &artist, const QString &title)
 
 namespace {
 
-void work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report)
+// Makes albums until none is left or the run stops (false then), or until it
+// has made `count` (true).
+bool work(Shared &s, const std::function<void(const CollectionRun::AlbumResult &)> &report, int count)
 {
     Sleeve sleeve;
     sleeve.startLayout(s.layout);
     const int total = int(s.albums.size());
-    const int window = 4 * std::max(1, QThread::idealThreadCount());
-    for (;;) {
+    for (int done = 0; done < count; ++done) {
         int i;
         {
             std::unique_lock<std::mutex> lock(s.mutex);
             // The one PDF takes its pages in order: no worker runs far ahead.
-            waitFor(s, lock, [&] { return s.stop || !s.inOrder || s.next < s.written + window; });
+            waitFor(s, lock, [&] { return s.stop || !s.inOrder || s.next < s.written + s.ahead; });
             if (s.stop || s.next >= total)
-                return;
+                return false;
             i = s.next++;
         }
-        const Album &album = s.albums[i];
         CollectionRun::AlbumResult result;
         result.number = i + 1;
         result.total = total;
-        result.folder = album.folder;
+        result.folder = s.albums[i];
+        Album album;
         AlbumContent content;
         try {
+            album = Album::inFolder(result.folder);
             content = AlbumContent::read(album, sleeve.layout().slotCount(sleeve.layout().rows.max), &s.stop);
-        } catch (const SleeveError &e) {
-            result.error = e.message();
-        } catch (const std::exception &e) {
-            result.error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            result.error = SleeveError::currentMessage();
         }
+        if (s.onRead)
+            s.onRead(result.number);
         {
             // Each album is named in its turn, so "(2)" goes to the later one.
             std::unique_lock<std::mutex> lock(s.mutex);
-            waitFor(s, lock, [&] { return s.named == i; });
+            // A worker that died before its turn (see run) stops the others.
+            waitFor(s, lock, [&] { return s.named == i || s.stop; });
             if (result.error.isEmpty())
-                result.album = uniqueName(s.names, CollectionRun::albumName(content.header1, content.header2));
+                result.album = s.names.take(CollectionRun::albumName(content.header1, content.header2));
             ++s.named;
             s.changed.notify_all();
         }
         // Stopped after its reading, the album is neither made nor reported.
         if (result.error.isEmpty() && s.stop)
-            return;
-        std::optional<Sleeve::Snapshot> made;
+            return false;
+        Page made;
         if (result.error.isEmpty()) {
             try {
                 sleeve.reset();
                 sleeve.setStock(s.stock);
                 sleeve.sheet().setFitText(true);
                 result.names = fillAlbumSleeve(sleeve, content);
-                placeAlbumCover(sleeve, album, &s.stop);
+                result.cover = placeAlbumCover(sleeve, album, &s.stop);
                 result.leftOut = int(content.names.size()) - result.names;
-                if (s.inOrder) {
-                    made = sleeve.snapshot();
+                if (s.stock) {
+                    made.label = sleeve.snapshot();
                 } else {
-                    result.file = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
-                    exportSheetPdf(sleeve.sheet(), result.file, sleevePage(sleeve, s.paper));
+                    const SheetPage page = sleevePage(sleeve, s.paper);
+                    made.pdf = s.onePdf ? PdfPages::drawPage(sleeve.sheet(), page) : sheetPdf(sleeve.sheet(), page);
                 }
-            } catch (const SleeveError &e) {
-                result.error = e.message();
-                result.file.clear();
+            } catch (...) {
+                result.error = SleeveError::currentMessage();
             }
         }
-        if (!s.inOrder) {
-            report(result);
+        if (s.inOrder) {
+            made.result = result;
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.pages[i] = std::move(made);
+            s.changed.notify_all();
             continue;
         }
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.pages[i] = Page{result, std::move(made)};
-        s.changed.notify_all();
+        if (result.error.isEmpty()) {
+            const QString path = QDir(s.folder).filePath(result.album + QStringLiteral(".pdf"));
+            int systemError = 0;
+            const QString cause = writeExport(path, made.pdf, systemError);
+            if (cause.isEmpty()) {
+                result.file = path;
+            } else {
+                result.error = notWritten(path, cause);
+                if (failsEveryFile(systemError)) {
+                    // The first such failure ends the run; those that meet
+                    // it on the way are no news.
+                    std::lock_guard<std::mutex> lock(s.mutex);
+                    const bool first = s.failure.isEmpty();
+                    if (first)
+                        s.failure = result.error;
+                    s.stop = true;
+                    if (!first)
+                        return false;
+                }
+            }
+        }
+        report(result);
     }
+    return true;
 }
+
+// A thread keeps the font engines it made for the fit, each size of each
+// font, until it ends: each worker is a fresh thread every so many albums,
+// so that a collection of any size costs what a small one does.
+constexpr int AlbumsAThread = 32;
 
 } // namespace
 
@@ -193,6 +310,8 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
     auto report = [&](const AlbumResult &result) {
         std::lock_guard<std::mutex> lock(callbacks);
         ++(result.error.isEmpty() ? summary.made : summary.failed);
+        if (!result.cover.isEmpty())
+            ++summary.warnings;
         if (onAlbum)
             onAlbum(result);
     };
@@ -212,61 +331,104 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
         return summary;
     }
     const bool onePdf = isSinglePdf(options.target);
-    if (!onePdf && !QDir().mkpath(options.target)) {
-        summary.error = Text::tr("папка «%1» не создана").arg(QDir::toNativeSeparators(options.target));
-        return summary;
+    if (onePdf) {
+        const QFileInfo written(FileAccess::followLinks(options.target));
+        FileAccess::removeLeftExports(written.absolutePath(), written.fileName());
+    } else {
+        summary.error = makeTargetFolder(options.target);
+        if (!summary.error.isEmpty())
+            return summary;
+        FileAccess::removeLeftExports(options.target, QStringLiteral("*.pdf"));
     }
-    const QVector<Album> albums = Album::find(options.root, warn);
+    const QStringList albums = Album::find(options.root, warn);
     summary.total = int(albums.size());
     if (onFound)
         onFound(summary.total);
     if (albums.isEmpty())
         return summary;
 
-    Shared shared(albums, onePdf || options.stock.has_value(), options.target, options.paper, layout, options.stock,
-                  m_stop);
     const int threads = std::min<int>(options.threads > 0 ? options.threads : std::max(1, QThread::idealThreadCount()),
                                       summary.total);
+    Shared shared(albums, onePdf, options.target, options.paper, layout, options.stock, 4 * threads, m_stop,
+                  onAlbumRead);
+    // What escapes a worker (a callback's exception, memory running out
+    // between albums) stops the run and is its error: it would end the program.
+    QString workerError;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&] { work(shared, report); });
+        workers.emplace_back([&] {
+            bool more = true;
+            while (more)
+                std::thread([&] {
+                    try {
+                        more = work(shared, report, AlbumsAThread);
+                    } catch (...) {
+                        const QString message = SleeveError::currentMessage();
+                        {
+                            std::lock_guard<std::mutex> lock(callbacks);
+                            if (workerError.isEmpty())
+                                workerError = message;
+                        }
+                        more = false;
+                        m_stop = true;
+                        // The others may wait for this one's album: they stop too.
+                        std::lock_guard<std::mutex> wake(shared.mutex);
+                        shared.changed.notify_all();
+                    }
+                }).join();
+        });
+    // Also when this thread's own part throws: threads left running would end the program.
+    const auto joinWorkers = qScopeGuard([&] {
+        for (std::thread &w : workers)
+            if (w.joinable()) {
+                m_stop = true;
+                w.join();
+            }
+    });
 
     if (shared.inOrder) {
-        // The pages go in in album order, drawn here from what the workers
-        // made: an album a page, or on a sheet of labels an album a label.
+        // The pages go in in album order: an album a page, drawn by the
+        // workers, or on a sheet of labels an album a label, drawn here.
         std::optional<PdfPages> pdf;
         if (onePdf)
             pdf.emplace(options.target);
         const int perPage = options.stock ? std::max(1, options.stock->labelCount()) : 1;
         std::vector<std::unique_ptr<Sleeve>> onPage;
         QVector<AlbumResult> waiting; // the albums of the page being filled, made or not
-        // Draws the page of the sleeves in onPage and reports its albums.
-        auto finishPage = [&] {
-            QVector<const Sheet *> sheets;
-            for (const auto &sleeve : onPage)
-                sheets.append(&sleeve->sheet());
-            if (!sheets.isEmpty()) {
-                const SheetPage page = sleevePage(*onPage.front(), options.paper);
-                QString file = options.target;
+        // Adds the page of the sleeves in onPage (a sheet a file in a folder,
+        // named for its first album) and reports its albums; false when the
+        // file could not be written.
+        auto finishPage = [&](QByteArray drawn) {
+            QString file = options.target;
+            if (!drawn.isEmpty() || !onPage.empty()) {
+                QVector<const Sheet *> sheets;
+                for (const auto &sleeve : onPage)
+                    sheets.append(&sleeve->sheet());
+                if (drawn.isEmpty())
+                    drawn = PdfPages::drawPage(sheets, sleevePage(*onPage.front(), options.paper));
+                QString cause;
                 if (pdf) {
-                    pdf->addPage(sheets, page);
+                    cause = pdf->addPage(drawn);
                 } else {
-                    // A sheet a file, named for its first album.
                     const auto first = std::find_if(waiting.begin(), waiting.end(),
                                                     [](const AlbumResult &r) { return r.error.isEmpty(); });
                     file = QDir(options.target).filePath(first->album + QStringLiteral(".pdf"));
-                    PdfPages one(file);
-                    one.addPage(sheets, page);
-                    one.finish();
+                    int systemError = 0;
+                    cause = writeExport(file, drawn, systemError);
                 }
-                for (AlbumResult &r : waiting)
-                    if (r.error.isEmpty())
-                        r.file = file;
+                if (!cause.isEmpty()) {
+                    summary.error = notWritten(file, cause);
+                    return false;
+                }
             }
-            for (const AlbumResult &r : std::as_const(waiting))
+            for (AlbumResult &r : waiting) {
+                if (r.error.isEmpty())
+                    r.file = file;
                 report(r);
+            }
             waiting.clear();
             onPage.clear();
+            return true;
         };
         for (int page = 0; page < summary.total && !m_stop; ++page) {
             Page done;
@@ -279,18 +441,20 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
                 shared.pages.erase(page);
             }
             try {
-                if (done.sleeve) {
+                if (done.label) {
                     onPage.push_back(std::make_unique<Sleeve>());
-                    onPage.back()->restore(*done.sleeve);
+                    onPage.back()->restore(*done.label);
                 }
                 waiting.append(done.result);
-                if (int(onPage.size()) == perPage || page + 1 == summary.total)
-                    finishPage();
+                const bool full = !options.stock || int(onPage.size()) == perPage || page + 1 == summary.total;
+                if (full && !finishPage(std::move(done.pdf)))
+                    m_stop = true;
             } catch (const SleeveError &e) {
                 summary.error = e.message();
                 m_stop = true;
-                break;
             }
+            if (m_stop)
+                break;
             std::lock_guard<std::mutex> lock(shared.mutex);
             shared.written = page + 1;
             shared.changed.notify_all();
@@ -299,15 +463,17 @@ CollectionRun::Summary CollectionRun::run(const Options &options)
             w.join();
         workers.clear();
         if (!m_stop && pdf && pdf->pageCount() > 0) {
-            try {
-                pdf->finish();
-            } catch (const SleeveError &e) {
-                summary.error = e.message();
-            }
+            const QString cause = pdf->finish();
+            if (!cause.isEmpty())
+                summary.error = notWritten(options.target, cause);
         }
     }
     for (std::thread &w : workers)
         w.join();
+    if (summary.error.isEmpty())
+        summary.error = shared.failure;
+    if (summary.error.isEmpty())
+        summary.error = workerError;
     summary.stopped = m_stop && summary.error.isEmpty();
     return summary;
 }

@@ -38,6 +38,7 @@ public:
         int leftOut = 0; // names that did not fit the longest sleeve
         QString file;   // the file written (or the one PDF, or the sheet's)
         QString error;  // why the album failed; empty when it was made
+        QString cover;  // why its cover was left out; empty when placed or there is none
     };
 
     struct Summary {
@@ -46,7 +47,9 @@ public:
         int failed = 0;
         int warnings = 0;
         bool stopped = false;
-        QString error; // the target could not be made: nothing was written
+        // The target could not be made or written: the run ended there (a full
+        // disk, for one). Of the one PDF nothing was written then.
+        QString error;
         bool ok() const { return failed == 0 && error.isEmpty() && !stopped; }
     };
 
@@ -56,6 +59,9 @@ public:
     std::function<void(int total)> onFound;
     std::function<void(const AlbumResult &)> onAlbum;
     std::function<void(const QString &)> onWarning;
+    // Each album as its reading is done, before its name is settled; from its
+    // worker, several at once.
+    std::function<void(int number)> onAlbumRead;
 
     // Runs to the end, or until stop(); returns what was done.
     Summary run(const Options &options);

@@ -219,10 +219,10 @@ NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bo
 }
 
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
-                              const std::function<qint64(const QString &audioPath)> &lengthOf)
+                              const MusicReading &reading)
 {
     return bringNames(sleeve, NamePlacement::FromFirstSlot, grow, [&](const std::function<void(int)> &makeRoom) {
-        return importCueSheet(sleeve, path, makeRoom, lengthOf);
+        return importCueSheet(sleeve, path, makeRoom, reading);
     });
 }
 

@@ -76,6 +76,6 @@ NamesBrought importPlaylistGrowing(Sleeve &sleeve, const QString &path, const Gr
 NamesBrought importPlayerPlaylistGrowing(Sleeve &sleeve, const QString &path, bool tagTitles,
                                          const GrowQuestion &grow, const MusicReading &reading = {});
 NamesBrought importCueGrowing(Sleeve &sleeve, const QString &path, const GrowQuestion &grow,
-                              const std::function<qint64(const QString &audioPath)> &lengthOf = {});
+                              const MusicReading &reading = {});
 NamesBrought dropFilesGrowing(Sleeve &sleeve, const QStringList &paths, bool tagTitles, const GrowQuestion &grow,
                               const NameLister &listNames = {});

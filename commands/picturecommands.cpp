@@ -18,11 +18,11 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(PictureCommands)
 };
 
-SheetPicture decoded(const QByteArray &bytes, const QString &source)
+SheetPicture decoded(const QByteArray &bytes, const QString &source, const std::atomic_bool *cancel = nullptr)
 {
     SheetPicture picture;
     picture.bytes = bytes;
-    picture.image = decodePicture(bytes, QDir::toNativeSeparators(source));
+    picture.image = decodePicture(bytes, QDir::toNativeSeparators(source), cancel);
     return picture;
 }
 
@@ -52,7 +52,7 @@ SheetPicture readPictureFile(const QString &path)
 SheetPicture readMusicCover(const MusicSource &music, const GuardedTagFile::Limits &limits)
 {
     const CoverArt cover = music.cover(limits);
-    return decoded(cover.bytes, cover.source);
+    return decoded(cover.bytes, cover.source, limits.cancel);
 }
 
 void placePicture(Sleeve &sleeve, SheetPicture picture, PictureMode mode)
@@ -94,6 +94,22 @@ void setPictureRect(Sleeve &sleeve, const QRectF &rect)
     r.setWidth(std::max(r.width(), Twips::PerMillimetre));
     r.setHeight(std::max(r.height(), Twips::PerMillimetre));
     picture.rect = r;
+    sleeve.sheet().setPicture(std::move(picture));
+}
+
+void keepPrintedPixels(Sleeve &sleeve)
+{
+    const std::optional<SheetPicture> &current = sleeve.sheet().picture();
+    if (!current || current->image.isNull() || current->mode != PictureMode::Fit)
+        return;
+    // As the painter sizes the image for a 300 dpi device: it then draws this one as it is.
+    const QSizeF inches = current->drawnRect().size() / Twips::PerInch;
+    const QSize printed(std::max(1, int(std::ceil(inches.width() * PictureLimits::PrintDpi))),
+                        std::max(1, int(std::ceil(inches.height() * PictureLimits::PrintDpi))));
+    if (current->image.width() <= printed.width() && current->image.height() <= printed.height())
+        return;
+    SheetPicture picture = *current;
+    picture.image = picture.image.scaled(printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     sleeve.sheet().setPicture(std::move(picture));
 }
 

@@ -42,7 +42,7 @@ bool stepUpDown(Sleeve &sleeve, int delta);
 // template document when one is set; on another case a new sleeve of that case,
 // with the template only when it is a document of the same case. Returns false
 // when the template could not be opened.
-bool newSleeve(Sleeve &sleeve, const QString &templatePath);
+[[nodiscard]] bool newSleeve(Sleeve &sleeve, const QString &templatePath);
 
 // "Файл" → "Создать", once the user has confirmed: a new sleeve of `layout`,
 // its built-in sheet laid out for its start count, every switch as it starts.

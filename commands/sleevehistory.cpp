@@ -1,5 +1,7 @@
 #include "commands/sleevehistory.h"
 
+#include "sheet/layout.h"
+
 #include <QCoreApplication>
 #include <QUndoCommand>
 
@@ -11,7 +13,7 @@ struct Text {
 
 } // namespace
 
-QString sleeveStepName(SleeveStep step)
+QString sleeveStepName(SleeveStep step, const Layout &layout)
 {
     switch (step) {
     case SleeveStep::ListEdit:
@@ -43,7 +45,7 @@ QString sleeveStepName(SleeveStep step)
     case SleeveStep::PictureRemove:
         return Text::tr("удаление картинки");
     case SleeveStep::NewLayout:
-        return Text::tr("новый конверт");
+        return Layout::said(layout.words.newSleeve);
     case SleeveStep::SpineDirection:
         return Text::tr("направление текста на корешке");
     case SleeveStep::Hole:
@@ -62,7 +64,7 @@ class SnapshotStep : public QUndoCommand
 {
 public:
     SnapshotStep(Sleeve &sleeve, SleeveStep step, Sleeve::Snapshot before, Sleeve::Snapshot after)
-        : QUndoCommand(sleeveStepName(step)), m_sleeve(sleeve), m_before(std::move(before)), m_after(std::move(after))
+        : QUndoCommand(sleeveStepName(step, sleeve.layout())), m_sleeve(sleeve), m_before(std::move(before)), m_after(std::move(after))
     {
     }
 

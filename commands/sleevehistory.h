@@ -29,8 +29,9 @@ enum class SleeveStep {
     StockStart,     // "Начать с наклейки K"
 };
 
-// What "Отменить" and "Повторить" say after the colon.
-QString sleeveStepName(SleeveStep step);
+// What "Отменить" and "Повторить" say after the colon, `layout` being the
+// sleeve's after the step: "Создать" names the case it made.
+QString sleeveStepName(SleeveStep step, const Layout &layout);
 
 // The sleeve's undo history. Each step keeps the whole sleeve as it was before
 // and after the command: the sheet is small and its cells are shared between

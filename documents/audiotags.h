@@ -19,7 +19,7 @@ struct AudioTags {
     // them; nothing is filled unless the outcome is Read (a folder, a
     // picture, a broken file, one that costs too much or a stopped read).
     GuardedTagFile::Outcome read(const QByteArray &path, const GuardedTagFile::Limits &limits = {});
-    bool read(const QString &path);
+    [[nodiscard]] bool read(const QString &path);
 
     // "Artist - Title - 4:05", "Title - 4:05" without an artist, or an empty
     // text when the tags hold neither artist nor title. With an artist and no

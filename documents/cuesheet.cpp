@@ -193,7 +193,7 @@ int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audi
 }
 
 QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int maxTexts,
-                         const std::function<qint64(const QString &audioPath)> &lengthOf)
+                         const GuardedTagFile::Limits &limits)
 {
     // Each audio file is opened once, and only for the tracks that get a slot.
     QHash<int, qint64> lengths;
@@ -203,7 +203,7 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int max
             // Sheets made on Windows name subfolders with a backslash.
             const QString name = QString(cue.files.at(fileIndex)).replace(QLatin1Char('\\'), QLatin1Char('/'));
             const QString audio = folder.filePath(name);
-            lengths.insert(fileIndex, name.isEmpty() ? -1 : lengthOf ? lengthOf(audio) : audioLengthMs(audio));
+            lengths.insert(fileIndex, name.isEmpty() ? -1 : audioLengthMs(audio, limits));
         }
         return lengths.value(fileIndex);
     };
@@ -222,7 +222,7 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folderPath, int max
 }
 
 bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom,
-                    const std::function<qint64(const QString &audioPath)> &lengthOf)
+                    const MusicReading &reading)
 {
     const FileAccess::ReadResult file = FileAccess::readRegularFile(path, FileAccess::DocumentLimit);
     if (file.status == FileAccess::ReadResult::CannotOpen)
@@ -240,7 +240,15 @@ bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<voi
     ProtectionGuard guard(sheet);
     const int n = sleeve.rowCount();
     SlotOrder::checkOnSheet(sheet, n, sleeve.layout());
-    SlotNames::put(sleeve, 0, cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), lengthOf));
+    QStringList texts;
+    const auto readTexts = [&](const GuardedTagFile::Limits &limits) {
+        texts = cueSlotTexts(cue, info.absolutePath(), SlotOrder::count(n, sleeve.layout()), limits);
+    };
+    if (reading)
+        reading(readTexts);
+    else
+        readTexts({});
+    SlotNames::put(sleeve, 0, texts);
     const CellPlace header1 = sleeve.layout().header1;
     const CellPlace header2 = sleeve.layout().header2;
     if (sheet.CellText(header1.row, header1.col).isEmpty() && !cue.performer.isEmpty())

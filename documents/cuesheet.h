@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/guardedtagfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -50,7 +52,7 @@ struct CueSheet {
 // TITLE - 4:05"; the last track of each FILE takes its length from that audio
 // file when it lies in `folder`, the folder of the sheet.
 QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxTexts,
-                         const std::function<qint64(const QString &audioPath)> &lengthOf = {});
+                         const GuardedTagFile::Limits &limits = {});
 
 // "CUE (*.cue)": the audio tracks fill the slots from the first on, as a
 // playlist does, each as "PERFORMER - TITLE - 4:05"; the disc's PERFORMER and
@@ -60,7 +62,6 @@ QStringList cueSlotTexts(const CueSheet &cue, const QString &folder, int maxText
 // nothing. Returns false, changing nothing, when the file cannot be opened.
 // `makeRoom`, when given, is told the number of audio tracks once the sheet
 // is accepted, before any slot changes: it may lay the sleeve out for more rows.
-// `lengthOf` reads an audio file's length in milliseconds (audioLengthMs by
-// default; the window reads in a thread of its own).
-bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {},
-                    const std::function<qint64(const QString &audioPath)> &lengthOf = {});
+// The audio files are read through `reading` (here and at once when not given).
+[[nodiscard]] bool importCueSheet(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {},
+                    const MusicReading &reading = {});

@@ -64,7 +64,7 @@ struct DocumentContents {
 // (and the line), before anything has changed. `notice`, when given, gets
 // what the user should be told of a document that did open (a sheet of labels
 // this machine lacks), empty when there is nothing to tell.
-bool OpenDocument(Sleeve &sleeve, const QString &path, QString *notice = nullptr);
+[[nodiscard]] bool OpenDocument(Sleeve &sleeve, const QString &path, QString *notice = nullptr);
 
 // The reading half of OpenDocument: the checked contents, or nothing when the
 // file cannot be opened; throws as OpenDocument does.
@@ -88,10 +88,10 @@ bool isDocumentName(const QString &chosenName);
 // losing characters. Returns true when the document was written; false when
 // the user cancelled. Throws SleeveError when the file cannot be written, the
 // old file then stays as it was.
-bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions);
+[[nodiscard]] bool SaveDocument(Sleeve &sleeve, DocumentQuestions &questions);
 
 // Writes the document to exactly `path`, asking only about lost characters.
-bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions);
+[[nodiscard]] bool writeDocument(Sleeve &sleeve, const QString &path, DocumentQuestions &questions);
 
 // The save dialog's proposal: header 1, header 2, or both joined by " - ";
 // empty when both headers are empty.

@@ -67,3 +67,9 @@ Outcome readOpen(int fd, const QByteArray &name, const Limits &limits,
                  const std::function<void(TagLib::File &)> &use);
 
 } // namespace GuardedTagFile
+
+// How music files are read: `read` is run with the limits of the guarded
+// tag reader, here and at once, or (the window) in a thread of its own with
+// a flag that stops it. A command reads through it once for all its files,
+// so that one "Остановить" stops them all.
+using MusicReading = std::function<void(const std::function<void(const GuardedTagFile::Limits &limits)> &read)>;

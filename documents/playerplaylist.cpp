@@ -554,11 +554,7 @@ bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
     const PlayerPlaylist playlist = PlayerPlaylist::parse(
         *data, info.fileName(), SlotOrder::count(sleeve.layout().rows.max, sleeve.layout()));
     if (playlist.kind == PlayerPlaylist::Kind::CueSheet) {
-        return importCueSheet(sleeve, path, makeRoom, [&read](const QString &audio) {
-            qint64 length = -1;
-            read([&](const GuardedTagFile::Limits &limits) { length = audioLengthMs(audio, limits); });
-            return length;
-        });
+        return importCueSheet(sleeve, path, makeRoom, reading);
     }
     if (makeRoom)
         makeRoom(playlist.entryCount);

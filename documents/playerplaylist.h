@@ -55,11 +55,6 @@ PlaylistTrack playerPlaylistTrack(const PlayerPlaylistEntry &entry, const QDir &
 QVector<PlaylistTrack> playerPlaylistTracks(const PlayerPlaylist &playlist, const QDir &folder, int most,
                                             bool tagTitles, const GuardedTagFile::Limits &limits = {});
 
-// How music files are read: `read` is run with the limits of the guarded
-// tag reader, here and at once, or (the window) in a thread of its own with
-// a flag that stops it.
-using MusicReading = std::function<void(const std::function<void(const GuardedTagFile::Limits &limits)> &read)>;
-
 // "Плейлист плеера (*.m3u *.m3u8 *.pls *.xspf)": the entries fill the slots
 // from the first on, as "Playlist (*.m3u)" fills them; a CUE sheet is
 // imported as "CUE (*.cue)" imports it. Everything is checked first: a
@@ -69,5 +64,5 @@ using MusicReading = std::function<void(const std::function<void(const GuardedTa
 // accepted, before any slot changes: it may lay the sleeve out for more rows.
 // The tags of the entries that get a slot, and a CUE sheet's audio files, are
 // read through `reading`.
-bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
+[[nodiscard]] bool importPlayerPlaylist(Sleeve &sleeve, const QString &path, bool tagTitles,
                           const std::function<void(int names)> &makeRoom = {}, const MusicReading &reading = {});

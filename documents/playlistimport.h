@@ -41,7 +41,7 @@ public:
 // nothing, when the file cannot be opened. `makeRoom`, when given, is told
 // the number of entries once the header is accepted, before the tracks are
 // read for the slots: it may lay the sleeve out for more rows.
-bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {});
+[[nodiscard]] bool importPlaylist(Sleeve &sleeve, const QString &path, const std::function<void(int names)> &makeRoom = {});
 // The bytes of a playlist the user chose; none when it cannot be opened, which
 // the imports pass over without a word. Throws when it is no regular file or
 // too big.

@@ -20,7 +20,7 @@ Encoding encoding();
 // "auto", "cp1251", "latin1", as the settings file and the batch tool write
 // them; fromName() gives false for any other word.
 QString name(Encoding encoding);
-bool fromName(const QString &name, Encoding &encoding);
+[[nodiscard]] bool fromName(const QString &name, Encoding &encoding);
 
 // The text of one 8-bit field. Auto decodes it as 1251 when it reads as
 // Russian in 1251 (readsAsRussian), else as Latin-1.

@@ -4,15 +4,18 @@
 #include "files/nativename.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,8 +281,8 @@ QString writeFile(const QString &path, const QByteArray &data, Target target, Du
     if (durability == Durability::Renamed) {
         ExportFile file(path, target);
         QString cause = file.open();
-        if (cause.isEmpty() && file.device()->write(data) != data.size())
-            cause = FileError::reason(*file.device());
+        if (cause.isEmpty())
+            cause = file.write(data);
         return cause.isEmpty() ? file.commit() : cause;
     }
     const QString problem = replaceProblem(path, target);
@@ -359,10 +362,22 @@ struct ExportFile::Private {
     QString replaced;  // the file the temporary one is renamed to
     QFile file;
     bool committed = false;
+    int error = 0; // the system's code for the last failure
+
+    QString failed(int code)
+    {
+        error = code;
+        return FileError::reason(code);
+    }
 };
 
 ExportFile::ExportFile(QString path, Target target) : d(new Private{std::move(path), target, {}, {}, {}})
 {
+}
+
+int ExportFile::systemError() const
+{
+    return d->error;
 }
 
 ExportFile::~ExportFile()
@@ -374,10 +389,6 @@ ExportFile::~ExportFile()
     delete d;
 }
 
-QFileDevice *ExportFile::device()
-{
-    return &d->file;
-}
 
 #ifdef Q_OS_UNIX
 QString ExportFile::open()
@@ -389,21 +400,27 @@ QString ExportFile::open()
     const bool exists = ::stat(QFile::encodeName(d->path).constData(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || (d->target == Target::Stream && isStandardStream(d->path)))) {
         const int fd = ::open(QFile::encodeName(d->path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 || !d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            return FileError::reason(errno);
+        if (fd < 0 || !d->file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            return d->failed(errno);
         return {};
     }
     d->replaced = followLinks(d->path);
     const QFileInfo info(d->replaced);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return errno == EACCES ? Text::tr("нет прав на запись в папку") : FileError::reason(errno);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        return error == EACCES ? (d->error = error, Text::tr("нет прав на запись в папку")) : d->failed(error);
+    }
     // Created as any new file is, under the user's umask; a file that was
     // there lends its mode and, for root, its owner.
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        // The program's process number in the name tells a later run whether
+        // the temporary is still being written or was left by a killed program.
         d->temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            + QStringLiteral(".%1-%2.tmp")
+                  .arg(qint64(::getpid()))
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         fd = ::open(QFile::encodeName(d->temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                     0666);
         if (fd < 0 && errno != EEXIST)
@@ -412,35 +429,80 @@ QString ExportFile::open()
     if (fd < 0) {
         const int error = errno;
         d->temporary.clear();
-        return FileError::reason(error);
+        return d->failed(error);
     }
     if (exists) {
         if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             (void)::fchown(fd, st.st_uid, st.st_gid);
         (void)::fchmod(fd, st.st_mode & 07777);
     }
-    if (!d->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    // Written straight through: a failed write says why at once.
+    if (!d->file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return FileError::reason(d->file);
     }
     return {};
 }
 
+QString ExportFile::write(const QByteArray &data)
+{
+    const int error = writeAll(d->file.handle(), data);
+    return error == 0 ? QString() : d->failed(error);
+}
+
 QString ExportFile::commit()
 {
-    if (!d->file.flush() || d->file.error() != QFileDevice::NoError)
-        return FileError::reason(d->file, Text::tr("файл записан не полностью"));
     d->file.close();
     if (d->temporary.isEmpty()) {
         d->committed = true;
         return {};
     }
     if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->replaced).constData()) != 0)
-        return FileError::reason(errno);
+        return d->failed(errno);
     d->committed = true;
     return {};
 }
+namespace {
+
+// The process that writes the temporary `entry` of an export to `name`
+// (". NAME . PID - eight hex digits .tmp", as open() names them); 0 when
+// `entry` is no such temporary.
+pid_t exportWriter(const QString &entry, const QString &name)
+{
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.([1-9][0-9]{0,9})-[0-9a-f]{8}\\.tmp$"));
+    const QRegularExpressionMatch m = form.match(entry);
+    if (!m.hasMatch())
+        return 0;
+    const QString target = m.captured(1);
+    const bool matches = name.startsWith(QLatin1Char('*')) ? target.size() > name.size() - 1 && target.endsWith(name.mid(1))
+                                                           : target == name;
+    const qint64 pid = m.captured(2).toLongLong();
+    return matches && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
+}
+
+} // namespace
+
+int removeLeftExports(const QString &folder, const QString &name)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const pid_t writer = exportWriter(entry, name);
+        // Only the temporary of a program that is gone: a running export,
+        // of this program or another, keeps its own.
+        if (writer == 0 || ::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(QFile::encodeName(dir.filePath(entry)).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 #else
+int removeLeftExports(const QString &, const QString &)
+{
+    return 0;
+}
+
 QString ExportFile::open()
 {
     const QString problem = replaceProblem(d->path, d->target);
@@ -449,6 +511,11 @@ QString ExportFile::open()
     d->temporary = d->path + QStringLiteral(".tmp");
     d->file.setFileName(d->temporary);
     return d->file.open(QIODevice::WriteOnly) ? QString() : FileError::reason(d->file);
+}
+
+QString ExportFile::write(const QByteArray &data)
+{
+    return d->file.write(data) == data.size() ? QString() : FileError::reason(d->file);
 }
 
 QString ExportFile::commit()

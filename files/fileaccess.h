@@ -32,12 +32,12 @@ struct ReadResult {
 // Reads the whole of a regular file of at most `limit` bytes. The kind of
 // file is known before anything could block: a FIFO or a device is never read.
 // A name that is not exact (below) is refused too.
-ReadResult readRegularFile(const QString &path, qint64 limit);
+[[nodiscard]] ReadResult readRegularFile(const QString &path, qint64 limit);
 
 // Why the file at `path` may not be read, checked as readRegularFile does
 // (without reading it); empty when it is a regular file within `limit`, and
 // also when it does not exist.
-QString readProblem(const QString &path, qint64 limit);
+[[nodiscard]] QString readProblem(const QString &path, qint64 limit);
 
 enum class Target {
     RegularOnly, // a document, the settings: only a regular file is replaced
@@ -58,7 +58,7 @@ enum class Target {
 // made again in a moment, and forcing each of a thousand sleeves to the disk
 // costs more than drawing it.
 enum class Durability { Forced, Renamed };
-QString writeFile(const QString &path, const QByteArray &data, Target target = Target::RegularOnly,
+[[nodiscard]] QString writeFile(const QString &path, const QByteArray &data, Target target = Target::RegularOnly,
                   Durability durability = Durability::Forced);
 
 // An export written while it is made (a PDF of many pages): into a file beside
@@ -73,20 +73,27 @@ public:
     ExportFile(const ExportFile &) = delete;
     ExportFile &operator=(const ExportFile &) = delete;
 
-    // The cause of a failure, empty when device() may be written.
-    QString open();
-    QFileDevice *device();
-    QString commit();
+    // Each gives the cause of a failure, empty on success; systemError()
+    // then tells the system's code for it (0 when it gave none).
+    [[nodiscard]] QString open();
+    [[nodiscard]] QString write(const QByteArray &data);
+    [[nodiscard]] QString commit();
+    int systemError() const;
 
 private:
     struct Private;
     Private *d;
 };
 
+// The temporary files of exports to `name` in `folder` whose program is gone:
+// what a killed program left behind. `name` is a file name, or "*.pdf" for
+// every name so ending. Removed; returns how many.
+int removeLeftExports(const QString &folder, const QString &name);
+
 // Why writeFile would refuse to replace the file at `path` before it writes a
 // byte (not a regular file, protected from writing, a name that is not
 // exact); empty when it would try.
-QString replaceProblem(const QString &path, Target target = Target::RegularOnly);
+[[nodiscard]] QString replaceProblem(const QString &path, Target target = Target::RegularOnly);
 
 // Where `path` leads after its symbolic links; `path` itself when it is none.
 QString followLinks(const QString &path);
@@ -97,7 +104,7 @@ QString followLinks(const QString &path);
 // name is refused for saving, and for reading unless a file of exactly that
 // name exists. Returns the cause, empty when the name is exact.
 enum class NameUse { Read, Save };
-QString inexactNameProblem(const QString &path, NameUse use);
+[[nodiscard]] QString inexactNameProblem(const QString &path, NameUse use);
 
 // So that a write over the file size limit (ulimit -f) fails with a message
 // and leaves the old file, instead of ending the program.

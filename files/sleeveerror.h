@@ -15,6 +15,11 @@ public:
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
+    // The sentence for the exception being handled, called inside a catch
+    // block: a SleeveError's own, another exception's text, or a sentence
+    // saying that something unforeseen went wrong.
+    static QString currentMessage();
+
 private:
     QString m_message;
     QByteArray m_utf8;

@@ -1,8 +1,15 @@
 #include "lists/scannersettings.h"
 
 #include "settings/inifile.h"
+#include "files/sleeveerror.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace {
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ScannerSettings)
+};
 const QString Section = QStringLiteral("Scanner");
 const QString TagsKey = QStringLiteral("Tags");
 const QString TagEncodingKey = QStringLiteral("TagEncoding");
@@ -39,5 +46,7 @@ void ScannerSettings::save(const QString &key, int value)
 {
     IniFile ini(m_iniPath);
     ini.setInteger(Section, key, value);
-    ini.save();
+    if (!ini.save())
+        throw SleeveError(Text::tr("Настройка сканера не сохранена в «%1»: %2.")
+                              .arg(QDir::toNativeSeparators(ini.path()), ini.problem()));
 }

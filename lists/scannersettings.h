@@ -17,11 +17,12 @@ public:
     explicit ScannerSettings(QString iniPath);
 
     bool tagTitles() const { return m_tagTitles; }
-    // Remembered in the settings file at once.
+    // Remembered in the settings file at once; a file that cannot be written
+    // throws SleeveError (the switch holds for this run all the same).
     void setTagTitles(bool on);
 
     TagText::Encoding tagEncoding() const { return m_tagEncoding; }
-    // Remembered at once, and used from the next tag read on.
+    // Remembered at once, and used from the next tag read on; throws as setTagTitles does.
     void setTagEncoding(TagText::Encoding encoding);
 
 private:

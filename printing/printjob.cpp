@@ -4,6 +4,7 @@
 #include "printing/pagecorrection.h"
 #include "printing/printsystem.h"
 #include "settings/registrystore.h"
+#include "sheet/layout.h"
 #include "sheet/sheetexport.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
@@ -25,13 +26,34 @@ QTransform storedCorrection(const RegistryStore &store, const QString &printer, 
     return correctionTransform(*correction, CalibrationPage::crossMm(page));
 }
 
+// The painter's own sentence says what went wrong; this one, for which printer.
 template <typename Draw> QByteArray drawFor(const QString &printer, Draw draw)
 {
     try {
         return draw();
-    } catch (const SleeveError &) {
-        throw SleeveError(Text::tr("Не удалось нарисовать страницу для принтера «%1».").arg(printer));
+    } catch (const SleeveError &e) {
+        throw SleeveError(Text::tr("Не удалось нарисовать страницу для принтера «%1».").arg(printer)
+                          + QLatin1Char(' ') + e.message());
     }
+}
+
+// What the queue shows of a sleeve's job: its headings, when it has them,
+// then the case, so that the user tells one job from the next. Print systems
+// keep a job's name to 255 bytes; a PDF printer names its file after the
+// first few dozen, the headings.
+QString jobTitle(const Sleeve &sleeve)
+{
+    const Layout &layout = sleeve.layout();
+    const Sheet &sheet = sleeve.sheet();
+    const QString headings = spineText(sheet.CellText(layout.header1.row, layout.header1.col).simplified(),
+                                       sheet.CellText(layout.header2.row, layout.header2.col).simplified());
+    constexpr int MostBytes = 255;
+    QString title = headings.isEmpty() ? layout.caption() : QStringLiteral("%1 (%2)").arg(headings, layout.caption());
+    // No character takes less than a byte: the rest is cut before counting.
+    title.truncate(MostBytes);
+    while (title.toUtf8().size() > MostBytes || (!title.isEmpty() && title.back().isHighSurrogate()))
+        title.chop(1);
+    return title;
 }
 
 } // namespace
@@ -68,7 +90,7 @@ int printSleeve(const Sleeve &sleeve, const QString &printer, const QPageSize &p
     job.pdf = drawFor(queue, [&] { return sheetPdf(sleeve.sheet(), page, pageMm); });
     // A sheet of labels goes out on its own paper, whatever was chosen.
     job.paper = sleeve.stock() ? page.layout.pageSize() : paper;
-    job.title = Text::tr("Конверт");
+    job.title = jobTitle(sleeve);
     job.copies = copies;
     return PrintSystem::submit(job);
 }

@@ -24,7 +24,7 @@ QPageSize chosenPaper(const QPrinter &printer);
 // correction, as on paper the correction only undoes the printer's own error.
 // On a sheet of labels every label of the sheet is outlined faintly.
 // Returns false when the painter could not start.
-bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page);
+[[nodiscard]] bool paintPreview(QPrinter &printer, const Sheet &sheet, const SheetPage &page);
 // The preview's own "Print" button, found by its text in Qt's own words;
 // nullptr when this Qt has none.
 QAction *previewPrintAction(const QPrintPreviewDialog &preview);

@@ -5,7 +5,7 @@ TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TARNISOL_BUILD_DIR:-$TOP/build}"
 
 BUILD_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-    libtag1-dev zlib1g-dev libcups2-dev fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins)
+    libtag1-dev zlib1g-dev libjpeg-dev libcups2-dev fonts-liberation qt6-tools-dev qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins)
 
 # Installs the Debian packages that are not there yet (with sudo when not root).
 install_packages() {

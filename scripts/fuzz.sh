@@ -81,6 +81,8 @@ write_tag_seeds() {
     rm -rf "$tmp"
 }
 export ASAN_OPTIONS="malloc_context_size=2:detect_leaks=1"
+# What fontconfig keeps for good (text in an SVG picture reaches it) is no leak of ours.
+export LSAN_OPTIONS="suppressions=$TOP/fuzz/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 SHARED_CORPUS="${TARNISOL_CORPUS:-$TOP/../shared/corpus}"
 failed=0

@@ -20,7 +20,7 @@ QString execArgument(const QString &argument);
 
 // Why `programPath` cannot go into a desktop entry (it must be text in UTF-8,
 // with no control characters); empty when it can.
-QString programPathProblem(const QString &programPath);
+[[nodiscard]] QString programPathProblem(const QString &programPath);
 
 // The Exec value that starts `programPath` with the document's path. GLib
 // looks up the first argument before it expands field codes, so a program

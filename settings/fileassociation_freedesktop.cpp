@@ -260,13 +260,15 @@ void FileAssociation::registerProgram(const QString &programPath, const QString 
             listWritten = true;
         }
         writeRecord(record);
-    } catch (const SleeveError &) {
+    } catch (const SleeveError &e) {
         // Half an association would leave a type nobody opens: take back the
         // files this call brought and the edit of the list.
         for (const QString &path : created)
             QFile::remove(path);
-        if (listWritten)
-            FileAccess::writeFile(mimeapps, oldList);
+        const QString notRestored = listWritten ? FileAccess::writeFile(mimeapps, oldList) : QString();
+        if (!notRestored.isEmpty())
+            throw SleeveError(e.message() + QLatin1Char(' ')
+                              + Text::tr("Прежний список «%1» не восстановлен: %2.").arg(label(mimeapps), notRestored));
         throw;
     }
     refreshCaches();

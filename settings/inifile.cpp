@@ -170,6 +170,7 @@ QString IniFile::defaultPath()
     QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (config.isEmpty())
         config = QDir::homePath() + QStringLiteral("/.config/Tarnisol");
+    // A folder that cannot be made fails the first save, which names the cause.
     QDir().mkpath(config);
     return QDir(config).filePath(FileName);
 }
@@ -189,19 +190,22 @@ QStringList oldPlaces(const QString &folder)
 }
 
 // A file found at an old place is read once and written at the new one; the
-// old file stays as it was.
-void moveFromOldPlace(const QString &path, const QString &folder)
+// old file stays as it was. Returns where the settings are: `path`, or the
+// old file when the copy cannot be written (the settings are not lost, and
+// a save that fails there too says why).
+QString moveFromOldPlace(const QString &path, const QString &folder)
 {
     if (QFileInfo::exists(path))
-        return;
+        return path;
     for (const QString &old : oldPlaces(folder)) {
         const FileAccess::ReadResult file = FileAccess::readRegularFile(old, FileAccess::SettingsLimit);
         if (!file.ok())
             continue;
-        QDir().mkpath(folder);
-        FileAccess::writeFile(path, file.data);
-        return;
+        if (!FileAccess::writeFile(path, file.data).isEmpty())
+            return old;
+        return path;
     }
+    return path;
 }
 
 } // namespace
@@ -214,10 +218,9 @@ QString IniFile::defaultPath()
     // tree. Settled once for the run, as the store's place is.
     static const QString path = [] {
         const QString folder = userSettingsFolder();
-        const QString file = QDir(folder).filePath(FileName);
-        moveFromOldPlace(file, folder);
+        // A folder that cannot be made fails the first save, which names the cause.
         QDir().mkpath(folder);
-        return file;
+        return moveFromOldPlace(QDir(folder).filePath(FileName), folder);
     }();
     return path;
 }

@@ -38,7 +38,7 @@ public:
     // Writes the changes, if any, in one atomic save. False when the file was
     // not read (not a regular file, larger than any settings file, unreadable),
     // so that it is never replaced by a part of it, or when it cannot be written.
-    bool save();
+    [[nodiscard]] bool save();
     // Why the file was not read or not written; empty when it was.
     const QString &problem() const { return m_problem; }
 

@@ -16,7 +16,7 @@ struct PrinterCorrection {
     double ly = 100;
 
     // Empty, or why these values are no measurement of a printer.
-    QString problem() const;
+    [[nodiscard]] QString problem() const;
     bool operator==(const PrinterCorrection &other) const
     {
         return dx == other.dx && dy == other.dy && lx == other.lx && ly == other.ly;

@@ -277,11 +277,12 @@ int rowsTop(const CaseShape &s, int row)
     return twips;
 }
 
-Layout caseLayout(const char *name, const char *caption, const CaseShape &shape)
+Layout caseLayout(const char *name, const char *caption, const Layout::Words &words, const CaseShape &shape)
 {
     Layout l;
     l.name = QString::fromLatin1(name);
     l.captionText = caption;
+    l.words = words;
     l.shape = &shape;
     l.firstSlotRow = shape.aboveCount() + 1;
     l.slotsPerColumn = [](int n) { return n; };
@@ -393,7 +394,14 @@ const Layout &jewelLayout()
 {
     static const Layout layout = [] {
         const CaseShape &s = jewelShape();
-        Layout l = caseLayout("jewel", QT_TRANSLATE_NOOP("Layout", "Вкладыш для коробки CD"), s);
+        Layout l = caseLayout(
+            "jewel", QT_TRANSLATE_NOOP("Layout", "Вкладыш для коробки CD"),
+            {QT_TRANSLATE_NOOP("Layout", "новый вкладыш"),
+             QT_TRANSLATE_NOOP("Layout", "Вкладыш отправлен на принтер «%1», задание %2."),
+             QT_TRANSLATE_NOOP("Layout", "Вкладыш сохранён в %1"),
+             QT_TRANSLATE_NOOP("Layout",
+                               "Вкладыш (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")},
+            s);
         l.header1 = {3, 4};
         l.header2 = {4, 4};
         l.listColumns = {4, 6};
@@ -410,7 +418,14 @@ const Layout &dvdLayout()
 {
     static const Layout layout = [] {
         const CaseShape &s = dvdShape();
-        Layout l = caseLayout("dvd", QT_TRANSLATE_NOOP("Layout", "Обложка для коробки DVD"), s);
+        Layout l = caseLayout(
+            "dvd", QT_TRANSLATE_NOOP("Layout", "Обложка для коробки DVD"),
+            {QT_TRANSLATE_NOOP("Layout", "новая обложка"),
+             QT_TRANSLATE_NOOP("Layout", "Обложка отправлена на принтер «%1», задание %2."),
+             QT_TRANSLATE_NOOP("Layout", "Обложка сохранена в %1"),
+             QT_TRANSLATE_NOOP("Layout",
+                               "Обложка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")},
+            s);
         l.header1 = {2, 7};
         l.header2 = {3, 7};
         l.listColumns = {2, 4};
@@ -429,7 +444,14 @@ const Layout &labelLayout()
 {
     static const Layout layout = [] {
         const CaseShape &s = labelShape();
-        Layout l = caseLayout("label", QT_TRANSLATE_NOOP("Layout", "Наклейка на диск"), s);
+        Layout l = caseLayout(
+            "label", QT_TRANSLATE_NOOP("Layout", "Наклейка на диск"),
+            {QT_TRANSLATE_NOOP("Layout", "новая наклейка"),
+             QT_TRANSLATE_NOOP("Layout", "Наклейка отправлена на принтер «%1», задание %2."),
+             QT_TRANSLATE_NOOP("Layout", "Наклейка сохранена в %1"),
+             QT_TRANSLATE_NOOP("Layout",
+                               "Наклейка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")},
+            s);
         l.header1 = {3, 2};
         l.header2 = {4, 2};
         l.listColumns = {2};

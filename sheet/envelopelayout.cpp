@@ -100,6 +100,10 @@ Layout makeEnvelope()
     Layout l;
     l.name = QStringLiteral("envelope");
     l.captionText = QT_TRANSLATE_NOOP("Layout", "Конверт");
+    l.words = {QT_TRANSLATE_NOOP("Layout", "новый конверт"),
+               QT_TRANSLATE_NOOP("Layout", "Конверт отправлен на принтер «%1», задание %2."),
+               QT_TRANSLATE_NOOP("Layout", "Конверт сохранён в %1"),
+               QT_TRANSLATE_NOOP("Layout", "Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")};
     l.header1 = {HeaderRow, Header1Col};
     l.header2 = {HeaderRow, Header2Col};
     l.listColumns = {slotColumn(1), slotColumn(2)};

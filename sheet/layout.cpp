@@ -10,7 +10,12 @@
 
 QString Layout::caption() const
 {
-    return QCoreApplication::translate("Layout", captionText);
+    return said(captionText);
+}
+
+QString Layout::said(const char *words)
+{
+    return QCoreApplication::translate("Layout", words);
 }
 
 CellPlace Layout::slotAt(int n, int index) const

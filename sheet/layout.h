@@ -22,7 +22,9 @@ struct CellPlace {
 // cell of their own. A new case is a new value (see layouts.h), not new ifs.
 //
 // - name: the word documents and the batch tool use ("envelope"); caption():
-//   what menus, the title and the status bar show, translated.
+//   what menus, the title, the status bar and print jobs show, translated;
+//   words: the case's own sentences (see Words), so that no case is called
+//   an envelope.
 // - header1, header2: the heading cells (header 1 the artist, header 2 the title).
 // - Slots for a row count N: slotsPerColumn(N) cells in each of the list columns
 //   `listColumns` (sheet columns, in list order), from row firstSlotRow down.
@@ -68,6 +70,18 @@ struct Layout {
 
     QString name;
     const char *captionText = ""; // translated in the context "Layout"
+    // Each in the context "Layout", translated by said(): the name of the
+    // step "Создать" makes; what the status bar says once a sleeve of the
+    // case is printed (%1 the printer, %2 the job) or exported to PDF (%1 the
+    // file); the error when it does not fit the paper (%1 × %2 its size in
+    // mm, %3 the paper, %4 × %5 the paper's size, %6 the margin).
+    struct Words {
+        const char *newSleeve = "";
+        const char *printed = "";
+        const char *exported = "";
+        const char *doesNotFit = "";
+    };
+    Words words;
 
     CellPlace header1;
     CellPlace header2;
@@ -104,6 +118,7 @@ struct Layout {
     QString pictureName;
 
     QString caption() const;
+    static QString said(const char *words);
     void loadSheet(Sheet &sheet) const { sheetBuilder(*this, sheet); }
     void layOutRows(Sheet &sheet, int previous, int n) const { rowRule(*this, sheet, previous, n); }
     int slotCount(int n) const { return n < 1 ? 0 : int(listColumns.size()) * slotsPerColumn(n); }

@@ -1,5 +1,6 @@
 #include "sheet/sheetexport.h"
 
+#include "sheet/pdfjoin.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
@@ -126,12 +127,10 @@ void exportSheet(const Sheet &sheet, const QString &path, const SheetPage &page,
 }
 
 struct PdfPages::Private {
-    QString path;
     FileAccess::ExportFile file;
-    std::unique_ptr<QPdfWriter> writer;
-    QPainter painter;
-    int pages = 0;
-    Private(const QString &p, FileAccess::Target target) : path(p), file(p, target) {}
+    bool opened = false;
+    PdfJoin join;
+    Private(const QString &path, FileAccess::Target target) : file(path, target) {}
 };
 
 PdfPages::PdfPages(const QString &path, FileAccess::Target target) : d(new Private(path, target))
@@ -140,46 +139,54 @@ PdfPages::PdfPages(const QString &path, FileAccess::Target target) : d(new Priva
 
 PdfPages::~PdfPages()
 {
-    if (d->painter.isActive())
-        d->painter.end();
     delete d;
 }
 
 int PdfPages::pageCount() const
 {
-    return d->pages;
+    return d->join.pageCount();
 }
 
-void PdfPages::addPage(const Sheet &sheet, const SheetPage &page)
+QByteArray PdfPages::drawPage(const Sheet &sheet, const SheetPage &page)
 {
-    addPage(QVector<const Sheet *>(page.originsMm().size(), &sheet), page);
+    return drawPage(QVector<const Sheet *>(page.originsMm().size(), &sheet), page);
 }
 
-void PdfPages::addPage(const QVector<const Sheet *> &sheets, const SheetPage &page)
+QByteArray PdfPages::drawPage(const QVector<const Sheet *> &sheets, const SheetPage &page)
 {
-    if (!d->writer) {
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&file);
+        setUpWriter(writer, Text::tr("Конверты"));
+        writer.setPageLayout(page.layout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw SleeveError(Text::tr("Не удалось нарисовать конверт в PDF."));
+        paintSheetsPage(painter, writer, sheets, page);
+    }
+    return file.data();
+}
+
+QString PdfPages::addPage(const QByteArray &drawn)
+{
+    if (!d->opened) {
         const QString cause = d->file.open();
         if (!cause.isEmpty())
-            throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
-        d->writer = std::make_unique<QPdfWriter>(d->file.device());
-        setUpWriter(*d->writer, Text::tr("Конверты"));
-        d->writer->setPageLayout(page.layout);
-        if (!d->painter.begin(d->writer.get()))
-            throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
-    } else if (!d->writer->setPageLayout(page.layout) || !d->writer->newPage()) {
-        throw SleeveError(Text::tr("Не удалось нарисовать конверт в «%1».").arg(d->path));
+            return cause;
+        d->opened = true;
     }
-    paintSheetsPage(d->painter, *d->writer, sheets, page);
-    ++d->pages;
+    try {
+        return d->file.write(d->join.addPage(drawn));
+    } catch (const SleeveError &e) {
+        return e.message();
+    }
 }
 
-void PdfPages::finish()
+QString PdfPages::finish()
 {
-    if (!d->writer)
-        throw SleeveError(Text::tr("В «%1» нет ни одной страницы.").arg(d->path));
-    d->painter.end();
-    d->writer.reset();
-    const QString cause = d->file.commit();
-    if (!cause.isEmpty())
-        throw SleeveError(Text::tr("Не удалось записать файл «%1»: %2.").arg(d->path, cause));
+    if (d->join.pageCount() == 0)
+        return Text::tr("в нём не было бы ни одной страницы");
+    const QString cause = d->join.finish([this](const QByteArray &piece) { return d->file.write(piece); });
+    return cause.isEmpty() ? d->file.commit() : cause;
 }

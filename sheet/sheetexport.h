@@ -27,8 +27,10 @@ void exportPagePng(const Sheet &sheet, const QString &path, const SheetPage &pag
                    FileAccess::Target target = FileAccess::Target::RegularOnly);
 
 // A PDF of many sheets, a page each, written to `path` as the pages come (see
-// FileAccess::ExportFile): a collection's sleeves in one file. The file takes
-// its place on finish(); dropped unfinished, the old file stays.
+// FileAccess::ExportFile): a collection's sleeves in one file. Each page is
+// drawn alone, on whichever thread, and joined in the order added; nothing of
+// a page is kept once it is added. The file takes its place on finish();
+// dropped unfinished, the old file stays.
 class PdfPages
 {
 public:
@@ -37,12 +39,15 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // Each throws SleeveError naming the cause. A sleeve a page, each page
-    // of its own size and turn.
-    void addPage(const Sheet &sheet, const SheetPage &page);
+    // The sheet on `page` (at each of its places on a sheet of labels), of
+    // its own size and turn, as a page to add; from any thread. Throws
+    // SleeveError when the painter cannot start.
+    static QByteArray drawPage(const Sheet &sheet, const SheetPage &page);
     // A page of many sheets: each at its place of the page (a sheet of labels).
-    void addPage(const QVector<const Sheet *> &sheets, const SheetPage &page);
-    void finish();
+    static QByteArray drawPage(const QVector<const Sheet *> &sheets, const SheetPage &page);
+    // Each gives the cause of a failure, empty on success.
+    [[nodiscard]] QString addPage(const QByteArray &drawn);
+    [[nodiscard]] QString finish();
     int pageCount() const;
 
 private:

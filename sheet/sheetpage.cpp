@@ -6,16 +6,11 @@
 #include "sheet/layout.h"
 #include "sheet/sleeve.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
 
 namespace {
-
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(Paper)
-};
 
 QString millimetres(double mm)
 {
@@ -85,7 +80,7 @@ SheetPage sleevePage(const Sleeve &s, const QPageSize &paper)
     // past the margin, since its last column there is blank (the DVD box's
     // print area is 274.4 mm wide, its outline 273 mm, on Letter's 279.4).
     if (sleeve.width() > page.width() - PageMarginMm + 1e-6 || sleeve.height() > room.height() + 1e-6)
-        throw SleeveError(Text::tr("Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.")
+        throw SleeveError(Layout::said(s.layout().words.doesNotFit)
                               .arg(millimetres(sleeve.width()), millimetres(sleeve.height()), paper.name(),
                                    millimetres(page.width()), millimetres(page.height()), millimetres(PageMarginMm)));
     return SheetPage{layout, QPointF(PageMarginMm, PageMarginMm + (room.height() - sleeve.height()) / 2)};

@@ -357,10 +357,16 @@ public:
                 if (c.text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
                     continue;
                 Slot s{row, column.col1, &c, rect, ownSize(c), ownSize(c), textFlags(c.align), 1.0};
-                if (s.own > SmallestFitSize && !fitsAt(c, s.own, rect, s.flags, d)) {
-                    s.flags &= ~Qt::TextWordWrap;
-                    s.fitted = std::min(oneLineFit(c, rect, s.flags, d), s.own - 1);
-                    s.ratio = double(s.fitted) / s.own;
+                // Unwrapped, the line at its own size says both whether the
+                // name fits and the size it fits at: one measure, not two.
+                const bool wraps = s.flags & Qt::TextWordWrap;
+                if (s.own > SmallestFitSize && !(wraps && fitsAt(c, s.own, rect, s.flags, d))) {
+                    const int oneLine = oneLineFit(c, rect, s.flags & ~Qt::TextWordWrap, d);
+                    if (wraps || oneLine < s.own) {
+                        s.flags &= ~Qt::TextWordWrap;
+                        s.fitted = std::min(oneLine, s.own - 1);
+                        s.ratio = double(s.fitted) / s.own;
+                    }
                 }
                 filled.append(s);
                 ratios.append(s.ratio);

@@ -40,7 +40,7 @@ void paintSheet(QPainter &painter, const Sheet &sheet, const SheetGeometry &geom
 // on one page. Every point of the page goes through `pageMm` (millimetres
 // to millimetres) on its way to the device: a printer's correction, which the
 // painter itself never knows of. Returns false when the painter could not start.
-bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
+[[nodiscard]] bool printSheetTo(QPagedPaintDevice &device, const Sheet &sheet, const SheetPage &page,
                   const QTransform &pageMm = QTransform());
 
 // The device transform that sends page millimetres through `pageMm` at `dpi`.

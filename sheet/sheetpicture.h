@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // How a picture takes its rectangle: whole and in proportion ("Вписать"), or
@@ -48,6 +49,9 @@ struct SheetPicture {
 namespace PictureLimits {
 constexpr qint64 MaxBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxPixels = 50'000'000;
+// An SVG is drawn this many pixels along its longer side: 300 dpi over 254 mm,
+// more than any picture place of the sleeve.
+constexpr int SvgSide = 3000;
 // A picture printed more coarsely than this looks blocky on paper.
 constexpr double LowDpi = 150.0;
 // Finer than this no printer shows; the PDF carries no more.
@@ -56,10 +60,15 @@ constexpr double PrintDpi = 300.0;
 
 // Checks and decodes the bytes of a picture that came from `name` (a file,
 // a music file's cover, a document): a kind Qt's image plugins read, at most
-// 16 MiB and 50 megapixels (asked before decoding), whole, and decodable.
-// Throws SleeveError naming `name` when any of it fails. JPEG pictures are
-// turned as their EXIF orientation says.
-QImage decodePicture(const QByteArray &bytes, const QString &name);
+// 16 MiB and 50 megapixels (asked before decoding), whole, and decodable; an
+// SVG (or .svgz, inflated to 16 MiB at most) that keeps to SvgGuard's rules,
+// drawn SvgSide pixels along its longer side (fewer when it draws so many
+// elements that their filling would take long). Throws SleeveError naming
+// `name` when any of it fails. JPEG pictures are turned as their EXIF
+// orientation says. The decode takes what it may cost from the program's
+// PictureBudget first, waiting while other decodes hold it; `cancel` set
+// then gives it up (SleeveError).
+QImage decodePicture(const QByteArray &bytes, const QString &name, const std::atomic_bool *cancel = nullptr);
 
 // "The picture from `name` was not taken: `why`."
 SleeveError refusedPicture(const QString &name, const QString &why);

@@ -32,15 +32,6 @@ struct Program : ProgramWindows {
 
 } // namespace
 
-// Stands in for the desktop: notes what it was asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 HelpWindow *helpWindow()
 {

@@ -26,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <sys/stat.h>
 
 namespace {
@@ -53,6 +57,45 @@ void makeTagged(const QString &path, const QMap<QString, QString> &tags, int sec
         QVERIFY2(setAudioTags(path, tags), qPrintable(path));
 }
 
+// `count` albums of one tagged WAV each ("001" to ...), copies of `wav`:
+// every seventh with a cover beside it, every eleventh with forty tracks.
+void makeAlbums(const QString &root, int count, const QString &wav)
+{
+    QImage cover(30, 20, QImage::Format_RGB32);
+    cover.fill(Qt::blue);
+    for (int a = 1; a <= count; ++a) {
+        const QString folder = root + QString("/%1").arg(a, 3, 10, QChar('0'));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(wav, folder + "/t.wav"));
+        QVERIFY(setAudioTags(folder + "/t.wav", {{"ARTIST", QString("Артист %1").arg(a % 13)},
+                                                 {"ALBUM", QString("Альбом %1").arg(a)},
+                                                 {"TITLE", QString("Песня %1").arg(a)}}));
+        if (a % 7 == 0)
+            QVERIFY(cover.save(folder + "/cover.png"));
+        for (int t = 2; a % 11 == 0 && t <= 40; ++t)
+            QVERIFY(QFile::copy(wav, folder + QString("/t%1.wav").arg(t, 2, 10, QChar('0'))));
+    }
+}
+
+// The files the progress lines name, by album number.
+QMap<int, QString> madeFiles(const QByteArray &err)
+{
+    QMap<int, QString> files;
+    const QRegularExpression line("step 1 \\(collection\\): (\\d+)/\\d+ «[^»]*»: названий \\d+, (.*\\.pdf)$");
+    for (const QString &text : QString::fromLocal8Bit(err).split('\n')) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch())
+            files[m.captured(1).toInt()] = m.captured(2);
+    }
+    return files;
+}
+
+// The batch tool under a file size limit of a few KiB, as `ulimit -f` sets it.
+ProgramRun runBatchWithFileLimit(const QStringList &args)
+{
+    return runProgram("sh", QStringList{"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", TARNISOL_BATCH} + args);
+}
+
 } // namespace
 
 class TestCollection : public QObject
@@ -64,10 +107,23 @@ private slots:
     void albumsFound();
     void folderForm();
     void onePdf();
+    void onePdfPagesAsFolder_data();
+    void onePdfPagesAsFolder();
+    void stopKeepsTheOldPdf();
+    void namesInAlbumOrder();
+    void caseOnlyNamesInOrder();
+    void tooDeepFoldersReported();
+    void badTarget_data();
+    void badTarget();
+    void fullDiskStops_data();
+    void fullDiskStops();
+    void leftTemporariesRemoved();
     void onSheetOfLabels();
     void albumName_data();
     void albumName();
     void stopBeforeAnyAlbum();
+    void failureOutsideAnAlbumStopsTheRun_data();
+    void failureOutsideAnAlbumStopsTheRun();
     void usage_data();
     void usage();
     void otherLayouts_data();
@@ -78,6 +134,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_root;
+    QString m_many; // of 300 albums
 };
 
 void TestCollection::initTestCase()
@@ -114,6 +171,9 @@ void TestCollection::initTestCase()
     for (int i = 2; i <= 300; ++i)
         QVERIFY(QFile::copy(one, m_root + QString("/Long/t%1.wav").arg(i, 3, 10, QChar('0'))));
     makeTagged(m_root + "/Locked/z.wav", {});
+    for (const int count : {1, 2, 300})
+        makeAlbums(m_dir.filePath(QString("albums %1").arg(count)), count, one);
+    m_many = m_dir.filePath("albums 300");
     QVERIFY(::chmod(QFile::encodeName(m_root + "/Locked").constData(), 0) == 0);
     // The batch tool runs as nobody, who may read the tree but not Locked.
     QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) == 0);
@@ -127,10 +187,12 @@ void TestCollection::cleanupTestCase()
 void TestCollection::albumsFound()
 {
     QStringList warnings;
-    const QVector<Album> albums = Album::find(m_root, [&](const QString &w) { warnings << w; });
+    QVector<Album> albums;
     QStringList folders;
-    for (const Album &a : albums)
-        folders << QDir(m_root).relativeFilePath(a.folder);
+    for (const QString &folder : Album::find(m_root, [&](const QString &w) { warnings << w; })) {
+        folders << QDir(m_root).relativeFilePath(folder);
+        albums << Album::inFolder(folder);
+    }
     // Root reads Locked; CD2 comes before CD10.
     QCOMPARE(folders, (QStringList{"Box/CD2", "Box/CD10", "Broken", "Cue", "List", "Locked", "Long", "Mp3 Album",
                                    "Mp3 Copy", "Rock/Flac Album", "Wav"}));
@@ -178,10 +240,13 @@ void TestCollection::folderForm()
                            "6/10 «Long»: названий 300, " + out + "/Long.pdf",
                            "7/10 «Band - Same_Name»: названий 1, " + out + "/Band - Same_Name.pdf",
                            "8/10 «Band - Same_Name (2)»: названий 1, " + out + "/Band - Same_Name (2).pdf",
-                           "9/10 «Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf",
                            "10/10 «Wave - Tide»: названий 2, " + out + "/Wave - Tide.pdf"};
     for (const QString &line : made)
         QVERIFY2(lines.contains(step + line), qPrintable(line + "\n" + err));
+    // Its cover.jpg is no picture: the album's line says so.
+    QVERIFY2(err.contains(step + "9/10 «Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf (обложка не "
+                                 "поставлена: Картинка «" + m_root + "/Rock/Flac Album/cover.jpg» не взята: "),
+             qPrintable(err));
     QVERIFY2(err.contains(step + "3/10 «" + m_root + "/Broken»: не сделан: CUE-файл «bad.cue», строка 3"), qPrintable(err));
     QVERIFY(lines.contains(step + "альбомов: 10, конвертов сделано: 9, не сделано: 1"));
     QVERIFY(lines.last().startsWith("tarnisol-batch: step 1 (collection): Не сделаны конверты альбомов: 1 из 10"));
@@ -217,6 +282,242 @@ void TestCollection::onePdf()
     QVERIFY(pdfText(pdf, 8).contains("Same/Name"));
     QVERIFY(pdfText(pdf, 10).contains("Wave - Swell - 0:01"));
     QVERIFY(QString::fromLocal8Bit(r.err).contains("9/11 «Band - Same_Name (2)»: названий 1, " + pdf));
+}
+
+void TestCollection::onePdfPagesAsFolder_data()
+{
+    QTest::addColumn<int>("albums");
+    QTest::newRow("1 album") << 1;
+    QTest::newRow("2 albums") << 2;
+    QTest::newRow("300 albums") << 300;
+}
+
+// The one PDF holds the very pages the folder form writes, in album order:
+// the same texts in the same places, the same page sizes and pictures.
+void TestCollection::onePdfPagesAsFolder()
+{
+    QFETCH(int, albums);
+    const QString folder = m_dir.filePath(QString("albums %1").arg(albums));
+    const QString out = m_dir.filePath(QString("pages %1").arg(albums));
+    const ProgramRun each = runBatch({"collection", folder, out});
+    QCOMPARE(each.exitCode, 0);
+    const QMap<int, QString> files = madeFiles(each.err);
+    const QString pdf = out + ".pdf";
+    const ProgramRun one = runBatch({"collection", folder, pdf});
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(files.size(), albums);
+    QCOMPARE(files.lastKey(), albums);
+    QCOMPARE(pdfPages(pdf), files.size());
+
+    const QString united = out + "-united.pdf";
+    const ProgramRun unite = runProgram("pdfunite", QStringList(files.values()) << united);
+    QVERIFY2(unite.exitCode == 0, unite.err.constData());
+    const auto text = [](const QString &file) {
+        const ProgramRun r = runProgram("pdftotext", {"-layout", file, "-"});
+        // A cross-reference table that does not fit would be rebuilt with a complaint.
+        if (!r.err.isEmpty())
+            qWarning("%s", r.err.constData());
+        return r.err.isEmpty() ? QString::fromUtf8(r.out) : QString();
+    };
+    const QString expected = text(united);
+    QVERIFY(expected.contains("Песня"));
+    QCOMPARE(text(pdf), expected);
+    const auto sizes = [&](const QString &file) {
+        return QString::fromUtf8(runProgram("pdfinfo", {"-f", "1", "-l", QString::number(files.size()), file}).out)
+            .split('\n')
+            .filter(QRegularExpression("^Page +\\d+ size"));
+    };
+    QCOMPARE(sizes(pdf), sizes(united));
+    const auto images = [](const QString &file) {
+        QStringList pages;
+        for (const QString &line : QString::fromUtf8(runProgram("pdfimages", {"-list", file}).out).split('\n').mid(2))
+            if (!line.isEmpty())
+                pages << line.simplified().section(' ', 0, 0) + " " + line.simplified().section(' ', 3, 4);
+        return pages;
+    };
+    QCOMPARE(images(pdf), images(united));
+}
+
+void TestCollection::stopKeepsTheOldPdf()
+{
+    const QString pdf = m_dir.filePath("kept.pdf");
+    writeFile(pdf, "old");
+    CollectionRun run;
+    int done = 0;
+    run.onAlbum = [&](const CollectionRun::AlbumResult &) {
+        ++done;
+        run.stop();
+    };
+    const CollectionRun::Summary summary = run.run({m_many, pdf});
+    QVERIFY(summary.stopped);
+    QVERIFY(done >= 1 && done < 300);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(m_dir.path()).entryList({".kept.pdf*"}, QDir::Hidden | QDir::Files), QStringList());
+}
+
+// Albums are named in album order however their readings end: here the first
+// is read last of three, and the names still go 1, 2, 3; a name that an album
+// bears of its own is not given to another's clash.
+void TestCollection::namesInAlbumOrder()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("music");
+    const QStringList titles{"Name", "Name", "Name", "Name (2)"};
+    for (int i = 0; i < titles.size(); ++i)
+        makeTagged(root + QString("/%1/t.wav").arg(i + 1), {{"ARTIST", "Same"}, {"ALBUM", titles[i]}});
+    CollectionRun run;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int others = 0;
+    bool firstWaited = false;
+    run.onAlbumRead = [&](int number) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (number == 1) {
+            firstWaited = changed.wait_for(lock, std::chrono::seconds(30), [&] { return others == 2; });
+        } else {
+            ++others;
+            changed.notify_all();
+        }
+    };
+    QMap<int, QString> names;
+    run.onAlbum = [&](const CollectionRun::AlbumResult &r) { names[r.number] = r.album; };
+    CollectionRun::Options options{root, dir.filePath("out")};
+    options.threads = 3;
+    QVERIFY(run.run(options).ok());
+    QVERIFY(firstWaited);
+    const QMap<int, QString> expected{
+        {1, "Same - Name"}, {2, "Same - Name (2)"}, {3, "Same - Name (3)"}, {4, "Same - Name (2) (2)"}};
+    QCOMPARE(names, expected);
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files).size(), 4);
+}
+
+// Names that differ only in letter case keep one order, capitals first,
+// whatever order the folder lists them in.
+void TestCollection::caseOnlyNamesInOrder()
+{
+    QTemporaryDir dir;
+    const QStringList made{"b", "aB", "B", "a", "Ab", "A"};
+    for (const QString &name : made)
+        makeTagged(dir.filePath(name + "/t.wav"), {});
+    for (const QString &name : {"x.wav", "X.wav", "x2.wav"})
+        QVERIFY(QFile::copy(dir.filePath("a/t.wav"), dir.filePath("A/") + name));
+    QStringList found;
+    for (const QString &folder : Album::find(dir.path(), {}))
+        found << QFileInfo(folder).fileName();
+    QCOMPARE(found, (QStringList{"A", "a", "Ab", "aB", "B", "b"}));
+    QStringList audio;
+    for (const QString &path : Album::inFolder(dir.filePath("A")).audio)
+        audio << QFileInfo(path).fileName();
+    QCOMPARE(audio, (QStringList{"t.wav", "X.wav", "x.wav", "x2.wav"}));
+}
+
+void TestCollection::tooDeepFoldersReported()
+{
+    QTemporaryDir dir;
+    QString deep = dir.path();
+    for (int level = 1; level <= 70; ++level)
+        deep += "/d";
+    makeTagged(deep + "/t.wav", {});
+    makeTagged(dir.filePath("top/t.wav"), {});
+    QStringList warnings;
+    const QStringList albums = Album::find(dir.path(), [&](const QString &w) { warnings << w; });
+    QCOMPARE(albums, QStringList{dir.filePath("top")});
+    QCOMPARE(warnings.size(), 1);
+    QString level64 = dir.path();
+    for (int level = 1; level <= 64; ++level)
+        level64 += "/d";
+    QCOMPARE(warnings.first(), "в папке «" + level64 + "» вложенность глубже 64 уровней: её папки пропущены");
+}
+
+void TestCollection::badTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a file") << "plain" << "«%1» — файл, а не папка";
+    QTest::newRow("below a file") << "plain/sub" << "папка «%1» не создана: часть пути не является папкой";
+    QTest::newRow("a folder as the one PDF") << "folder.pdf" << "файл «%1» не записан: это не обычный файл, а папка";
+}
+
+// A target that cannot be is named as what it is, and nothing is written.
+void TestCollection::badTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("plain"), "a file");
+    QVERIFY(QDir().mkpath(dir.filePath("folder.pdf")));
+    const ProgramRun r = runBatch({"collection", m_root + "/Wav", dir.filePath(target)});
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(r.err);
+    QVERIFY2(err.contains("Конверты для коллекции не сделаны: " + message.arg(dir.filePath(target)) + "."), qPrintable(err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"folder.pdf", "plain"}));
+}
+
+void TestCollection::fullDiskStops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("folder") << "sleeves";
+    QTest::newRow("one PDF") << "all.pdf";
+}
+
+// The first sleeve that meets the file size limit ends the run with the
+// system's reason; the rest are not tried, the old PDF stays.
+void TestCollection::fullDiskStops()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    if (target.endsWith(".pdf"))
+        writeFile(path, "old");
+    const ProgramRun r = runBatchWithFileLimit({"collection", m_many, path});
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = QString::fromLocal8Bit(r.err).split('\n', Qt::SkipEmptyParts);
+    const QString cause = "файл больше предельного размера, разрешённого программе";
+    QVERIFY2(lines.last().startsWith("tarnisol-batch: step 1 (collection): Конверты для коллекции не сделаны: файл «"),
+             qPrintable(lines.last()));
+    QVERIFY2(lines.last().endsWith(cause + "."), qPrintable(lines.last()));
+    QVERIFY2(lines.filter(cause).size() <= 2, qPrintable(lines.join('\n')));
+    QVERIFY(lines.size() < 20);
+    if (target.endsWith(".pdf")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"all.pdf"});
+    } else {
+        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+// What a killed run left is removed by the next one; the temporary of a
+// running export (here this test's own), and files of other names, stay.
+void TestCollection::leftTemporariesRemoved()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out");
+    // No process has a number this large.
+    const QStringList left{".all.pdf.2147483647-0123abcd.tmp", ".Wave - Tide.pdf.2147483647-89abcdef.tmp"};
+    const QStringList kept{QString(".running.pdf.%1-00000000.tmp").arg(QCoreApplication::applicationPid()),
+                           ".notes.txt.2147483647-0123abcd.tmp", ".all.pdf.tmp", "all.pdf.2147483647-0123abcd.tmp",
+                           ".all.pdf.2147483647.tmp"};
+    for (const QString &name : left + kept)
+        writeFile(out + "/" + name, "left");
+    writeFile(dir.filePath(left.first()), "left");
+
+    QCOMPARE(runBatch({"collection", m_root + "/Wav", out}).exitCode, 0);
+    QStringList expected = kept;
+    expected << "Wave - Tide.pdf";
+    expected.sort();
+    QStringList there = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    there.sort();
+    QCOMPARE(there, expected);
+
+    QCOMPARE(runBatch({"collection", m_root + "/Wav", dir.filePath("all.pdf")}).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(left.first())));
+    QVERIFY(QFileInfo::exists(dir.filePath("all.pdf")));
 }
 
 // Three albums on a sheet of two labels: two pages, the albums in their order
@@ -293,6 +594,43 @@ void TestCollection::stopBeforeAnyAlbum()
     QCOMPARE(QDir(m_dir.path()).entryList({".stopped*"}, QDir::Hidden | QDir::Files).size(), 0);
 }
 
+void TestCollection::failureOutsideAnAlbumStopsTheRun_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("std::exception") << true << "the window went away";
+    QTest::newRow("anything else") << false << "Непредвиденная ошибка.";
+}
+
+void TestCollection::failureOutsideAnAlbumStopsTheRun()
+{
+    // What a worker's callback throws (as memory running out would) stops
+    // the run with its message instead of ending the program.
+    QFETCH(bool, standard);
+    QFETCH(QString, error);
+    const QString out = m_dir.filePath(QStringLiteral("failing %1").arg(QTest::currentDataTag()));
+    CollectionRun run;
+    std::atomic<int> reported{0};
+    run.onAlbum = [&](const CollectionRun::AlbumResult &) {
+        ++reported;
+        if (standard)
+            throw std::runtime_error("the window went away");
+        throw 42;
+    };
+    const CollectionRun::Summary summary = run.run({m_root, out, QStringLiteral("envelope"), 2});
+    QCOMPARE(summary.error, error);
+    QVERIFY(!summary.ok());
+    QVERIFY(reported >= 1 && reported <= 2);
+
+    // The one PDF's pages are reported here, on the caller's thread: the
+    // exception reaches the caller once the workers have ended.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, [&] {
+        CollectionRun single;
+        single.onAlbum = [](const CollectionRun::AlbumResult &) { throw std::runtime_error("no"); };
+        single.run({m_root, out + QStringLiteral(".pdf")});
+    }());
+}
+
 void TestCollection::usage_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -356,6 +694,10 @@ void TestCollection::windowMakesAndStops()
     QVERIFY(finished.wait(60000));
     QCOMPARE(made->count(), 12);
     QCOMPARE(made->item(11)->text(), QString("Готово: альбомов 11, конвертов сделано 10, не сделано 1."));
+    // The album's cover.jpg is no picture: its line says so.
+    const QString coverLeftOut = "«Сборная - Лучшее»: названий 2, " + out + "/Сборная - Лучшее.pdf (обложка не поставлена: "
+                                 "Картинка «" + m_root + "/Rock/Flac Album/cover.jpg» не взята: ";
+    QVERIFY(!made->findItems(coverLeftOut, Qt::MatchContains).isEmpty());
     QVERIFY(QFileInfo::exists(out + "/Band - Same_Name (2).pdf"));
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), 10);
     QCOMPARE(progress->value(), progress->maximum());
@@ -384,16 +726,6 @@ void TestCollection::windowMakesAndStops()
     QVERIFY(!window->isVisible());
     QVERIFY(program.main.isEnabled());
 }
-
-// Catches what the window hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 void TestCollection::windowListsInAlbumOrderAndOpensResults()
 {

@@ -1,8 +1,11 @@
 // The main window's commands, driven through its controls.
+#include "app/commandrunner.h"
+#include "app/offthread.h"
 #include "app/sheetview.h"
 #include "app/formatdialog.h"
 #include "commands/sleevecommands.h"
 #include "documents/documentfile.h"
+#include "files/sleeveerror.h"
 #include "settings/registrystore.h"
 #include "sheet/sheetlayout.h"
 #include "sheet/sleeve.h"
@@ -42,6 +45,8 @@ private slots:
     void formatDialogOnMixedSelection_data();
     void formatDialogOnMixedSelection();
     void menuNewClearsTextsOnly();
+    void failureOffThreadIsShown_data();
+    void failureOffThreadIsShown();
     void printWithoutPrinterSaysSo();
     void previewWithoutPrinter();
     void rowCountTyped_data();
@@ -52,6 +57,7 @@ private slots:
     void toolbarNew_data();
     void toolbarNew();
     void toolbarNewOpensTheTemplateNotTheArgument();
+    void batchNewSaysTheTemplateDidNotOpen();
     void menuNewClearsEveryRowOfALongSleeve();
 
 private:
@@ -321,6 +327,47 @@ void TestCommands::menuNewClearsTextsOnly()
     QCOMPARE(sleeve.documentModified(), quint8(1));
 }
 
+void TestCommands::failureOffThreadIsShown_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the program's own") << 0 << "Файл «a.mp3» не прочитан.";
+    QTest::newRow("std::exception") << 1 << "kaputt";
+    QTest::newRow("out of memory") << 2 << "Не хватило памяти.";
+    QTest::newRow("anything else") << 3 << "Непредвиденная ошибка.";
+}
+
+void TestCommands::failureOffThreadIsShown()
+{
+    // Whatever the reading thread throws reaches the window's thread and is
+    // shown there; the program goes on.
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    const bool ran = runCommand(&w, [&] {
+        runOffThread(&w, [kind](const std::atomic_bool &) {
+            switch (kind) {
+            case 0:
+                throw SleeveError(QStringLiteral("Файл «a.mp3» не прочитан."));
+            case 1:
+                throw std::runtime_error("kaputt");
+            case 2:
+                throw std::bad_alloc();
+            default:
+                throw 42;
+            }
+        });
+    });
+    QVERIFY(!ran);
+    QCOMPARE(answers.shown, QStringList{shown});
+    QVERIFY(w.isVisible());
+}
+
 void TestCommands::printWithoutPrinterSaysSo()
 {
     Sleeve sleeve;
@@ -349,7 +396,7 @@ void TestCommands::previewWithoutPrinter()
     answers.then([&](QWidget *preview) {
         auto *view = preview->findChild<QPrintPreviewWidget *>();
         QVERIFY(view);
-        QTest::qWaitFor([&] { return view->pageCount() > 0; }, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return view->pageCount() > 0; }, 5000));
         pages = view->pageCount();
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(preview);
         QVERIFY(dialog);
@@ -546,6 +593,21 @@ void TestCommands::toolbarNew()
     answers.box(QMessageBox::Cancel);
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(answers.shown, QStringList{QStringLiteral("Все несохраненные данные будут потеряны")});
+}
+
+void TestCommands::batchNewSaysTheTemplateDidNotOpen()
+{
+    // The window passes over a template that is gone without a word; the
+    // batch tool's step fails, naming it, with the sleeve made new all the same.
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("gone.tnl");
+    RegistryStore().setTemplatePath(gone);
+    auto noTemplate = qScopeGuard([] { RegistryStore().setTemplatePath(QString()); });
+    const ProgramRun r = runBatch({"--keep-going", "rows", "40", "new", "dump"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err).trimmed(),
+             "tarnisol-batch: step 2 (new): Не удалось открыть шаблон «" + gone + "».");
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["rows"].toString(), QStringLiteral("25"));
 }
 
 void TestCommands::toolbarNewOpensTheTemplateNotTheArgument()

@@ -333,7 +333,7 @@ void TestDocuments::unusableDocumentChangesNothing()
     sleeve.setListGridShown(true);
     const QJsonObject before = sleeveToJson(sleeve);
     try {
-        OpenDocument(sleeve, file);
+        (void)OpenDocument(sleeve, file); // throws
         QFAIL("the document was taken");
     } catch (const SleeveError &e) {
         QCOMPARE(e.message(), QStringLiteral("Документ «%1» не открыт, ошибка в строке %2: %3.")
@@ -457,7 +457,7 @@ void TestDocuments::rowCountConvertedBeforeAnything()
         sleeve.setRowsText(rows);
         Answers answers;
         answers.files << existing << path("never");
-        QVERIFY_THROWS_EXCEPTION(SleeveError, SaveDocument(sleeve, answers));
+        QVERIFY_THROWS_EXCEPTION(SleeveError, (void)SaveDocument(sleeve, answers));
         QVERIFY(answers.proposed.isEmpty());
         QCOMPARE(readFile(existing), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(path("never.tnl")));
@@ -481,7 +481,7 @@ void TestDocuments::failedSaveKeepsTheOldFile()
     answers.files << existing;
     QString message;
     try {
-        SaveDocument(sleeve, answers);
+        (void)SaveDocument(sleeve, answers); // throws
     } catch (const SleeveError &e) {
         message = e.message();
     }

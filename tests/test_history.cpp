@@ -9,6 +9,7 @@
 #include "app/updownarrows.h"
 #include "commands/sleevecommands.h"
 #include "commands/sleevehistory.h"
+#include "settings/inifile.h"
 #include "settings/registrystore.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
@@ -53,6 +54,7 @@ private slots:
     void windowStepIsUndone_data();
     void windowStepIsUndone();
     void windowUndoToSavedState();
+    void inputWaitsWhileMusicIsRead();
     void windowAsksBeforeReplacingChanges_data();
     void windowAsksBeforeReplacingChanges();
     void recentDocumentsKeepEightNewestFirst();
@@ -335,6 +337,21 @@ void pressInWindow(MainWindow &w, int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(w.sheetView(), Qt::Key(key), modifiers);
 }
 
+// Files dropped on the main window's sheet from the file manager.
+void dropOnSheet(MainWindow &w, const QStringList &paths)
+{
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    files.setUrls(urls);
+    const QPoint onSheet = w.sheetView()->mapTo(&w, w.sheetView()->rect().center());
+    QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &enter);
+    QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.windowHandle(), &drop);
+}
+
 void clearRecentDocuments()
 {
     RegistryStore store;
@@ -392,13 +409,7 @@ void perform(MainWindow &w, const QString &command, const QString &dir)
         findControl<QAction>(&w, "ImportCue")->trigger();
         QVERIFY(answers.allGiven());
     } else if (what == "drop") {
-        QMimeData files;
-        files.setUrls({QUrl::fromLocalFile(dir + "/music/a.mp3"), QUrl::fromLocalFile(dir + "/music/CD1")});
-        const QPoint onSheet = w.sheetView()->mapTo(&w, w.sheetView()->rect().center());
-        QDragEnterEvent enter(onSheet, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.windowHandle(), &enter);
-        QDropEvent drop(QPointF(onSheet), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.windowHandle(), &drop);
+        dropOnSheet(w, {dir + "/music/a.mp3", dir + "/music/CD1"});
     } else if (what == "edit") {
         QTest::mouseClick(findControl<QToolButton>(&w, "ToolButton4"), Qt::LeftButton);
         QWidget *editor = w.listEditor();
@@ -535,6 +546,67 @@ void TestHistory::windowUndoToSavedState()
     QVERIFY(!w.isWindowModified());
     findControl<QAction>(&w, "N15")->trigger();
     QVERIFY(!w.isVisible());
+}
+
+void TestHistory::inputWaitsWhileMusicIsRead()
+{
+    // Titles from the tags, and a zero-filled MP3 of 2 GiB (sparse) that holds
+    // TagLib for seconds: the drop's reading runs in a thread of its own.
+    IniFile ini(IniFile::defaultPath());
+    ini.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 1);
+    QVERIFY(ini.save());
+    auto tagsOff = qScopeGuard([] {
+        IniFile after(IniFile::defaultPath());
+        after.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 0);
+        QVERIFY(after.save());
+    });
+    const QString slow = m_dir.filePath(QStringLiteral("slow/zero.mp3"));
+    QVERIFY(QDir().mkpath(QFileInfo(slow).path()));
+    QFile file(slow);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30));
+    file.close();
+    auto removeSlow = qScopeGuard([&] { QFile::remove(slow); });
+
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    perform(w, "align ToolButton8", m_dir.path());
+    const QJsonObject aligned = sleeveToJson(program.sleeve);
+    QCOMPARE(w.history().count(), 1);
+
+    // In the first half second, before the progress window is up, and once
+    // it is: Ctrl+Z, a click on another alignment, a second drop. None may
+    // reach the sleeve while its drop is being read.
+    auto meddle = [&] {
+        pressInWindow(w, Qt::Key_Z, Qt::ControlModifier);
+        perform(w, "align ToolButton6", m_dir.path());
+        dropOnSheet(w, {m_dir.filePath("list.txt")});
+    };
+    bool early = false;
+    QTimer::singleShot(100, &w, [&] {
+        QVERIFY(!QApplication::activeModalWidget());
+        meddle();
+        early = true;
+    });
+    ModalAnswers answers;
+    answers.then([&](QWidget *progress) {
+        QCOMPARE(progress->objectName(), QStringLiteral("musicProgress"));
+        meddle();
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    dropOnSheet(w, {slow});
+    QVERIFY(answers.allGiven());
+    QVERIFY(early);
+
+    // The drop is a step of its own after the alignment, and nothing else happened.
+    QCOMPARE(w.history().count(), 2);
+    QCOMPARE(w.history().undoText(), QStringLiteral("добавление файлов"));
+    QCOMPARE(program.sleeve.sheet().CellText(4, 3), QStringLiteral("zero.mp3"));
+    QCOMPARE(program.sleeve.sheet().CellText(5, 3), QString());
+    pressInWindow(w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(sleeveToJson(program.sleeve), aligned);
+    QCOMPARE(w.history().undoText(), QStringLiteral("выравнивание"));
+    QVERIFY(w.history().canRedo());
 }
 
 void TestHistory::windowAsksBeforeReplacingChanges_data()

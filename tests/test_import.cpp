@@ -284,7 +284,7 @@ void TestImport::refusedHeader()
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
     const QStringList before = slotTexts(sleeve);
     try {
-        importPlaylist(sleeve, path);
+        (void)importPlaylist(sleeve, path); // throws
         QFAIL("the header was taken");
     } catch (const PlaylistHeaderError &e) {
         QCOMPARE(e.message(), QStringLiteral("Заголовок файла не соответствует playlisty Winampa"));
@@ -320,7 +320,7 @@ void TestImport::brokenEntryChangesNothing()
     sleeve.sheet().SetCellText(5, 3, QStringLiteral("second slot"));
     const QStringList before = slotTexts(sleeve);
     try {
-        importPlaylist(sleeve, path);
+        (void)importPlaylist(sleeve, path); // throws
         QFAIL("the broken entry was taken");
     } catch (const PlaylistHeaderError &) {
         QFAIL("the header was refused");
@@ -434,7 +434,7 @@ void TestImport::unusableRowCount()
             if (isDrop)
                 dropFiles(sleeve, {QStringLiteral("/x/a.mp3")});
             else
-                importPlaylist(sleeve, playlist);
+                (void)importPlaylist(sleeve, playlist); // throws
             QFAIL("the row count was taken");
         } catch (const SleeveError &e) {
             QCOMPARE(e.message(), message);

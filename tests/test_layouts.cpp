@@ -7,6 +7,7 @@
 #include "sheet/layout.h"
 #include "sheet/layouts.h"
 #include "sheet/sheet.h"
+#include "sheet/sheetpage.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetpainter.h"
 #include "sheet/rowcountchange.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -240,6 +242,8 @@ private slots:
     void rowCountFollowsTheLayout();
     void toolbarNewKeepsTheCase();
     void windowCreatesEveryLayout();
+    void everyCaseSpeaksOfItself_data();
+    void everyCaseSpeaksOfItself();
     void listEditorShowsTheLayoutsColumns();
     void headingSelectedWhereItsTextIs_data();
     void headingSelectedWhereItsTextIs();
@@ -355,7 +359,7 @@ void TestLayouts::unusableSecondFormChangesNothing()
     sleeve.setSpineReadsUp(false);
     const Sleeve::Snapshot before = sleeve.snapshot();
     try {
-        OpenDocument(sleeve, path);
+        (void)OpenDocument(sleeve, path); // throws
         QFAIL("the document was read");
     } catch (const SleeveError &e) {
         QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
@@ -1011,6 +1015,57 @@ void TestLayouts::headingSelectedWhereItsTextIs()
              qPrintable(QStringLiteral("box %1,%2 %3x%4, text %5,%6 %7x%8")
                             .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
                             .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+}
+
+void TestLayouts::everyCaseSpeaksOfItself_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("exported");
+    QTest::addColumn<QString>("noun");
+    // The envelope's words are those of old.
+    QTest::newRow("envelope") << "envelope" << "новый конверт" << "Конверт сохранён в " << "Конверт";
+    QTest::newRow("jewel") << "jewel" << "новый вкладыш" << "Вкладыш сохранён в " << "Вкладыш";
+    QTest::newRow("dvd") << "dvd" << "новая обложка" << "Обложка сохранена в " << "Обложка";
+    QTest::newRow("label") << "label" << "новая наклейка" << "Наклейка сохранена в " << "Наклейка";
+}
+
+void TestLayouts::everyCaseSpeaksOfItself()
+{
+    // "Создать", "Экспорт в PDF" and a paper too small name the case made, not an envelope.
+    QFETCH(QString, layout);
+    QFETCH(QString, step);
+    QFETCH(QString, exported);
+    QFETCH(QString, noun);
+    ProgramWindows program;
+    MainWindow &w = program.main;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A new envelope over the envelope at start would change nothing.
+    if (layout == QLatin1String("envelope")) {
+        findControl<QAction>(&w, "Create_label")->trigger();
+        program.sleeve.setDocumentModified(0);
+    }
+    findControl<QAction>(&w, qPrintable("Create_" + layout))->trigger();
+    QCOMPARE(program.sleeve.layout().name, layout);
+    QCOMPARE(findControl<QAction>(&w, "Undo")->text(), "Отменить: " + step);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("case.pdf");
+    ModalAnswers answers;
+    answers.file(pdf);
+    findControl<QAction>(&w, "ExportPdf")->trigger();
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown, QStringList{program.sleeve.layout().caption() + ".pdf"});
+    QCOMPARE(w.statusBar()->currentMessage(), exported + pdf);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    try {
+        sleevePage(program.sleeve, QPageSize(QPageSize::A6));
+        QFAIL("the case fits A6");
+    } catch (const SleeveError &e) {
+        QVERIFY2(e.message().startsWith(noun + " (") && e.message().contains("не помещается на бумаге A6"),
+                 qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(TestLayouts)

@@ -577,7 +577,7 @@ void TestMusic::playerPlaylistRefusals()
     sleeve.sheet().SetCellText(4, 3, QStringLiteral("stays"));
     const QJsonObject before = sleeveToJson(sleeve);
     try {
-        importPlayerPlaylist(sleeve, writeFile(m_dir.filePath(QStringLiteral("bad.m3u")), content), true);
+        (void)importPlayerPlaylist(sleeve, writeFile(m_dir.filePath(QStringLiteral("bad.m3u")), content), true);
         QFAIL("the playlist was taken");
     } catch (const SleeveError &e) {
         QCOMPARE(e.message(), message);

@@ -12,6 +12,7 @@
 #include "sheet/sheetgeometry.h"
 #include "sheet/layout.h"
 #include "sheet/sheetpainter.h"
+#include "sheet/picturebudget.h"
 #include "files/sleeveerror.h"
 
 #include "app/sheetview.h"
@@ -39,6 +40,11 @@
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <thread>
 
 namespace {
 
@@ -104,6 +110,26 @@ QRectF colouredBoxMm(const QString &pdf, const QColor &color, const QString &wor
     return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
 }
 
+// The sleeve's picture place on the page of `page`, in millimetres from its top-left.
+QRectF faceMm(const Sleeve &sleeve, const SheetPage &page)
+{
+    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
+    QRectF box(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
+    box.moveCenter(page.originMm + QPointF(Twips::toMillimetres(face.center().x()), Twips::toMillimetres(face.center().y())));
+    return box;
+}
+
+bool near(const QRectF &a, const QRectF &b, double tolerance = 0.3)
+{
+    return std::abs(a.left() - b.left()) < tolerance && std::abs(a.top() - b.top()) < tolerance
+        && std::abs(a.right() - b.right()) < tolerance && std::abs(a.bottom() - b.bottom()) < tolerance;
+}
+
+QString mmText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4 mm").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // Writes `front` as the front cover (after `other` as the back cover) into
 // the ID3v2 tag of the MP3 at `path`.
 bool addApicCovers(const QString &path, const QByteArray &front, const QByteArray &other)
@@ -121,6 +147,85 @@ bool addApicCovers(const QString &path, const QByteArray &front, const QByteArra
     }
     return file.save(TagLib::MPEG::File::ID3v2);
 }
+
+// A picture of three bands, `edge` pixels each outside and `middle` between,
+// across its longer side: red, green, blue.
+QByteArray bandedPng(bool wide, int edge, int middle, int across)
+{
+    const int along = 2 * edge + middle;
+    QImage image(wide ? QSize(along, across) : QSize(across, along), QImage::Format_RGB32);
+    for (int i = 0; i < along; ++i) {
+        const QColor band = i < edge ? QColor(255, 0, 0) : i < edge + middle ? QColor(0, 200, 0) : QColor(0, 0, 255);
+        for (int j = 0; j < across; ++j)
+            image.setPixelColor(wide ? i : j, wide ? j : i, band);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An SVG of 200 x 100 with `body` inside, and xlink bound.
+QByteArray svg(const QByteArray &body, const QByteArray &before = QByteArray())
+{
+    return before + "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                    "width=\"200\" height=\"100\">" + body + "</svg>\n";
+}
+
+// `head`, then `fill` spaces, then `tail`, gzip-compressed as .svgz files are.
+QByteArray gzip(const QByteArray &head, qint64 fill = 0, const QByteArray &tail = QByteArray())
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    const QByteArray spaces(1 << 20, ' ');
+    const auto feed = [&](const QByteArray &in, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        do {
+            char chunk[1 << 16];
+            stream.next_out = reinterpret_cast<Bytef *>(chunk);
+            stream.avail_out = sizeof chunk;
+            deflate(&stream, flush);
+            out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (qint64 left = fill; left > 0; left -= spaces.size())
+        feed(spaces.left(qsizetype(std::min<qint64>(left, spaces.size()))), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A JPEG of one grey of `size`, small in memory and on disc.
+QByteArray greyJpeg(const QSize &size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(128);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 50);
+    return bytes;
+}
+
+// A FIFO at `path`: whoever opens it to read waits for a writer for good.
+QString fifoAt(const QString &path)
+{
+    if (!QFileInfo(path).exists())
+        mkfifo(QFile::encodeName(path).constData(), 0600);
+    return path;
+}
+
+class NoQuestions : public DocumentQuestions
+{
+public:
+    QString chooseSaveFile(const QString &) override { return {}; }
+    bool confirmOverwrite(const QString &) override { return true; }
+    bool confirmLosingCharacters(int) override { return true; }
+};
 
 } // namespace
 
@@ -143,6 +248,16 @@ private slots:
     void everyLayoutKeepsItsPicture();
     void refusedChangesNothing_data();
     void refusedChangesNothing();
+    void drawingIsReadWithinItself();
+    void fiftyMegapixelsIsTheLimit();
+    void decodesShareOneBudget();
+    void onlyPrintedPixelsAreKept();
+    void hostileCoverIsRefused();
+    void windowStartsWithoutAnOutsidePicture();
+    void fillShowsTheMiddle_data();
+    void fillShowsTheMiddle();
+    void modeWordsOfTheBatchTool_data();
+    void modeWordsOfTheBatchTool();
     void damagedDocumentPictureIsRefused_data();
     void damagedDocumentPictureIsRefused();
     void everyCommandIsTakenBack();
@@ -190,24 +305,16 @@ void TestPicture::printedWhereItBelongs()
     exportSheetPdf(sleeve.sheet(), pdf, page);
     const QRectF printed = colouredBoxMm(pdf, green, m_dir.path());
     QVERIFY(!printed.isEmpty());
-    const QPointF areaMm = page.originMm;
-
-    const QRectF face = picturePlace(sleeve.layout(), sleeve.sheet()).rect;
     // At true size: millimetres on paper are the sheet's.
-    QRectF expected(QPointF(), QSizeF(Twips::toMillimetres(face.width()), Twips::toMillimetres(face.height())));
+    QRectF expected = faceMm(sleeve, page);
     if (mode == "fit") {
         const double shrink = std::min(expected.width() / pixels.width(), expected.height() / pixels.height());
+        const QPointF centre = expected.center();
         expected.setSize(QSizeF(pixels) * shrink);
+        expected.moveCenter(centre);
     }
-    expected.moveCenter(areaMm + QPointF(Twips::toMillimetres(face.center().x()), Twips::toMillimetres(face.center().y())));
-    const double tolerance = 0.3;
-    QVERIFY2(std::abs(printed.left() - expected.left()) < tolerance
-                 && std::abs(printed.top() - expected.top()) < tolerance
-                 && std::abs(printed.right() - expected.right()) < tolerance
-                 && std::abs(printed.bottom() - expected.bottom()) < tolerance,
-             qPrintable(QStringLiteral("printed %1,%2 %3x%4 mm, expected %5,%6 %7x%8 mm")
-                            .arg(printed.x()).arg(printed.y()).arg(printed.width()).arg(printed.height())
-                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+    QVERIFY2(near(printed, expected),
+             qPrintable(QStringLiteral("printed %1, expected %2").arg(mmText(printed), mmText(expected))));
 }
 
 // A photograph is stored in the PDF without the writer's own JPEG, and no
@@ -413,8 +520,68 @@ void TestPicture::refusedChangesNothing_data()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     bomb.save(&buffer, "PNG");
-    QTest::newRow("20000 x 20000 PNG") << "bomb.png" << png << "50 мегапикселей";
+    QTest::newRow("20000 x 20000 PNG") << "bomb.png" << png << "слишком большая: 20000 × 20000";
     QTest::newRow("over 16 MiB") << "huge.bmp" << QByteArray(16 * 1024 * 1024 + 1, 'B') << "16";
+    // Half a JPEG with its end marker after: the markers look whole, the scans are not.
+    QTest::newRow("JPEG cut short, end marker after") << "cut-ended.jpg" << jpeg.left(jpeg.size() / 2) + "\xFF\xD9"
+                                                      << "обрезан";
+    QTest::newRow("60 megapixels") << "60mp.jpg" << greyJpeg(QSize(10000, 6000)) << "слишком большая: 10000 × 6000";
+
+    // SVG pictures that point outside themselves: Qt's reader would open the
+    // FIFO and wait for good, or take the local picture's pixels.
+    const QString fifo = fifoAt(m_dir.filePath("svg-fifo"));
+    const QString local = writeFile(m_dir.filePath("private.png"), imageBytes(QSize(40, 40), Qt::red, "PNG"));
+    const auto image = [](const QString &href) {
+        return svg("<image width=\"200\" height=\"100\" xlink:href=\"" + href.toUtf8() + "\"/>");
+    };
+    const QString outside = QStringLiteral("вне картинки");
+    QTest::newRow("SVG image from a FIFO") << "fifo.svg" << image(fifo) << outside;
+    QTest::newRow("SVG image from a local picture") << "local.svg" << image(local) << outside;
+    QTest::newRow("SVG image by a file URL") << "url.svg" << image("file://" + local) << outside;
+    QTest::newRow("SVG image by a relative name") << "relative.svg" << image("private.png") << outside;
+    QTest::newRow("SVG image named like an id") << "hash.svg" << image("#private") << outside;
+    QTest::newRow("SVG use of another file") << "use.svg"
+                                             << svg("<use xlink:href=\"" + local.toUtf8() + "#x\"/>") << outside;
+    QTest::newRow("SVG plain href") << "href.svg" << svg("<image width=\"9\" height=\"9\" href=\"" + local.toUtf8() + "\"/>")
+                                    << outside;
+    QTest::newRow("SVG fill from outside") << "fill.svg" << svg("<rect width=\"9\" height=\"9\" fill=\"url(/x.svg#g)\"/>")
+                                           << outside;
+    QTest::newRow("SVG style sheet from a FIFO")
+        << "pi.svg" << svg("<rect width=\"9\" height=\"9\"/>",
+                           "<?xml-stylesheet type=\"text/css\" href=\"" + fifo.toUtf8() + "\"?>\n")
+        << "xml-stylesheet";
+    QTest::newRow("SVG style import") << "import.svg" << svg("<style>@import url(" + fifo.toUtf8() + ");</style>")
+                                      << "@import";
+    QTest::newRow("SVG style url") << "css.svg" << svg("<style><![CDATA[rect { fill: url('" + local.toUtf8() + "') }]]></style>")
+                                   << outside;
+    QTest::newRow("SVG external entity")
+        << "entity.svg" << svg("<text>&x;</text>", "<!DOCTYPE svg [<!ENTITY x SYSTEM \"" + fifo.toUtf8() + "\">]>\n")
+        << "DOCTYPE";
+    QTest::newRow("SVG nested entities")
+        << "laughs.svg" << svg("<text>&b;</text>", "<!DOCTYPE svg [<!ENTITY a \"ha\"><!ENTITY b \"&a;&a;&a;\">]>\n")
+        << "DOCTYPE";
+    // An SVG inside the SVG would be read by Qt without these checks.
+    QTest::newRow("SVG in an SVG's data URI")
+        << "inner.svg" << image("data:image/svg+xml;base64," + QString::fromLatin1(image(fifo).toBase64())) << "внутри SVG";
+    QTest::newRow("SVG with a 400-megapixel data URI")
+        << "inner-bomb.svg" << image("data:image/png;base64," + QString::fromLatin1(png.toBase64())) << "мегапикселей";
+    // Ten <use>s of ten of ten ...: nine levels ask for a billion shapes.
+    QByteArray levels = "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>";
+    for (int level = 1; level <= 9; ++level) {
+        levels += "<g id=\"l" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            levels += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+        levels += "</g>";
+    }
+    QTest::newRow("SVG of a billion uses") << "uses.svg" << svg(levels + "</defs><use xlink:href=\"#l9\"/>") << "<use>";
+    QTest::newRow("SVG using itself") << "loop.svg" << svg("<g id=\"a\"><use xlink:href=\"#a\"/></g>") << "по кругу";
+    QTest::newRow("SVG deeper than 256") << "deep.svg" << svg(QByteArray("<g>").repeated(300) + QByteArray("</g>").repeated(300))
+                                         << "256";
+    // 64 MiB of spaces in 64 KB: inflated no further than 16 MiB.
+    QTest::newRow("svgz bomb") << "bomb.svgz" << gzip(svg("<!--").chopped(7), 64 << 20, "--></svg>") << "16 МиБ";
+    QTest::newRow("svgz cut short") << "cut.svgz" << gzip(svg("<rect width=\"9\" height=\"9\"/>")).chopped(12)
+                                    << "обрезан";
+    QTest::newRow("SVG that is no XML") << "broken.svg" << QByteArray("<svg><g></svg>") << "XML";
 }
 
 void TestPicture::refusedChangesNothing()
@@ -432,6 +599,226 @@ void TestPicture::refusedChangesNothing()
     QVERIFY2(err.contains(QStringLiteral("step 3 (picture)")) && err.contains(name) && err.contains(why),
              r.err.constData());
     QCOMPARE(readFile(m_dir.filePath("b.json")), readFile(m_dir.filePath("a.json")));
+}
+
+// A drawing that keeps to itself is read: a DOCTYPE with a plain entity, a
+// gradient, a <use>, a link and a picture carried as a data: URI, drawn 3000
+// pixels along its longer side; the same as .svgz.
+void TestPicture::drawingIsReadWithinItself()
+{
+    const QByteArray dot = imageBytes(QSize(10, 10), Qt::blue, "PNG");
+    const QByteArray drawing = svg(
+        "<desc>&name;</desc><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+        "<stop offset=\"1\" stop-color=\"#f00\"/></linearGradient><rect id=\"r\" width=\"50\" height=\"50\"/></defs>"
+        "<rect width=\"200\" height=\"100\" style=\"fill: url(#g)\"/><use xlink:href=\"#r\" x=\"150\" y=\"50\" fill=\"#0f0\"/>"
+        "<image x=\"0\" y=\"50\" width=\"50\" height=\"50\" xlink:href=\" data:image/png;base64," + dot.toBase64() + "\"/>"
+        "<a xlink:href=\"https://example.org/\"><rect width=\"1\" height=\"1\" fill=\"#f00\"/></a>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [<!ENTITY name \"Tarnisol\">]>\n");
+    for (const QByteArray &bytes : {drawing, gzip(drawing)}) {
+        const QImage image = decodePicture(bytes, "drawing.svg");
+        QCOMPARE(image.size(), QSize(3000, 1500));
+        QCOMPARE(image.pixelColor(750, 375), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(2625, 1125), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(375, 1125), QColor(Qt::blue));
+    }
+    // Ten thousand shapes, each of which may cover the whole: drawn smaller,
+    // and still at 300 dpi over the 120 mm of a disc.
+    QByteArray shapes;
+    for (int i = 0; i < 10000; ++i)
+        shapes += "<rect width=\"100\" height=\"100\" fill=\"#" + QByteArray::number(0x100000 + i, 16) + "\"/>";
+    const QImage many = decodePicture(svg(shapes), "many.svg");
+    QVERIFY2(many.width() < 3000 && many.width() >= int(120 / 25.4 * 300), qPrintable(QString::number(many.width())));
+
+    const QString path = writeFile(m_dir.filePath("drawing.svgz"), gzip(drawing));
+    const ProgramRun r = runBatch({"picture", path, "dump"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(dumpOf(r.out)["picture"].toObject()["pixels"].toArray(), (QJsonArray{3000, 1500}));
+}
+
+// 40 megapixels of colour decode into 160 MB, above Qt's own default limit
+// of 128 MiB: they are read. 60 are too large (refusedChangesNothing).
+void TestPicture::fiftyMegapixelsIsTheLimit()
+{
+    QByteArray bytes;
+    {
+        QImage image(8000, 5000, QImage::Format_RGB888);
+        image.fill(QColor(20, 120, 200));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPG", 50));
+    }
+    const QString path = writeFile(m_dir.filePath("40mp.jpg"), bytes);
+    const ProgramRun r = runBatch({"picture", path, "dump"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(dumpOf(r.out)["picture"].toObject()["pixels"].toArray(), (QJsonArray{8000, 5000}));
+
+    // The decode took what it costs from the program's budget and gave it back.
+    const SheetPicture picture = PictureCommands::readPictureFile(path);
+    QCOMPARE(picture.image.size(), QSize(8000, 5000));
+    QVERIFY(PictureBudget::shared().peak() >= qint64(8000) * 5000 * 4);
+    QCOMPARE(PictureBudget::shared().inUse(), qint64(0));
+}
+
+// What one decode holds another waits for; a stop ends the wait.
+void TestPicture::decodesShareOneBudget()
+{
+    PictureBudget budget(100);
+    std::optional<PictureBudget::Reservation> first = budget.reserve(70);
+    QVERIFY(first);
+    std::atomic_bool secondHeld{false};
+    qint64 secondBytes = 0;
+    std::thread second([&] {
+        const std::optional<PictureBudget::Reservation> r = budget.reserve(50);
+        secondBytes = r ? r->bytes() : -1;
+        secondHeld = true;
+    });
+    QTest::qWait(200);
+    QVERIFY(!secondHeld);
+    QCOMPARE(budget.inUse(), qint64(70));
+    first.reset();
+    second.join();
+    QCOMPARE(secondBytes, qint64(50));
+    QCOMPARE(budget.inUse(), qint64(0));
+    QCOMPARE(budget.peak(), qint64(70));
+
+    // More than the whole budget waits for all of it.
+    QCOMPARE(budget.reserve(500)->bytes(), qint64(100));
+    std::optional<PictureBudget::Reservation> held = budget.reserve(60);
+    const std::atomic_bool stop{true};
+    QVERIFY(!budget.reserve(60, &stop));
+    QCOMPARE(budget.inUse(), qint64(60));
+}
+
+// What a collection keeps of a large cover: the pixels that print, so the
+// PDF carries the same picture.
+void TestPicture::onlyPrintedPixelsAreKept()
+{
+    const QString path = writeFile(m_dir.filePath("large-cover.jpg"), imageBytes(QSize(3000, 2000), Qt::darkGreen));
+    Sleeve sleeve;
+    PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(path), PictureMode::Fit);
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    const QRegularExpression size(QStringLiteral("/Width (\\d+)\\s*/Height (\\d+)"));
+    const QString before = size.match(QString::fromLatin1(sheetPdf(sleeve.sheet(), page))).captured(0);
+    PictureCommands::keepPrintedPixels(sleeve);
+    const QSize kept = sleeve.sheet().picture()->image.size();
+    QVERIFY2(kept.width() < 1500 && kept.height() < 1000, qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(size.match(QString::fromLatin1(sheetPdf(sleeve.sheet(), page))).captured(0), before);
+}
+
+// The hostile SVG as a music file's cover, and an .svgz bomb as the cover of
+// six albums of a collection, whose workers decode at the same time.
+void TestPicture::hostileCoverIsRefused()
+{
+    const QString audio = m_dir.filePath("hostile-cover/01.mp3");
+    if (!makeAudio(audio, 1, "Artist", "Title"))
+        QSKIP("the audio encoders are not installed");
+    const QString fifo = fifoAt(m_dir.filePath("cover-fifo"));
+    const QByteArray outside = svg("<image width=\"200\" height=\"100\" xlink:href=\"" + fifo.toUtf8() + "\"/>");
+    QVERIFY(addApicCovers(audio, outside, imageBytes(QSize(60, 30), Qt::black)));
+    const ProgramRun r = runBatch({"drop", "1", audio, "picture", "cover"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("вне картинки")), r.err.constData());
+
+    const QString root = m_dir.filePath("bomb-collection");
+    const QByteArray bomb = gzip(svg("<!--").chopped(7), 256 << 20, "--></svg>");
+    for (int album = 1; album <= 6; ++album) {
+        const QString folder = QStringLiteral("%1/Album %2").arg(root).arg(album);
+        QVERIFY(makeAudio(folder + "/01.wav", 1, "Artist", "Title"));
+        writeFile(folder + "/cover.jpg", bomb);
+    }
+    const QString out = m_dir.filePath("bomb-sleeves");
+    const ProgramRun collection = runBatch({"collection", root, out});
+    QVERIFY2(collection.exitCode == 0, collection.err.constData());
+    QCOMPARE(QDir(out).entryList({"*.pdf"}, QDir::Files).size(), 6);
+    QCOMPARE(QString::fromUtf8(collection.err).count(QStringLiteral("распакованный SVG больше 16 МиБ")), 6);
+}
+
+// A small document whose SVG picture points at a FIFO, opened at start: the
+// window comes up and says why the document's picture is not taken.
+void TestPicture::windowStartsWithoutAnOutsidePicture()
+{
+    const QString fifo = fifoAt(m_dir.filePath("window-fifo"));
+    Sleeve made;
+    SheetPicture outside;
+    outside.bytes = svg("<image width=\"200\" height=\"100\" xlink:href=\"" + fifo.toUtf8() + "\"/>");
+    PictureCommands::placePicture(made, outside, PictureMode::Fit);
+    const QString doc = m_dir.filePath("outside.tnl");
+    NoQuestions questions;
+    QVERIFY(writeDocument(made, doc, questions));
+
+    Sleeve sleeve;
+    ModalAnswers answers;
+    answers.box(QMessageBox::Ok);
+    {
+        MainWindow main(sleeve, doc);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(answers.allGiven());
+    }
+    const QString message = answers.shown.value(0);
+    QVERIFY2(message.contains(fifo) && message.contains(QStringLiteral("вне картинки")), qPrintable(message));
+    QVERIFY(!sleeve.sheet().picture());
+}
+
+void TestPicture::fillShowsTheMiddle_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("wide") << true;
+    QTest::newRow("tall") << false;
+}
+
+// Red, green and blue bands across the picture, the green a little wider
+// than the part of it the face shows: filled, the face shows green alone.
+void TestPicture::fillShowsTheMiddle()
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QFETCH(bool, wide);
+    const QString image = writeFile(m_dir.filePath("bands.png"), bandedPng(wide, 580, 640, 600));
+    Sleeve sleeve;
+    PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
+    const QString pdf = m_dir.filePath("bands.pdf");
+    const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
+    exportSheetPdf(sleeve.sheet(), pdf, page);
+    const QRectF green = colouredBoxMm(pdf, QColor(0, 200, 0), m_dir.path());
+    const QRectF face = faceMm(sleeve, page);
+    QVERIFY2(near(green, face), qPrintable(QStringLiteral("green %1, face %2").arg(mmText(green), mmText(face))));
+    QVERIFY2(colouredBoxMm(pdf, QColor(255, 0, 0), m_dir.path()).isEmpty(), "the red band shows");
+    QVERIFY2(colouredBoxMm(pdf, QColor(0, 0, 255), m_dir.path()).isEmpty(), "the blue band shows");
+}
+
+void TestPicture::modeWordsOfTheBatchTool_data()
+{
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("fitText");
+    QTest::newRow("fit") << QStringList{"fit", "dump"} << 0 << "fit" << false;
+    QTest::newRow("fill") << QStringList{"fill", "dump"} << 0 << "fill" << false;
+    QTest::newRow("none given") << QStringList{"dump"} << 0 << "fit" << false;
+    // "fit on" and "fit off" can only be the step.
+    QTest::newRow("the fit step after") << QStringList{"fit", "on", "dump"} << 0 << "fit" << true;
+    QTest::newRow("fill, then the fit step") << QStringList{"fill", "fit", "on", "dump"} << 0 << "fill" << true;
+    QTest::newRow("fit, then the fit step") << QStringList{"fit", "fit", "on", "dump"} << 0 << "fit" << true;
+    QTest::newRow("another word") << QStringList{"round", "dump"} << 2 << "" << false;
+}
+
+void TestPicture::modeWordsOfTheBatchTool()
+{
+    QFETCH(QStringList, after);
+    QFETCH(int, exitCode);
+    QFETCH(QString, mode);
+    QFETCH(bool, fitText);
+    const QString image = writeFile(m_dir.filePath("words.png"), imageBytes(QSize(900, 900), Qt::darkBlue, "PNG"));
+    const ProgramRun r = runBatch(QStringList{"fit", "off", "picture", image} + after);
+    QVERIFY2(r.exitCode == exitCode, r.err.constData());
+    if (exitCode != 0)
+        return;
+    const QJsonObject dump = dumpOf(r.out);
+    QCOMPARE(dump["picture"].toObject()["mode"].toString(), mode);
+    QCOMPARE(dump["fitText"].toBool(), fitText);
 }
 
 void TestPicture::damagedDocumentPictureIsRefused_data()
@@ -470,7 +857,7 @@ void TestPicture::damagedDocumentPictureIsRefused()
     PictureCommands::placePicture(sleeve, PictureCommands::readPictureFile(image), PictureMode::Fill);
     const Sleeve::Snapshot before = sleeve.snapshot();
     try {
-        OpenDocument(sleeve, doc);
+        (void)OpenDocument(sleeve, doc); // throws
         QFAIL("the document was taken");
     } catch (const SleeveError &e) {
         QVERIFY2(e.message().contains("damaged.tnl"), qPrintable(e.message()));

@@ -2,7 +2,10 @@
 // cups-pdf queues on A4 ("PDF", the default), on Letter ("LETTER") and one that
 // fits every page into margins of its own ("FIT"); the main window's print
 // commands, the calibration window and tarnisol-batch, measured on the PDFs
-// the queues write.
+// the queues write. cups-pdf writes every job of the user into ~/PDF, this
+// test's and any other process's alike: each job is found by its own title
+// (a sleeve's heading no other job has) or, for the calibration page, by a
+// job number that this test's print system alone hands out.
 #include "app/calibrationwindow.h"
 #include "printing/printjob.h"
 #include "settings/registrystore.h"
@@ -18,6 +21,10 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QComboBox>
@@ -33,6 +40,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUuid>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <pwd.h>
@@ -65,19 +74,26 @@ bool queueIdle()
     return r.exitCode == 0 && r.out.trimmed().isEmpty();
 }
 
-// The job's own PDF, once the queue has finished it. cups-pdf names the file
-// after the job's number and title, which an earlier job may have had: the
-// job's own is the one written after it was sent, whether its name is new or
-// was there before.
-QString waitForJobPdf(const QHash<QString, QDateTime> &before)
+// A heading no other job has, for a sleeve's job title to carry: cups-pdf
+// names the file after the title, its letters and digits as they are.
+QString uniqueHeading()
+{
+    return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The job's own PDF, once the queue has finished it: the file whose name
+// holds `mark` (the job's heading, or "-job_N.pdf"). An earlier run may have
+// left a file of that name: the job's own is the one written since `before`.
+QString waitForJobPdf(const QString &mark, const QHash<QString, QDateTime> &before = {})
 {
     QString found;
-    QTest::qWaitFor(
+    const bool came = QTest::qWaitFor(
         [&] {
             const QHash<QString, QDateTime> now = pdfTimes();
             for (auto it = now.begin(); it != now.end(); ++it) {
                 const QString path = QDir(pdfOutputDir()).filePath(it.key());
-                if (it.value() != before.value(it.key()) && QFileInfo(path).size() > 0 && queueIdle()) {
+                if (it.key().contains(mark) && it.value() != before.value(it.key()) && QFileInfo(path).size() > 0
+                    && queueIdle()) {
                     found = path;
                     return true;
                 }
@@ -85,7 +101,16 @@ QString waitForJobPdf(const QHash<QString, QDateTime> &before)
             return false;
         },
         60000);
-    return found;
+    return came ? found : QString();
+}
+
+// The calibration window's job, by the number it reports.
+QString waitForCalibrationPdf(const QString &result)
+{
+    const QRegularExpressionMatch job = QRegularExpression(QStringLiteral("задание (\\d+)")).match(result);
+    if (!job.hasMatch())
+        return {};
+    return waitForJobPdf(QStringLiteral("-job_%1.pdf").arg(job.captured(1)));
 }
 
 // The sleeve as the Part places it on a page of that height: flush with the
@@ -103,9 +128,10 @@ SleeveMeasure expectedSleeve(double pageHeightMm)
 }
 
 // Waits for the job's PDF and measures the sleeve on it.
-SleeveMeasure printedSleeve(const QHash<QString, QDateTime> &before, QString *pdfName = nullptr)
+SleeveMeasure printedSleeve(const QString &heading, const QHash<QString, QDateTime> &before = {},
+                            QString *pdfName = nullptr)
 {
-    const QString pdf = waitForJobPdf(before);
+    const QString pdf = waitForJobPdf(heading, before);
     if (pdf.isEmpty())
         return {};
     if (pdfName)
@@ -135,11 +161,18 @@ QString sleeveDifference(const SleeveMeasure &got, const SleeveMeasure &want, do
     return off.join(QStringLiteral("; "));
 }
 
-void checkPrintedSleeve(const QHash<QString, QDateTime> &before, double pageHeightMm = 297,
-                        QString *pdfName = nullptr)
+void checkPrintedSleeve(const QString &heading, double pageHeightMm = 297,
+                        const QHash<QString, QDateTime> &before = {}, QString *pdfName = nullptr)
 {
-    const QString off = sleeveDifference(printedSleeve(before, pdfName), expectedSleeve(pageHeightMm), 0.3);
+    const QString off = sleeveDifference(printedSleeve(heading, before, pdfName), expectedSleeve(pageHeightMm), 0.3);
     QVERIFY2(off.isEmpty(), qPrintable(off));
+}
+
+// A sleeve for the window whose header 1 is `heading`.
+void setHeading(Sleeve &sleeve, const QString &heading)
+{
+    const CellPlace header = sleeve.layout().header1;
+    sleeve.sheet().SetCellText(header.row, header.col, heading);
 }
 
 // Where a point printed through the correction lands on the PDF, along one axis.
@@ -150,9 +183,9 @@ double corrected(double p, double cross, double shift, double length)
 
 // The outer rings of a printed sheet of labels: the box of the ink about
 // each label's place (the place with 5 mm about it), in millimetres.
-QVector<QRectF> printedDiscs(const QHash<QString, QDateTime> &before, const QVector<QRectF> &placesMm)
+QVector<QRectF> printedDiscs(const QString &heading, const QVector<QRectF> &placesMm)
 {
-    const QString pdf = waitForJobPdf(before);
+    const QString pdf = waitForJobPdf(heading);
     if (pdf.isEmpty())
         return {};
     QTemporaryDir dir;
@@ -196,14 +229,30 @@ private slots:
     void dvdBoxOnLetterAtTrueSize();
     void unknownPrinterIsAnError();
     void earlierPdfOfTheSameNameIsNotTaken();
+    void anotherProcesssJobIsNotTaken();
+    void windowExportNeverSeesTheCorrection();
 
 private:
     bool startCups(QString &why);
     void stopCups();
+    // tarnisol-batch's `steps` on a sleeve whose header 1 is `heading`.
+    ProgramRun runBatchWithHeading(const QString &heading, const QStringList &steps);
     std::unique_ptr<QTemporaryDir> m_cupsDir;
     qint64 m_cupsPid = 0;
+    // The number of this print system's first job: one that no other test's
+    // print system on the machine is likely to hand out at the same time.
+    int m_firstJob = QRandomGenerator::global()->bounded(10000, 1000000000);
     QString m_skipWhy;
+    QTemporaryDir m_work;
 };
+
+ProgramRun TestPrinting::runBatchWithHeading(const QString &heading, const QStringList &steps)
+{
+    const QString list = writeFile(m_work.filePath(heading + QStringLiteral(".txt")), heading.toUtf8() + "\n");
+    // After a step that makes a new sleeve, before the print.
+    const qsizetype print = std::max<qsizetype>(steps.indexOf(QStringLiteral("print")), 0);
+    return runBatch(steps.mid(0, print) + QStringList{QStringLiteral("edit"), list} + steps.mid(print));
+}
 
 bool TestPrinting::startCups(QString &why)
 {
@@ -236,6 +285,8 @@ bool TestPrinting::startCups(QString &why)
                        "PageLog %1/log/page_log\nSystemGroup root\nUser lp\nGroup lp\n")
             .arg(root)
             .toUtf8());
+    // Written after the folders, so that the daemon trusts it over the empty spool.
+    writeFile(root + QStringLiteral("/cache/job.cache"), QStringLiteral("NextJobId %1\n").arg(m_firstJob).toUtf8());
     const QString conf = writeFile(
         root + QStringLiteral("/cupsd.conf"),
         QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
@@ -315,8 +366,9 @@ void TestPrinting::stopCups()
 
 void TestPrinting::printButtonPrintsAtTrueSize()
 {
-    const QHash<QString, QDateTime> before = pdfTimes();
+    const QString heading = uniqueHeading();
     Sleeve sleeve;
+    setHeading(sleeve, heading);
     MainWindow w(sleeve);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -324,7 +376,18 @@ void TestPrinting::printButtonPrintsAtTrueSize()
     QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("Конверт отправлен на принтер «PDF», задание ")),
              qPrintable(w.statusBar()->currentMessage()));
     // The default printer's own paper, A4.
-    checkPrintedSleeve(before);
+    checkPrintedSleeve(heading);
+
+    // Another case is named as itself, in the status bar and as the job's title.
+    w.findChild<QAction *>("Create_jewel")->trigger();
+    const QString jewel = uniqueHeading();
+    setHeading(sleeve, jewel);
+    QTest::mouseClick(w.findChild<QToolButton *>("ToolButton5"), Qt::LeftButton);
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("Вкладыш отправлен на принтер «PDF», задание ")),
+             qPrintable(w.statusBar()->currentMessage()));
+    const QString pdf = waitForJobPdf(jewel);
+    QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
+    QFile::remove(pdf);
 }
 
 void TestPrinting::batchPrintsAtTrueSize_data()
@@ -342,16 +405,17 @@ void TestPrinting::batchPrintsAtTrueSize()
 {
     QFETCH(QStringList, steps);
     QFETCH(double, pageHeightMm);
-    const QHash<QString, QDateTime> before = pdfTimes();
-    const ProgramRun r = runBatch(steps);
+    const QString heading = uniqueHeading();
+    const ProgramRun r = runBatchWithHeading(heading, steps);
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    checkPrintedSleeve(before, pageHeightMm);
+    checkPrintedSleeve(heading, pageHeightMm);
 }
 
 void TestPrinting::printDialogsChoiceWins()
 {
-    const QHash<QString, QDateTime> before = pdfTimes();
+    const QString heading = uniqueHeading();
     Sleeve sleeve;
+    setHeading(sleeve, heading);
     MainWindow w(sleeve);
     w.show();
     QSizeF offered;
@@ -374,16 +438,16 @@ void TestPrinting::printDialogsChoiceWins()
     // The dialog offered the default printer's own paper; the printer chosen
     // in it brought its own, Letter, and that is what printed.
     QCOMPARE(offered.toSize(), QSize(210, 297));
-    checkPrintedSleeve(before, 279.4);
+    checkPrintedSleeve(heading, 279.4);
 }
 
 void TestPrinting::correctionMovesAndScalesThePrint()
 {
     const double dx = 2.5, dy = 1.5, lx = 100.8, ly = 99.4;
     QCOMPARE(runBatch({"correction", "PDF", "2.5", "1.5", "100.8", "99.4"}).exitCode, 0);
-    const QHash<QString, QDateTime> before = pdfTimes();
-    QCOMPARE(runBatch({"print", "PDF"}).exitCode, 0);
-    const SleeveMeasure got = printedSleeve(before);
+    const QString heading = uniqueHeading();
+    QCOMPARE(runBatchWithHeading(heading, {"print", "PDF"}).exitCode, 0);
+    const SleeveMeasure got = printedSleeve(heading);
     // Every point goes to C + (p - C - D) * 100 / L, the cross C at the centre of the A4 page.
     const SleeveMeasure plain = expectedSleeve(297);
     SleeveMeasure want = plain;
@@ -395,9 +459,9 @@ void TestPrinting::correctionMovesAndScalesThePrint()
     QVERIFY2(off.isEmpty(), qPrintable(off));
 
     // Another printer and a PDF export never see it.
-    QHash<QString, QDateTime> letterBefore = pdfTimes();
-    QCOMPARE(runBatch({"print", "LETTER"}).exitCode, 0);
-    checkPrintedSleeve(letterBefore, 279.4);
+    const QString letter = uniqueHeading();
+    QCOMPARE(runBatchWithHeading(letter, {"print", "LETTER"}).exitCode, 0);
+    checkPrintedSleeve(letter, 279.4);
     QTemporaryDir dir;
     QCOMPARE(runBatch({"paper", "printer", "render", dir.filePath("s.pdf")}).exitCode, 0);
     const QString exported = sleeveDifference(measureSleevePdf(dir.filePath("s.pdf"), dir.path()), plain, 0.3);
@@ -411,10 +475,10 @@ void TestPrinting::correctionMovesAndScalesThePrint()
     ProgramRun r = runBatch({"print", "LETTER"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("LETTER") && r.err.contains("0 0 500 100"), r.err.constData());
-    letterBefore = pdfTimes();
-    r = runBatch({"print", "PDF"});
+    const QString again = uniqueHeading();
+    r = runBatchWithHeading(again, {"print", "PDF"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    const QString stillCorrected = sleeveDifference(printedSleeve(letterBefore), want, 0.2);
+    const QString stillCorrected = sleeveDifference(printedSleeve(again), want, 0.2);
     QVERIFY2(stillCorrected.isEmpty(), qPrintable(stillCorrected));
 }
 
@@ -430,13 +494,13 @@ void TestPrinting::correctionMovesASheetOfLabels()
         places.append(QRectF(c - QPointF(r + 5, r + 5), QSizeF(2 * r + 10, 2 * r + 10)));
     const QStringList onSheet{"layout", "label", "stock", "Avery", "L6043"};
 
-    QHash<QString, QDateTime> before = pdfTimes();
     // The Letter queue takes the sheet's A4, and the batch tool says so.
-    const ProgramRun plain = runBatch(onSheet + QStringList{"print", "LETTER"});
+    const QString heading = uniqueHeading();
+    const ProgramRun plain = runBatchWithHeading(heading, onSheet + QStringList{"print", "LETTER"});
     QCOMPARE(plain.exitCode, 0);
     QVERIFY2(QString::fromUtf8(plain.err).contains("warning: Лист наклеек «Avery L6043» печатается на своей бумаге A4"),
              plain.err.constData());
-    QVector<QRectF> discs = printedDiscs(before, places);
+    QVector<QRectF> discs = printedDiscs(heading, places);
     QCOMPARE(discs.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const QString seen = QStringLiteral("%1,%2 %3x%4").arg(discs[i].center().x()).arg(discs[i].center().y())
@@ -447,9 +511,9 @@ void TestPrinting::correctionMovesASheetOfLabels()
 
     const double dx = 2.5, dy = 1.5, lx = 100.8, ly = 99.4;
     QCOMPARE(runBatch({"correction", "PDF", "2.5", "1.5", "100.8", "99.4"}).exitCode, 0);
-    before = pdfTimes();
-    QCOMPARE(runBatch(onSheet + QStringList{"print", "PDF"}).exitCode, 0);
-    discs = printedDiscs(before, places);
+    const QString withCorrection = uniqueHeading();
+    QCOMPARE(runBatchWithHeading(withCorrection, onSheet + QStringList{"print", "PDF"}).exitCode, 0);
+    discs = printedDiscs(withCorrection, places);
     QCOMPARE(discs.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const QPointF c = stock->centresMm[i];
@@ -475,9 +539,9 @@ void TestPrinting::calibrationPagesAsPrinted()
     QVERIFY(calibration->isVisible());
     QCOMPARE(calibration->printer(), QStringLiteral("PDF"));
     QTemporaryDir dir;
-    QHash<QString, QDateTime> before = pdfTimes();
+    auto *result = findControl<QLabel>(calibration, "result");
     QTest::mouseClick(findControl<QPushButton>(calibration, "printPage"), Qt::LeftButton);
-    QString pdf = waitForJobPdf(before);
+    QString pdf = waitForCalibrationPdf(result->text());
     QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
     CalibrationMeasure m = measureCalibrationPdf(pdf, dir.path());
     QFile::remove(pdf);
@@ -502,9 +566,8 @@ void TestPrinting::calibrationPagesAsPrinted()
     const auto stored = RegistryStore().printerCorrections();
     QCOMPARE(stored.value("PDF"), (PrinterCorrection{2.5, -1.5, 100.8, 99.4}));
 
-    before = pdfTimes();
     QTest::mouseClick(findControl<QPushButton>(calibration, "printCheck"), Qt::LeftButton);
-    pdf = waitForJobPdf(before);
+    pdf = waitForCalibrationPdf(result->text());
     QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
     m = measureCalibrationPdf(pdf, dir.path());
     QFile::remove(pdf);
@@ -566,6 +629,8 @@ void TestPrinting::landscapePageTurnedOntoThePaper()
     }();
     Sleeve sleeve;
     sleeve.startLayout(wide);
+    const QString heading = uniqueHeading();
+    setHeading(sleeve, heading);
     SelectRange(sleeve.sheet(), 1, 1, 7, 20);
     sleeve.sheet().PrintAreaFromSelection();
     const SheetPage page = sleevePage(sleeve, QPageSize(QPageSize::A4));
@@ -574,9 +639,8 @@ void TestPrinting::landscapePageTurnedOntoThePaper()
     const QString exported = dir.filePath("exported.pdf");
     exportSheetPdf(sleeve.sheet(), exported, page);
 
-    const QHash<QString, QDateTime> before = pdfTimes();
     PrintJob::printSleeve(sleeve, "PDF", QPageSize(QPageSize::A4), RegistryStore());
-    const QString printed = waitForJobPdf(before);
+    const QString printed = waitForJobPdf(heading);
     QVERIFY2(!printed.isEmpty(), "no PDF came out of the queue");
     auto removePrinted = qScopeGuard([&] { QFile::remove(printed); });
     // The paper as it fed, portrait, holds the exported page turned a quarter clockwise.
@@ -606,10 +670,10 @@ void TestPrinting::dvdBoxOnLetterAtTrueSize()
 {
     // 273 x 183 mm, landscape: on Letter it has 3 mm to spare, turned onto the
     // paper as it feeds, its top-left corner 0.1 inch from the paper's top and right.
-    const QHash<QString, QDateTime> before = pdfTimes();
-    const ProgramRun r = runBatch({"layout", "dvd", "print", "LETTER"});
+    const QString heading = uniqueHeading();
+    const ProgramRun r = runBatchWithHeading(heading, {"layout", "dvd", "print", "LETTER"});
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    const QString pdf = waitForJobPdf(before);
+    const QString pdf = waitForJobPdf(heading);
     QVERIFY2(!pdf.isEmpty(), "no PDF came out of the queue");
     auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
     QTemporaryDir dir;
@@ -639,24 +703,86 @@ void TestPrinting::unknownPrinterIsAnError()
 void TestPrinting::earlierPdfOfTheSameNameIsNotTaken()
 {
     // The first job of a print system started afresh: the file an earlier
-    // run of this test wrote for its own first job, of the same number and title.
+    // run wrote for its own first job, of the same number and title.
     QString why;
     QVERIFY2(startCups(why), qPrintable(why));
-    QHash<QString, QDateTime> before = pdfTimes();
-    QCOMPARE(runBatch({"print", "PDF"}).exitCode, 0);
-    const QString first = waitForJobPdf(before);
+    const QString heading = uniqueHeading();
+    QCOMPARE(runBatchWithHeading(heading, {"print", "PDF"}).exitCode, 0);
+    const QString first = waitForJobPdf(heading);
     QVERIFY2(!first.isEmpty(), "no PDF came out of the queue");
     auto removeFirst = qScopeGuard([&] { QFile::remove(first); });
 
     // That run left its PDF, and it is no sleeve.
     writeFile(first, "%PDF-1.4\n% left by an earlier job\n");
     QVERIFY2(startCups(why), qPrintable(why));
-    before = pdfTimes();
+    const QHash<QString, QDateTime> before = pdfTimes();
     QVERIFY(before.contains(QFileInfo(first).fileName()));
-    QCOMPARE(runBatch({"print", "PDF"}).exitCode, 0);
+    QCOMPARE(runBatchWithHeading(heading, {"print", "PDF"}).exitCode, 0);
     QString name;
-    checkPrintedSleeve(before, 297, &name);
+    checkPrintedSleeve(heading, 297, before, &name);
     QCOMPARE(name, QFileInfo(first).fileName());
+}
+
+void TestPrinting::anotherProcesssJobIsNotTaken()
+{
+    // Another program of the user prints at the same time, to the same
+    // queue, under the title every sleeve had once: its PDF lands in ~/PDF
+    // first, and a file of a third appears there while ours is on its way.
+    QTemporaryDir dir;
+    const QString page = dir.filePath("other.pdf");
+    {
+        QPdfWriter writer(page);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("not a sleeve"));
+    }
+    const QString otherDir = pdfOutputDir();
+    const QString dropped = QDir(otherDir).filePath(QStringLiteral("Конверт-%1.pdf").arg(uniqueHeading()));
+    QString other;
+    auto removeOthers = qScopeGuard([&] {
+        QFile::remove(dropped);
+        if (!other.isEmpty())
+            QFile::remove(other);
+    });
+    const ProgramRun lp = runProgram(QStringLiteral("lp"), {"-d", "PDF", "-t", "Конверт", page});
+    QCOMPARE(lp.exitCode, 0);
+    // "request id is PDF-N (1 file(s))"
+    const QRegularExpressionMatch job = QRegularExpression(QStringLiteral("PDF-(\\d+)")).match(QString::fromUtf8(lp.out));
+    QVERIFY2(job.hasMatch(), lp.out.constData());
+    QProcess copier;
+    copier.start(QStringLiteral("sh"), {"-c", QStringLiteral("sleep 0.2; cp '%1' '%2'").arg(page, dropped)});
+    const QString heading = uniqueHeading();
+    QCOMPARE(runBatchWithHeading(heading, {"print", "PDF"}).exitCode, 0);
+    checkPrintedSleeve(heading);
+    QVERIFY(QTest::qWaitFor([&] { return copier.state() == QProcess::NotRunning; }, 10000));
+    // The other program's job is there, untouched, and so is the third file.
+    QVERIFY(QFileInfo::exists(dropped));
+    other = waitForJobPdf(QStringLiteral("-job_%1.pdf").arg(job.captured(1)));
+    QVERIFY2(!other.isEmpty(), "the other program's job did not come out");
+    QVERIFY(!QFileInfo(other).fileName().contains(heading));
+}
+
+void TestPrinting::windowExportNeverSeesTheCorrection()
+{
+    // The default printer has a correction; "Экспорт в PDF" draws the page
+    // exactly as an export without any.
+    QCOMPARE(runBatch({"correction", "PDF", "4", "-3", "95", "105"}).exitCode, 0);
+    Sleeve sleeve;
+    MainWindow w(sleeve);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("window.pdf");
+    ModalAnswers answers;
+    answers.file(exported);
+    w.findChild<QAction *>("ExportPdf")->trigger();
+    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.shown, QStringList{"Конверт.pdf"});
+    QCOMPARE(w.statusBar()->currentMessage(), "Конверт сохранён в " + exported);
+    const QString plain = dir.filePath("plain.pdf");
+    exportSheetPdf(sleeve.sheet(), plain, sleevePage(sleeve, QPageSize(QPageSize::A4)));
+    const QImage got = pageImage(exported, dir.path());
+    QVERIFY(!got.isNull());
+    QCOMPARE(got, pageImage(plain, dir.path()));
 }
 
 QTEST_MAIN(TestPrinting)

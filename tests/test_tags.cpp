@@ -147,6 +147,7 @@ private slots:
     void scannerSwitchInTheWindow();
     void dropsInTheWindowsFollowTheSwitch();
     void slowDropIsStopped();
+    void slowCueIsStoppedOnce();
     void cueThroughTheMenu();
 
     void batchSteps();
@@ -564,10 +565,11 @@ void TestTags::refused()
     const QJsonObject before = sleeveToJson(sleeve);
     const QString path = writeFile(m_dir.filePath(name), bytes);
     try {
+        // Both throw.
         if (name.endsWith(QLatin1String(".cue")))
-            importCueSheet(sleeve, path);
+            (void)importCueSheet(sleeve, path);
         else
-            importPlaylist(sleeve, path);
+            (void)importPlaylist(sleeve, path);
         QFAIL("the file was taken");
     } catch (const SleeveError &e) {
         QCOMPARE(e.message(), message);
@@ -686,6 +688,39 @@ void TestTags::slowDropIsStopped()
     IniFile after(IniFile::defaultPath());
     after.setInteger(QStringLiteral("Scanner"), QStringLiteral("Tags"), 0);
     QVERIFY(after.save());
+}
+
+void TestTags::slowCueIsStoppedOnce()
+{
+    // A sheet of two FILEs, each a zero-filled MP3 of 2 GiB (sparse): one
+    // "Остановить" stops the reading of both, and the tracks go in without
+    // their lengths.
+    const QString folder = m_dir.filePath(QStringLiteral("slow-cue"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30));
+    }
+    const QString cue = writeFile(folder + "/disc.cue", "PERFORMER \"Группа\"\nFILE a.mp3 MP3\nTRACK 01 AUDIO\n"
+                                                        "TITLE \"Первая\"\nINDEX 01 00:00:00\nFILE b.mp3 MP3\n"
+                                                        "TRACK 02 AUDIO\nTITLE \"Вторая\"\nINDEX 01 00:00:00\n");
+    Sleeve sleeve;
+    MainWindow main(sleeve);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    int progressWindows = 0;
+    const auto stop = [&](QWidget *progress) {
+        ++progressWindows;
+        QCOMPARE(progress->objectName(), QStringLiteral("musicProgress"));
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    };
+    {
+        ModalAnswers answers;
+        answers.file(cue).then(stop).then(stop);
+        main.findChild<QAction *>(QStringLiteral("ImportCue"))->trigger();
+    }
+    QCOMPARE(progressWindows, 1);
+    QCOMPARE(filledSlots(sleeve), (QStringList{"Группа - Первая", "Группа - Вторая"}));
 }
 
 void TestTags::cueThroughTheMenu()

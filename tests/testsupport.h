@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <QUrl>
+
 // What the test programs share: running programs, the fixture files, the
 // program's windows as it starts, and answering the modal windows a command opens.
 
@@ -78,6 +81,17 @@ struct ProgramWindows {
 //     answers.file(path).box(QMessageBox::Ok);
 //     QTest::mouseClick(saveButton, Qt::LeftButton);
 //     QVERIFY(answers.allGiven());
+// Stands in for the desktop (QDesktopServices::setUrlHandler): notes what
+// it was asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 class ModalAnswers
 {
 public:

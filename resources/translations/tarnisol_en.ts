@@ -85,6 +85,14 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Sleeves not made for %1 of %2 albums.</translation>
     </message>
     <message>
+        <source>Не удалось открыть шаблон «%1».</source>
+        <translation>Could not open the template “%1”.</translation>
+    </message>
+    <message>
+        <source> (обложка не поставлена: %1)</source>
+        <translation> (cover left out: %1)</translation>
+    </message>
+    <message>
         <source>Файл «%1», строка %2: %3.</source>
         <translation>File “%1”, line %2: %3.</translation>
     </message>
@@ -279,6 +287,30 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>there is no sleeve layout “%1”</translation>
     </message>
     <message>
+        <source>в папке «%1» вложенность глубже %2 уровней: её папки пропущены</source>
+        <translation>folders in “%1” nest deeper than %2 levels: its folders are left out</translation>
+    </message>
+    <message>
+        <source>в папке «%1» больше нет музыки</source>
+        <translation>the folder “%1” holds no music any more</translation>
+    </message>
+    <message>
+        <source>файл «%1» не записан: %2</source>
+        <translation>the file “%1” was not written: %2</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>«%1» — не папка</source>
+        <translation>“%1” is not a folder</translation>
+    </message>
+    <message>
+        <source>папка «%1» не создана: %2</source>
+        <translation>the folder “%1” was not created: %2</translation>
+    </message>
+    <message>
         <source>лист наклеек бывает только у наклейки на диск</source>
         <translation>only the disc label has a sheet of labels</translation>
     </message>
@@ -356,6 +388,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Файл «%1» не открыт: в системе нет программы, которая показывает PDF.</source>
         <translation>The file “%1” was not opened: no program on the system shows PDF files.</translation>
+    </message>
+    <message>
+        <source> (обложка не поставлена: %1)</source>
+        <translation> (cover left out: %1)</translation>
     </message>
 </context>
 <context>
@@ -634,6 +670,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Программу по пути «%1» нельзя зарегистрировать.</source>
         <translation>The program at “%1” cannot be registered.</translation>
+    </message>
+    <message>
+        <source>Прежний список «%1» не восстановлен: %2.</source>
+        <translation>The earlier list “%1” was not restored: %2.</translation>
     </message>
 </context>
 <context>
@@ -956,6 +996,70 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Наклейка на диск</source>
         <translation>Disc label</translation>
     </message>
+    <message>
+        <source>новый вкладыш</source>
+        <translation>new jewel case insert</translation>
+    </message>
+    <message>
+        <source>Вкладыш отправлен на принтер «%1», задание %2.</source>
+        <translation>The jewel case insert has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Вкладыш сохранён в %1</source>
+        <translation>Jewel case insert saved to %1</translation>
+    </message>
+    <message>
+        <source>Вкладыш (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The jewel case insert (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая обложка</source>
+        <translation>new DVD box cover</translation>
+    </message>
+    <message>
+        <source>Обложка отправлена на принтер «%1», задание %2.</source>
+        <translation>The DVD box cover has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Обложка сохранена в %1</source>
+        <translation>DVD box cover saved to %1</translation>
+    </message>
+    <message>
+        <source>Обложка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The DVD box cover (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новая наклейка</source>
+        <translation>new disc label</translation>
+    </message>
+    <message>
+        <source>Наклейка отправлена на принтер «%1», задание %2.</source>
+        <translation>The disc label has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Наклейка сохранена в %1</source>
+        <translation>Disc label saved to %1</translation>
+    </message>
+    <message>
+        <source>Наклейка (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The disc label (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
+    <message>
+        <source>новый конверт</source>
+        <translation>new sleeve</translation>
+    </message>
+    <message>
+        <source>Конверт отправлен на принтер «%1», задание %2.</source>
+        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
+    </message>
+    <message>
+        <source>Конверт сохранён в %1</source>
+        <translation>Sleeve saved to %1</translation>
+    </message>
+    <message>
+        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
+        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
+    </message>
 </context>
 <context>
     <name>ListEditorWindow</name>
@@ -1186,16 +1290,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Print preview</translation>
     </message>
     <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
-    </message>
-    <message>
         <source>Экспорт в PDF</source>
         <translation>Export to PDF</translation>
-    </message>
-    <message>
-        <source>Конверт сохранён в %1</source>
-        <translation>Sleeve saved to %1</translation>
     </message>
     <message>
         <source>Последние документы</source>
@@ -1310,12 +1406,8 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Printer calibration...</translation>
     </message>
     <message>
-        <source>Конверт отправлен на принтер «%1», задание %2.</source>
-        <translation>The sleeve has been sent to printer “%1”, job %2.</translation>
-    </message>
-    <message>
-        <source>Размеры и места окон не сохранены в «%1»: %2.</source>
-        <translation>The sizes and places of the windows were not saved in “%1”: %2.</translation>
+        <source>Не удалось нарисовать страницу предварительного просмотра.</source>
+        <translation>Could not draw the preview page.</translation>
     </message>
     <message>
         <source>Лист наклеек...</source>
@@ -1333,6 +1425,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Размеры и места окон не сохранены в «%1»: %2.</source>
+        <translation>The sizes and places of the windows were not saved in “%1”: %2.</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1348,16 +1444,19 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
 <context>
     <name>Paper</name>
     <message>
-        <source>Конверт (%1 × %2 мм) не помещается на бумаге %3 (%4 × %5 мм) с полями %6 мм.</source>
-        <translation>The sleeve (%1 × %2 mm) does not fit on %3 paper (%4 × %5 mm) with margins of %6 mm.</translation>
-    </message>
-    <message>
         <source>Лист наклеек «%1» печатается на своей бумаге %2, а выбрана бумага %3: вложите в принтер лист.</source>
         <translation>The sheet of labels “%1” prints on its own paper %2, while the paper chosen is %3: put the sheet into the printer.</translation>
     </message>
     <message>
         <source>%1 (%2 × %3 мм)</source>
         <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+</context>
+<context>
+    <name>PdfJoin</name>
+    <message>
+        <source>страница PDF устроена не так, как ожидалось (байт %1)</source>
+        <translation>a PDF page is not made as expected (byte %1)</translation>
     </message>
 </context>
 <context>
@@ -1467,10 +1566,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Could not draw the page for printer “%1”.</translation>
     </message>
     <message>
-        <source>Конверт</source>
-        <translation>Sleeve</translation>
-    </message>
-    <message>
         <source>Калибровка принтера</source>
         <translation>Printer calibration</translation>
     </message>
@@ -1561,6 +1656,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>В поле «Общее количество» должно стоять целое число, а не «%1».</source>
         <translation>The “Total” field must hold a whole number, not “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerSettings</name>
+    <message>
+        <source>Настройка сканера не сохранена в «%1»: %2.</source>
+        <translation>The scanner setting was not saved to “%1”: %2.</translation>
     </message>
 </context>
 <context>
@@ -1783,10 +1885,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Sleeve</translation>
     </message>
     <message>
-        <source>Не удалось нарисовать конверт в «%1».</source>
-        <translation>Cannot draw the sleeve into “%1”.</translation>
-    </message>
-    <message>
         <source>Разрешение %1 dpi вне пределов 10–2400.</source>
         <translation>The resolution %1 dpi lies outside 10–2400.</translation>
     </message>
@@ -1807,12 +1905,12 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>Sleeves</translation>
     </message>
     <message>
-        <source>В «%1» нет ни одной страницы.</source>
-        <translation>“%1” has no page.</translation>
-    </message>
-    <message>
         <source>Не удалось нарисовать конверт в PDF.</source>
         <translation>Could not draw the sleeve into a PDF.</translation>
+    </message>
+    <message>
+        <source>в нём не было бы ни одной страницы</source>
+        <translation>it would have no page</translation>
     </message>
 </context>
 <context>
@@ -1849,16 +1947,28 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <translation>it is no picture, or a picture of a kind that cannot be read</translation>
     </message>
     <message>
-        <source>в ней %1 × %2 точек, больше 50 мегапикселей</source>
-        <translation>it has %1 × %2 pixels, more than 50 megapixels</translation>
-    </message>
-    <message>
         <source>файл обрезан</source>
         <translation>the file is cut short</translation>
     </message>
     <message>
         <source>она не читается (%1)</source>
         <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>она слишком большая: %1 × %2 точек, больше 50 мегапикселей</source>
+        <translation>it is too large: %1 × %2 pixels, more than 50 megapixels</translation>
+    </message>
+    <message>
+        <source>чтение картинки остановлено</source>
+        <translation>reading the picture was stopped</translation>
+    </message>
+    <message>
+        <source>файл повреждён</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>у SVG не указан размер</source>
+        <translation>the SVG gives no size</translation>
     </message>
 </context>
 <context>
@@ -1877,6 +1987,17 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Уменьшение числа строк убрало названия: %1 (вернуть: Ctrl+Z).</source>
         <translation>The smaller row count removed names: %1 (undo: Ctrl+Z).</translation>
+    </message>
+</context>
+<context>
+    <name>SleeveError</name>
+    <message>
+        <source>Не хватило памяти.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Непредвиденная ошибка.</source>
+        <translation>An unexpected error occurred.</translation>
     </message>
 </context>
 <context>
@@ -1936,10 +2057,6 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>удаление картинки</source>
         <translation>removing the picture</translation>
-    </message>
-    <message>
-        <source>новый конверт</source>
-        <translation>new sleeve</translation>
     </message>
     <message>
         <source>направление текста на корешке</source>
@@ -2022,6 +2139,93 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Тот же лист, что %1 %2.</source>
         <translation>The same sheet as %1 %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SvgGuard</name>
+    <message>
+        <source>в SVG есть инструкция «&lt;?%1 …?&gt;», по которой читается файл извне</source>
+        <translation>the SVG holds an instruction «&lt;?%1 …?&gt;» that reads a file from outside</translation>
+    </message>
+    <message>
+        <source>в SVG больше %1 элементов</source>
+        <translation>the SVG has more than %1 elements</translation>
+    </message>
+    <message>
+        <source>элементы SVG вложены глубже %1 уровней</source>
+        <translation>the SVG&apos;s elements are nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>SVG не читается как XML (строка %1: %2)</source>
+        <translation>the SVG cannot be read as XML (line %1: %2)</translation>
+    </message>
+    <message>
+        <source>в SVG нет ни одного элемента</source>
+        <translation>the SVG has no element</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG объявляет параметрические сущности</source>
+        <translation>the SVG&apos;s DOCTYPE declares parameter entities</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG берёт сущность «%1» из файла «%2»</source>
+        <translation>the SVG&apos;s DOCTYPE takes the entity «%1» from the file «%2»</translation>
+    </message>
+    <message>
+        <source>DOCTYPE в SVG строит сущность «%1» из разметки или других сущностей</source>
+        <translation>the SVG&apos;s DOCTYPE builds the entity «%1» of markup or other entities</translation>
+    </message>
+    <message>
+        <source>стили SVG подключают файл извне (@import)</source>
+        <translation>the SVG&apos;s styles take in a file from outside (@import)</translation>
+    </message>
+    <message>
+        <source>стили SVG ссылаются на «%1» вне картинки</source>
+        <translation>the SVG&apos;s styles refer to «%1» outside the picture</translation>
+    </message>
+    <message>
+        <source>SVG ссылается на «%1» вне картинки: такие ссылки не открываются</source>
+        <translation>the SVG refers to «%1» outside the picture: such references are not opened</translation>
+    </message>
+    <message>
+        <source>картинка внутри SVG не в base64</source>
+        <translation>a picture inside the SVG is not in base64</translation>
+    </message>
+    <message>
+        <source>картинка внутри SVG не из тех, что читаются</source>
+        <translation>a picture inside the SVG is not of a kind that is read</translation>
+    </message>
+    <message>
+        <source>у картинки внутри SVG не указан размер</source>
+        <translation>a picture inside the SVG gives no size</translation>
+    </message>
+    <message>
+        <source>в картинках внутри SVG больше %1 мегапикселей</source>
+        <translation>the pictures inside the SVG have more than %1 megapixels</translation>
+    </message>
+    <message>
+        <source>SVG с повторениями (&lt;use&gt;) рисует больше %1 элементов</source>
+        <translation>with its repetitions (&lt;use&gt;) the SVG draws more than %1 elements</translation>
+    </message>
+    <message>
+        <source>SVG ссылается сам на себя по кругу</source>
+        <translation>the SVG refers to itself in a circle</translation>
+    </message>
+    <message>
+        <source>повторения (&lt;use&gt;) в SVG вложены глубже %1 уровней</source>
+        <translation>the SVG&apos;s repetitions (&lt;use&gt;) are nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>сжатый SVG не распаковывается</source>
+        <translation>the compressed SVG cannot be inflated</translation>
+    </message>
+    <message>
+        <source>распакованный SVG больше %1 МиБ</source>
+        <translation>the inflated SVG is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>сжатый SVG обрезан или повреждён</source>
+        <translation>the compressed SVG is cut short or damaged</translation>
     </message>
 </context>
 <context>
