@@ -61,7 +61,7 @@ void CalibrationWindow::closeWindow()
 void CalibrationWindow::listPrinters()
 {
     QStringList names = PrintSystem::printers();
-    runCommand(this, [&] { names += m_store.printerCorrections().keys(); });
+    runCommand(this, [&] { names += m_store.correctedPrinters(); });
     names.removeDuplicates();
     names.sort();
     const QString chosen = ui->printer->count() > 0 ? printer() : PrintSystem::defaultPrinter();
@@ -77,9 +77,9 @@ void CalibrationWindow::showStoredCorrection()
     PrinterCorrection stored;
     bool found = false;
     runCommand(this, [&] {
-        const auto corrections = m_store.printerCorrections();
-        found = corrections.contains(printer());
-        stored = corrections.value(printer());
+        const std::optional<PrinterCorrection> correction = m_store.printerCorrection(printer());
+        found = correction.has_value();
+        stored = correction.value_or(PrinterCorrection());
     });
     ui->dx->setValue(stored.dx);
     ui->dy->setValue(stored.dy);

@@ -16,6 +16,7 @@
 #include "lists/scannersettings.h"
 #include "settings/inifile.h"
 #include "settings/windowplacement.h"
+#include "sheet/sheet.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -45,6 +46,10 @@ ListEditorWindow::ListEditorWindow(Sleeve &sleeve, SleeveHistory &history, const
 
     ui->files->setModel(&m_model);
     new ListGridKeys(ui->files);
+    // As long a text as a cell holds: Qt's own limit, 32,767, would cut a
+    // longer heading the sheet holds when the editor writes it back.
+    ui->number->setMaxLength(int(Sheet::MaxTextLength));
+    ui->title->setMaxLength(int(Sheet::MaxTextLength));
     ui->BitBtn2->setIcon(FormStyle::icon(QStringLiteral("up")));
     ui->BitBtn3->setIcon(FormStyle::icon(QStringLiteral("down")));
     ui->BitBtn1->setIcon(FormStyle::icon(QStringLiteral("all-up")));

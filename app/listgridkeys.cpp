@@ -1,6 +1,7 @@
 #include "app/listgridkeys.h"
 
 #include "lists/listeditormodel.h"
+#include "sheet/sheet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +30,15 @@ ListGridKeys::ListGridKeys(QTableView *grid) : QStyledItemDelegate(grid), m_grid
     grid->setTabKeyNavigation(false);
     grid->setItemDelegate(this);
     grid->installEventFilter(this);
+}
+
+QWidget *ListGridKeys::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setMaxLength(int(Sheet::MaxTextLength));
+    return editor;
 }
 
 void ListGridKeys::leaveGrid(bool forward)

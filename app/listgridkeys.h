@@ -14,10 +14,13 @@ class QTableView;
 //   copied lines (or cells separated by tabs) fill the places from the cell
 //   on instead, as ListEditorModel::pasteText says, also from an open editor;
 // - Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) on the grid take back and redo such a paste.
+// A cell editor takes as long a text as a sheet's cell holds, and no longer.
 class ListGridKeys : public QStyledItemDelegate
 {
 public:
     explicit ListGridKeys(QTableView *grid);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -598,7 +598,9 @@ bool MainWindow::confirm(const QString &text, const QString &caption)
 
 void MainWindow::createSecondaryWindows()
 {
-    m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
+    m_windowsStarted = true;
+    if (!m_storedSettings)
+        m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
 }
 
 void MainWindow::restorePlacement()
@@ -624,10 +626,14 @@ void MainWindow::openStartDocument()
 {
     // The start document is read once: later activations must not throw away
     // what the list editor has written since. The template is no document of
-    // the user's: the sleeve made from it has no name yet.
-    runCommand(this, [this] {
+    // the user's: the sleeve made from it has no name yet. The store is read
+    // here once for the whole start, so that a damaged one is told once.
+    if (!m_storedSettings)
+        m_storedSettings = SettingsWindow::readStore(*this, m_sleeve.sheet());
+    const QString path = m_startDocument.isEmpty() ? m_storedSettings->templatePath : m_startDocument;
+    runCommand(this, [this, &path] {
         QString notice;
-        if (!OpenDocument(m_sleeve, startDocumentPath(m_startDocument, RegistryStore()), &notice))
+        if (!OpenDocument(m_sleeve, path, &notice))
             return;
         showOpenNotice(notice);
         if (m_startDocument.isEmpty())
@@ -666,11 +672,12 @@ void MainWindow::savePlacement()
     // An editor never opened keeps the place it was given at start.
     if (m_listEditor)
         m_listEditor->writePlacementTo(ini);
-    else if (m_storedSettings)
+    else if (m_windowsStarted)
         ListEditorWindow::writeStoredPlacement(ini);
     if (!ini.save() && qobject_cast<QApplication *>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, QStringLiteral("Tarnisol"),
-                              QStringLiteral("Unable to write to %1").arg(ini.path()));
+                              tr("Размеры и места окон не сохранены в «%1»: %2.")
+                                  .arg(QDir::toNativeSeparators(ini.path()), ini.problem()));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

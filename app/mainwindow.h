@@ -191,9 +191,10 @@ private:
     bool m_shown = false;
     bool m_inRowCountInput = false;
     QString m_saveDialogName; // the save dialog keeps the last name used
-    // What the settings window shows, read at start; set once the program
-    // has started its windows (createSecondaryWindows).
+    // What the settings window shows, read once at start (with the start
+    // document, or when the program starts its windows).
     std::optional<SettingsWindow::Stored> m_storedSettings;
+    bool m_windowsStarted = false; // createSecondaryWindows has run
     // "Названия из тегов": the scanner's switch, which drops on the sheet follow too.
     ScannerSettings m_scannerSettings;
     // What the last scan, drop or CUE sheet brought: "Обложка из музыки" takes its cover.

@@ -4,6 +4,7 @@
 #include "app/commandrunner.h"
 #include "app/secondarywindow.h"
 #include "app/windowkeys.h"
+#include "files/sleeveerror.h"
 #include "printing/paper.h"
 #include "sheet/sheet.h"
 
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QStringList>
+
+#include <functional>
 
 SettingsWindow::SettingsWindow(QWidget &owner, Sheet &sheet, const Stored &stored, RegistryStore store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -57,14 +61,25 @@ SettingsWindow::~SettingsWindow() = default;
 SettingsWindow::Stored SettingsWindow::readStore(QWidget &owner, Sheet &sheet, const RegistryStore &store)
 {
     // The only reading of the store: later openings show the controls as
-    // the user left them.
+    // the user left them. Each value is read on its own, so that one damaged
+    // value leaves the others; what is wrong is told in one message, each
+    // cause once (a store that cannot be read fails every value alike).
     Stored stored;
-    runCommand(&owner, [&] {
-        stored.templatePath = store.templatePath();
-        stored.language = store.interfaceLanguage();
-    });
-    runCommand(&owner, [&] { stored.paper = storedPaperChoice(store); });
-    runCommand(&owner, [&] { stored.fitText = store.fitText(); });
+    QStringList problems;
+    const auto read = [&problems](const std::function<void()> &value) {
+        try {
+            value();
+        } catch (const SleeveError &e) {
+            if (!problems.contains(e.message()))
+                problems.append(e.message());
+        }
+    };
+    read([&] { stored.templatePath = store.templatePath(); });
+    read([&] { stored.language = store.interfaceLanguage(); });
+    read([&] { stored.paper = storedPaperChoice(store); });
+    read([&] { stored.fitText = store.fitText(); });
+    if (!problems.isEmpty())
+        runCommand(&owner, [&] { throw SleeveError(problems.join(QLatin1Char('\n'))); });
     sheet.setFitText(stored.fitText);
     return stored;
 }

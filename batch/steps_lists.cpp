@@ -4,6 +4,7 @@
 #include "documents/textlines.h"
 #include "files/fileaccess.h"
 #include "sheet/conversion.h"
+#include "sheet/sheet.h"
 #include "lists/directoryscanner.h"
 #include "lists/listeditormodel.h"
 #include "lists/scantransfer.h"
@@ -35,23 +36,34 @@ TextLines readEditLines(const QString &path)
                               .arg(path, file.status == FileAccess::ReadResult::CannotOpen
                                              ? Text::tr("нет такого файла или нет прав на чтение")
                                              : file.problem));
+    // Checked a piece at a time: the whole text decoded at once would cost
+    // twice its bytes again.
+    constexpr qsizetype Piece = 64 * 1024;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.data);
+    QString buffer(utf8.requiredSpace(Piece), Qt::Uninitialized);
+    const QByteArrayView bytes(file.data);
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += Piece)
+        utf8.appendToBuffer(buffer.data(), bytes.sliced(at, std::min(Piece, bytes.size() - at)));
     if (utf8.hasError())
         throw SleeveError(Text::tr("Файл «%1» записан не в кодировке UTF-8.").arg(path));
-    return TextLines(text, TextLines::Breaks::LineFeed);
+    const qsizetype mark = file.data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return TextLines(file.data, TextLines::Encoding::Utf8, TextLines::Breaks::CrLf, Sheet::MaxTextLength, mark);
 }
 
 void runEdit(BatchContext &c, const QStringList &args)
 {
     TextLines lines = readEditLines(args[0]);
-    const bool closingBreak = lines.text().endsWith(QLatin1Char('\n'));
-    auto nextLine = [&lines] {
-        QString line = lines.next();
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        return line;
-    };
+    const bool closingBreak = lines.endsWithBreak();
+    // Every line is checked before the editor opens on the sleeve.
+    for (TextLines check = lines; !check.atEnd();) {
+        check.next();
+        if (check.tooLong())
+            throw SleeveError(Text::tr("Файл «%1», строка %2: %3.")
+                                  .arg(args[0])
+                                  .arg(check.number())
+                                  .arg(TextLines::tooLongReason()));
+    }
+    auto nextLine = [&lines] { return lines.next(); };
     const Sleeve::Snapshot opening = c.sleeve.snapshot();
     ListEditorModel editor;
     editor.loadFromSleeve(c.sleeve);

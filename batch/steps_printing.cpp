@@ -41,11 +41,15 @@ QString readCorrection(const QStringList &tokens, int &pos, QStringList &args)
         args.append(tokens[pos++]);
         return {};
     }
-    int count = 2;
-    if (pos + 2 < tokens.size() && !isBatchStepName(tokens[pos + 2]))
-        count = 4;
-    if (pos + count > tokens.size())
+    // LX and LY come together or not at all: a word after DY that is a step
+    // begins the next step.
+    const auto isValue = [&tokens](int at) { return at < tokens.size() && !isBatchStepName(tokens[at]); };
+    if (!isValue(pos) || !isValue(pos + 1))
         return QStringLiteral("missing argument");
+    const int count = isValue(pos + 2) ? 4 : 2;
+    if (count == 4 && !isValue(pos + 3))
+        return QStringLiteral("LX and LY are given together or not at all: LY is missing after '%1'")
+            .arg(tokens[pos + 2]);
     PrinterCorrection correction;
     double *fields[] = {&correction.dx, &correction.dy, &correction.lx, &correction.ly};
     for (int i = 0; i < count; ++i) {

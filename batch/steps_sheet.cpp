@@ -83,10 +83,14 @@ QJsonValue pageToJson(const Sleeve &sleeve, PaperChoice choice)
     }
 }
 
-QJsonObject correctionsToJson(const RegistryStore &store)
+// A damaged entry is left out with a warning: it fails its own printer only.
+QJsonObject correctionsToJson(BatchContext &c, const RegistryStore &store)
 {
     QJsonObject all;
-    const auto corrections = store.printerCorrections();
+    QStringList damaged;
+    const auto corrections = store.printerCorrections(&damaged);
+    for (const QString &problem : std::as_const(damaged))
+        c.warn(problem);
     for (auto it = corrections.begin(); it != corrections.end(); ++it)
         all[it.key()] = QJsonObject{{"dx", it->dx}, {"dy", it->dy}, {"lx", it->lx}, {"ly", it->ly}};
     return all;
@@ -101,7 +105,7 @@ void runDump(BatchContext &c, const QStringList &args)
     state["canRedo"] = c.history.canRedo();
     state["paper"] = paperChoiceName(c.paperChoice());
     state["page"] = pageToJson(c.sleeve, c.paperChoice());
-    state["corrections"] = correctionsToJson(RegistryStore());
+    state["corrections"] = correctionsToJson(c, RegistryStore());
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Indented);
     if (args.isEmpty()) {
         c.standardOutput += QString::fromUtf8(json);

@@ -4,6 +4,7 @@
 
 #include "sheet/layout.h"
 #include "sheet/protectionguard.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 #include "files/sleeveerror.h"
 #include "documents/audiotags.h"
@@ -84,7 +85,10 @@ CueSheet SheetReader::read(TextLines lines)
     // the rest of such a file would only cost memory.
     constexpr int MostEntries = 10000;
     while (!lines.atEnd() && m_sheet.tracks.size() < MostEntries && m_sheet.files.size() < MostEntries) {
-        const QStringView trimmed = lines.nextView().trimmed();
+        const QString line = lines.next();
+        if (lines.tooLong())
+            refuse(lines.number(), TextLines::tooLongReason() + QLatin1Char('.'));
+        const QStringView trimmed = QStringView(line).trimmed();
         if (trimmed.isEmpty())
             continue;
         const qsizetype blank = std::find_if(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })
@@ -105,10 +109,13 @@ CueSheet SheetReader::read(TextLines lines)
             readIndex(number, rest);
         } else if (command == QLatin1String("TITLE") || command == QLatin1String("PERFORMER")) {
             const bool isTitle = command == QLatin1String("TITLE");
+            const QString text = value(rest).trimmed();
+            if (text.size() > Sheet::MaxTextLength)
+                refuse(number, TextLines::tooLongReason() + QLatin1Char('.'));
             if (m_inTrack)
-                (isTitle ? m_sheet.tracks.last().title : m_sheet.tracks.last().performer) = value(rest).trimmed();
+                (isTitle ? m_sheet.tracks.last().title : m_sheet.tracks.last().performer) = text;
             else if (m_sheet.tracks.isEmpty())
-                (isTitle ? m_sheet.title : m_sheet.performer) = value(rest).trimmed();
+                (isTitle ? m_sheet.title : m_sheet.performer) = text;
         }
     }
     if (m_sheet.tracks.isEmpty())
@@ -124,7 +131,7 @@ void SheetReader::readTrack(int line, const QString &rest)
     if (words.isEmpty())
         refuse(line, Text::tr("у трека нет номера."));
     if (!digits.match(words[0]).hasMatch() || words[0].toInt() < 1)
-        refuse(line, Text::tr("номер трека «%1» не является числом от 1 до 99.").arg(words[0]));
+        refuse(line, Text::tr("номер трека «%1» не является числом от 1 до 99.").arg(quotedValue(words[0])));
     CueTrack track;
     track.number = words[0].toInt();
     track.type = words.value(1).toUpper();
@@ -140,7 +147,7 @@ void SheetReader::readIndex(int line, const QString &rest)
     if (!match.hasMatch() || match.captured(3).toInt() >= 60 || match.captured(4).toInt() >= FramesPerSecond)
         refuse(line, Text::tr("запись INDEX «%1» не в виде «номер мм:сс:кк» (минуты, секунды до 59, "
                                     "кадры до 74).")
-                         .arg(rest));
+                         .arg(quotedValue(rest)));
     if (m_sheet.tracks.isEmpty())
         refuse(line, Text::tr("INDEX стоит до первого трека (TRACK)."));
     const QString time = rest.mid(match.capturedStart(2));
@@ -166,7 +173,7 @@ bool CueTrack::isAudio() const
 
 CueSheet CueSheet::parse(const QByteArray &bytes, const QString &fileName)
 {
-    return SheetReader(fileName).read(TextLines(PlaylistText::decode(bytes, false, true), TextLines::Breaks::Any));
+    return SheetReader(fileName).read(PlaylistText::lines(bytes, false, true));
 }
 
 int CueSheet::trackLength(int index, const std::function<qint64(int file)> &audioLengthMs) const

@@ -8,7 +8,6 @@
 #include "sheet/cellrecord.h"
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
-#include "settings/registrystore.h"
 #include "sheet/rowcountchange.h"
 #include "sheet/sheet.h"
 #include "sheet/sheetlayout.h"
@@ -72,16 +71,6 @@ public:
         return encoder.encode(storable);
     }
 
-    // By a table: a decoder per line would cost more than the rest of reading.
-    QString decode(const QByteArray &line) const
-    {
-        QString text(line.size(), Qt::Uninitialized);
-        QChar *out = text.data();
-        for (const char byte : line)
-            *out++ = m_chars[quint8(byte)];
-        return text;
-    }
-
 private:
     CodePage1251()
     {
@@ -90,14 +79,11 @@ private:
             all[i] = char(i);
         QStringDecoder decoder("windows-1251");
         const QString chars = decoder.decode(all);
-        for (int i = 0; i < 256; ++i) {
-            m_chars[i] = chars.size() == 256 ? chars.at(i) : QChar(QChar::ReplacementCharacter);
-            if (m_chars[i] != QChar::ReplacementCharacter)
-                m_storable.set(m_chars[i].unicode());
-        }
+        for (const QChar ch : chars)
+            if (ch != QChar::ReplacementCharacter)
+                m_storable.set(ch.unicode());
     }
 
-    QChar m_chars[256];
     std::bitset<65536> m_storable;
 };
 
@@ -114,15 +100,18 @@ SleeveError documentError(const QString &path, int lineNumber, const QString &re
                            .arg(reason));
 }
 
-// A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the data.
-TextLines documentLines(QByteArray data)
+// The longest line read: a record of a cell's longest text with its font
+// and alignment fields.
+constexpr qsizetype LineLimit = Sheet::MaxTextLength + 1024;
+
+// A line ends at a line feed, carriage returns are dropped, Ctrl-Z ends the
+// data. A document an editor saved again as UTF-8 with its byte-order mark
+// is read as UTF-8, whichever form follows the mark.
+TextLines documentLines(const QByteArray &data)
 {
-    const qsizetype end = data.indexOf(EndOfData);
-    if (end >= 0)
-        data.truncate(end);
-    data.removeIf([](char c) { return c == '\r'; });
-    // One byte is one character, so the whole text decodes at once.
-    return TextLines(CodePage1251::instance().decode(data), TextLines::Breaks::LineFeed);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return TextLines(data, TextLines::Encoding::Utf8, TextLines::Breaks::LineFeed, LineLimit, 3);
+    return TextLines(data, TextLines::Encoding::Windows1251, TextLines::Breaks::LineFeed, LineLimit);
 }
 
 // The first line of the second form. Earlier versions read "#" and a row
@@ -142,6 +131,8 @@ public:
         const QString first = TextLines(m_lines).next();
         if (first == SecondFormLine) {
             nextLine();
+            // Written whole by this program: a second form cut short is damaged.
+            m_whole = true;
             readKeys();
         } else if (first.startsWith(QLatin1Char('#'))) {
             nextLine();
@@ -166,17 +157,30 @@ public:
     }
 
 private:
-    // Reading past the end of the data gives empty lines.
-    QString nextLine() { return m_lines.next(); }
+    // Reading past the end of the data gives empty lines; in the second form
+    // (which always ends its last line) it is refused.
+    QString nextLine()
+    {
+        if (m_whole && m_lines.atLastBreak())
+            throw documentError(m_path, m_lines.number(), Text::tr("документ кончается раньше своих записей"));
+        QString line = m_lines.next();
+        if (m_lines.tooLong())
+            throw documentError(m_path, m_lines.number(), TextLines::tooLongReason());
+        return line;
+    }
 
     CellRecordValue nextRecord()
     {
         const QString line = nextLine();
+        CellRecordValue record;
         try {
-            return CellRecord::parse(line);
+            record = CellRecord::parse(line);
         } catch (const SleeveError &e) {
             throw documentError(m_path, m_lines.number(), e.message());
         }
+        if (record.text.size() > Sheet::MaxTextLength)
+            throw documentError(m_path, m_lines.number(), TextLines::tooLongReason());
+        return record;
     }
 
     void readRowCount(int lineNumber)
@@ -203,7 +207,11 @@ private:
             if (line.isEmpty())
                 break;
             if (line.startsWith(QLatin1Char(' ')) && !order.isEmpty()) {
-                m_values[order.last()] += line.mid(1);
+                QString &value = m_values[order.last()];
+                value += QStringView(line).sliced(1);
+                // Only the picture's bytes run longer than a cell's text.
+                if (order.last() != QLatin1String("picture") && value.size() > Sheet::MaxTextLength)
+                    throw documentError(m_path, m_lines.number(), TextLines::tooLongReason());
                 continue;
             }
             const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -211,9 +219,9 @@ private:
             if (equals <= 0)
                 throw documentError(m_path, m_lines.number(), Text::tr("строка не вида «ключ=значение»"));
             if (!KnownKeys.contains(key))
-                throw documentError(m_path, m_lines.number(), Text::tr("неизвестный ключ «%1»").arg(key));
+                throw documentError(m_path, m_lines.number(), Text::tr("неизвестный ключ «%1»").arg(quotedValue(key)));
             if (m_values.contains(key))
-                throw documentError(m_path, m_lines.number(), Text::tr("ключ «%1» повторён").arg(key));
+                throw documentError(m_path, m_lines.number(), Text::tr("ключ «%1» повторён").arg(quotedValue(key)));
             m_values.insert(key, line.mid(equals + 1));
             m_keyLines.insert(key, m_lines.number());
             order.append(key);
@@ -222,7 +230,7 @@ private:
         const QString layout = requiredValue(QStringLiteral("layout"));
         m_doc.layout = Layouts::byName(layout);
         if (!m_doc.layout)
-            throw keyError(QStringLiteral("layout"), Text::tr("вид «%1» неизвестен").arg(layout));
+            throw keyError(QStringLiteral("layout"), Text::tr("вид «%1» неизвестен").arg(quotedValue(layout)));
         m_doc.rowsText = requiredValue(QStringLiteral("rows"));
         readRowCount(m_keyLines.value(QStringLiteral("rows")));
         m_doc.spineReadsUp = choice(QStringLiteral("spine"), {QStringLiteral("up"), QStringLiteral("down")}) == 0;
@@ -271,7 +279,7 @@ private:
             m_values, [this](const QString &key) { return m_keyLines.value(key, m_lines.number()); }, m_path);
         if (m_doc.picture->place != m_doc.layout->pictureName)
             throw keyError(QStringLiteral("picture-place"),
-                           Text::tr("места «%1» для картинки нет").arg(m_doc.picture->place));
+                           Text::tr("места «%1» для картинки нет").arg(quotedValue(m_doc.picture->place)));
     }
 
     SleeveError keyError(const QString &key, const QString &reason) const
@@ -294,7 +302,7 @@ private:
         const int index = int(words.indexOf(m_values.value(key)));
         if (index < 0)
             throw keyError(key, Text::tr("«%1» не годится для ключа «%2», нужно одно из: %3")
-                                    .arg(m_values.value(key), key, words.join(QStringLiteral(", "))));
+                                    .arg(quotedValue(m_values.value(key)), key, words.join(QStringLiteral(", "))));
         return index;
     }
 
@@ -306,6 +314,7 @@ private:
 
     const QString &m_path;
     TextLines m_lines;
+    bool m_whole = false;
     DocumentContents m_doc;
     QHash<QString, QString> m_values;
     QHash<QString, int> m_keyLines;
@@ -490,11 +499,6 @@ bool OpenDocument(Sleeve &sleeve, const QString &path, QString *notice)
 bool isDocumentName(const QString &chosenName)
 {
     return chosenName.endsWith(QLatin1String("tnl"), Qt::CaseSensitive);
-}
-
-QString startDocumentPath(const QString &argument, const RegistryStore &store)
-{
-    return argument.isEmpty() ? store.templatePath() : argument;
 }
 
 QString proposedDocumentName(const Sheet &sheet, const Layout &layout)

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class RegistryStore;
 class Sheet;
 class Sleeve;
 
@@ -83,9 +82,6 @@ QString missingStockNotice(const QString &stockName);
 
 // The open dialog's test of a chosen name: its last three characters are "tnl".
 bool isDocumentName(const QString &chosenName);
-
-// The document opened at start: the command-line argument when given, else the template.
-QString startDocumentPath(const QString &argument, const RegistryStore &store);
 
 // Save with the dialog: proposes a name from the headers, adds the extension,
 // asks before replacing a file (Cancel goes back to the dialog) and before

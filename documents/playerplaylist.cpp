@@ -9,8 +9,10 @@
 #include "sheet/layout.h"
 #include "files/fileaccess.h"
 #include "files/sleeveerror.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,12 @@ public:
         if (m_count < std::numeric_limits<int>::max())
             ++m_count;
     }
+    // Entries told of without being added (the count beyond those kept).
+    void countMore(qsizetype more)
+    {
+        m_count = int(std::min<qsizetype>(qsizetype(m_count) + more, std::numeric_limits<int>::max()));
+    }
+    int limit() const { return m_limit; }
     int count() const { return m_count; }
     QVector<PlayerPlaylistEntry> take() { return std::move(m_kept); }
 
@@ -81,13 +89,21 @@ PlayerPlaylistEntry readInfo(QStringView line)
     return entry;
 }
 
+// An entry's title or location becomes a cell's text.
+void checkLength(const QString &fileName, qint64 line, const PlayerPlaylistEntry &entry)
+{
+    if (entry.title.size() > Sheet::MaxTextLength || entry.location.size() > Sheet::MaxTextLength)
+        refuse(fileName, line, TextLines::tooLongReason() + QLatin1Char('.'));
+}
+
 // Past the entries kept, the lines are only told apart, not read.
-void readM3u(const QString &text, Entries &entries)
+void readM3u(TextLines lines, const QString &fileName, Entries &entries)
 {
     PlayerPlaylistEntry info;
     bool pending = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QStringView line = lines.nextView().trimmed();
+    while (!lines.atEnd()) {
+        const QString text = lines.next();
+        const QStringView line = QStringView(text).trimmed();
         if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             // An "#EXTINF:" without its path still names a track.
             if (pending && !info.title.isEmpty())
@@ -97,12 +113,15 @@ void readM3u(const QString &text, Entries &entries)
                 info.title = comma < 0 ? QString() : line.mid(comma + 1).trimmed().left(1).toString();
             } else {
                 info = readInfo(line);
+                checkLength(fileName, lines.number(), info);
             }
             pending = true;
         } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
             PlayerPlaylistEntry entry = pending ? info : PlayerPlaylistEntry();
-            if (!entries.full())
+            if (!entries.full()) {
                 entry.location = line.toString();
+                checkLength(fileName, lines.number(), entry);
+            }
             entries.add(entry);
             pending = false;
         }
@@ -111,14 +130,30 @@ void readM3u(const QString &text, Entries &entries)
         entries.add(info);
 }
 
-void readPls(const QString &text, Entries &entries)
+// Entries are told by their number, in any order. Only those that can be
+// among the first kept are held (and, of the numbers that have no file or
+// title yet, as many again: a lone Length line), and of the others only the
+// numbers, so that a PLS of millions of lines costs little more than its
+// bytes.
+void readPls(TextLines lines, const QString &fileName, Entries &entries)
 {
     static const QRegularExpression key(QStringLiteral("^(file|title|length)([0-9]{1,9})$"),
                                         QRegularExpression::CaseInsensitiveOption);
+    const auto isNamed = [](const PlayerPlaylistEntry &e) { return !e.location.isEmpty() || !e.title.isEmpty(); };
+    const int limit = entries.limit();
     QMap<int, PlayerPlaylistEntry> numbered;
+    int heldNamed = 0;      // entries of `numbered` with a file or a title
+    std::vector<int> named; // every number with a file or a title, some more than once
+    // The last held entry that has (or has not) a name; the end when there is none.
+    const auto lastHeld = [&](bool withName) {
+        for (auto it = numbered.end(); it != numbered.begin();)
+            if (isNamed(*--it) == withName)
+                return it;
+        return numbered.end();
+    };
     bool inPlaylist = false;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-        const QString line = lines.nextView().trimmed().toString();
+    while (!lines.atEnd()) {
+        const QString line = lines.next().trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
             continue;
@@ -126,22 +161,50 @@ void readPls(const QString &text, Entries &entries)
         const int equals = line.indexOf(QLatin1Char('='));
         if (!inPlaylist || equals < 0)
             continue;
-        const QRegularExpressionMatch match = key.match(line.left(equals).trimmed());
+        const QRegularExpressionMatch match = key.match(QStringView(line).left(equals).trimmed());
         if (!match.hasMatch())
             continue;
-        PlayerPlaylistEntry &entry = numbered[match.captured(2).toInt()];
+        const int number = match.captured(2).toInt();
         const QString value = line.mid(equals + 1).trimmed();
+        // An empty value says nothing, and takes no name an entry has.
+        if (value.isEmpty())
+            continue;
         const QChar kind = match.captured(1).at(0).toLower();
+        if (kind != QLatin1Char('l') && (named.empty() || named.back() != number))
+            named.push_back(number);
+        auto entry = numbered.find(number);
+        if (entry == numbered.end()) {
+            if (heldNamed >= limit && (heldNamed == 0 || number > lastHeld(true).key()))
+                continue;
+            entry = numbered.insert(number, PlayerPlaylistEntry());
+        }
+        const bool wasNamed = isNamed(*entry);
         if (kind == QLatin1Char('f'))
-            entry.location = value;
+            entry->location = value;
         else if (kind == QLatin1Char('t'))
-            entry.title = value;
+            entry->title = value;
         else
-            entry.length = lengthFrom(value);
+            entry->length = lengthFrom(value);
+        checkLength(fileName, lines.number(), *entry);
+        heldNamed += int(isNamed(*entry) && !wasNamed);
+        if (heldNamed > limit) {
+            // The named entry of the largest number goes, and whatever follows it.
+            numbered.erase(lastHeld(true), numbered.end());
+            --heldNamed;
+        } else if (numbered.size() - heldNamed > limit) {
+            numbered.erase(lastHeld(false));
+        }
     }
-    for (const PlayerPlaylistEntry &entry : std::as_const(numbered))
-        if (!entry.location.isEmpty() || !entry.title.isEmpty())
+    int kept = 0;
+    for (const PlayerPlaylistEntry &entry : std::as_const(numbered)) {
+        if (isNamed(entry)) {
             entries.add(entry);
+            ++kept;
+        }
+    }
+    std::sort(named.begin(), named.end());
+    const auto distinct = std::unique(named.begin(), named.end()) - named.begin();
+    entries.countMore(std::max<qsizetype>(0, distinct - kept));
 }
 
 // An XSPF location is a URI: a local file's becomes its path, a relative one
@@ -156,7 +219,7 @@ QString xspfLocation(const QString &uri)
     return QUrl::fromPercentEncoding(uri.toUtf8());
 }
 
-PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
+PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml, const QString &fileName)
 {
     PlayerPlaylistEntry entry;
     QString creator, title;
@@ -180,17 +243,152 @@ PlayerPlaylistEntry readXspfTrack(QXmlStreamReader &xml)
     }
     if (!title.isEmpty())
         entry.title = creator.isEmpty() ? title : creator + QStringLiteral(" - ") + title;
+    checkLength(fileName, xml.lineNumber(), entry);
     return entry;
 }
 
-// XML names its own encoding, so it is read from its bytes.
+// The code units of XML as its bytes hold them: UTF-16 by its byte-order
+// mark or by its first "<", else bytes, among which the markup is ASCII
+// whatever the encoding (UTF-8, an 8-bit code page).
+class XmlUnits
+{
+public:
+    explicit XmlUnits(const QByteArray &bytes) : m_bytes(bytes)
+    {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArrayView("<\0", 2)))
+            m_order = Order::LittleEnd;
+        else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArrayView("\0<", 2)))
+            m_order = Order::BigEnd;
+        m_size = m_order == Order::Bytes ? bytes.size() : bytes.size() / 2;
+    }
+    qsizetype size() const { return m_size; }
+    char16_t at(qsizetype i) const
+    {
+        const auto byte = [this](qsizetype at) { return char16_t(uchar(m_bytes.at(at))); };
+        switch (m_order) {
+        case Order::LittleEnd:
+            return char16_t(byte(2 * i) | byte(2 * i + 1) << 8);
+        case Order::BigEnd:
+            return char16_t(byte(2 * i) << 8 | byte(2 * i + 1));
+        case Order::Bytes:
+            break;
+        }
+        return byte(i);
+    }
+    bool startsAt(qsizetype i, QLatin1String text) const
+    {
+        if (i + text.size() > m_size)
+            return false;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (at(i + k) != char16_t(uchar(text[k].toLatin1())))
+                return false;
+        return true;
+    }
+
+private:
+    enum class Order { Bytes, LittleEnd, BigEnd };
+    const QByteArray &m_bytes;
+    Order m_order = Order::Bytes;
+    qsizetype m_size = 0;
+};
+
+// Qt's XML reader compares every attribute of an element with each one
+// before it, so an element of 500,000 attributes would hold the program for
+// minutes; and it holds an element's text several times over while it reads
+// it. A playlist's elements carry a handful of attributes and texts of a
+// line: more than this many attributes, or a text longer than a line of a
+// playlist, are refused before the reader sees them, in one walk over the
+// markup.
+constexpr int MostAttributes = 32;
+
+void checkXmlMarkup(const QByteArray &bytes, const QString &fileName)
+{
+    const XmlUnits units(bytes);
+    const qsizetype size = units.size();
+    qint64 line = 1;
+    // The units of text since the last tag; a comment does not end the text.
+    qsizetype text = 0;
+    const auto addText = [&](qsizetype more) {
+        text += more;
+        if (text > PlaylistText::LineLimit)
+            refuse(fileName, line, TextLines::tooLongReason() + QLatin1Char('.'));
+    };
+    // The unit after `end` from `from` on, the lines counted on the way.
+    const auto skipPast = [&](qsizetype from, QLatin1String end) {
+        for (qsizetype i = from; i < size; ++i) {
+            if (units.startsAt(i, end))
+                return i + end.size();
+            line += units.at(i) == u'\n';
+        }
+        return size;
+    };
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = units.at(i);
+        if (c != u'<') {
+            line += c == u'\n';
+            addText(1);
+            ++i;
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<!--"))) {
+            i = skipPast(i + 4, QLatin1String("-->"));
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<![CDATA["))) {
+            const qsizetype from = i + 9;
+            i = skipPast(from, QLatin1String("]]>"));
+            addText(i - from);
+            continue;
+        }
+        if (units.startsAt(i, QLatin1String("<?"))) {
+            i = skipPast(i + 2, QLatin1String("?>"));
+            continue;
+        }
+        // A tag, or a declaration with its brackets: up to its ">" outside
+        // quotes; each "=" outside quotes in a tag is one attribute.
+        const bool declaration = units.startsAt(i, QLatin1String("<!"));
+        int attributes = 0, brackets = 0;
+        char16_t quote = 0;
+        const qint64 tagLine = line;
+        for (++i; i < size; ++i) {
+            const char16_t u = units.at(i);
+            line += u == u'\n';
+            if (quote) {
+                quote = u == quote ? 0 : quote;
+            } else if (u == u'"' || u == u'\'') {
+                quote = u;
+            } else if (u == u'=') {
+                ++attributes;
+            } else if (declaration && (u == u'[' || u == u']')) {
+                brackets += u == u'[' ? 1 : -1;
+            } else if (u == u'>' && brackets <= 0) {
+                ++i;
+                break;
+            }
+        }
+        if (!declaration && attributes > MostAttributes)
+            refuse(fileName, tagLine, Text::tr("у элемента XML больше %1 атрибутов.").arg(MostAttributes));
+        text = 0;
+    }
+}
+
+// XML names its own encoding, so it is read from its bytes. Names are read
+// without their namespaces: Qt's reader looks a prefix up through every
+// declaration in scope, which thousands of nested ones make slow.
 void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries)
 {
-    QXmlStreamReader xml(bytes);
+    checkXmlMarkup(bytes, fileName);
+    // Through a device the reader decodes a block at a time; given the bytes
+    // whole it would hold all of them decoded.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
+    xml.setNamespaceProcessing(false);
     if (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("playlist"))
             refuse(fileName, xml.lineNumber(),
-                   Text::tr("это XML, но не плейлист XSPF (корневой элемент «%1»).").arg(xml.name()));
+                   Text::tr("это XML, но не плейлист XSPF (корневой элемент «%1»).").arg(quotedValue(xml.name())));
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("trackList")) {
                 xml.skipCurrentElement();
@@ -198,19 +396,19 @@ void readXspf(const QByteArray &bytes, const QString &fileName, Entries &entries
             }
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("track"))
-                    entries.add(readXspfTrack(xml));
+                    entries.add(readXspfTrack(xml, fileName));
                 else
                     xml.skipCurrentElement();
             }
         }
     }
     if (xml.hasError())
-        refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(xml.errorString()));
+        refuse(fileName, xml.lineNumber(), Text::tr("XML-файл повреждён (%1).").arg(quotedValue(xml.errorString())));
 }
 
 // A CUE sheet says what it is in its first lines: a thousand of them hold
 // the commands of a full disc.
-bool isCueSheet(const QString &text)
+bool isCueSheet(TextLines lines)
 {
     static const QRegularExpression command(
         QStringLiteral("^(REM|FILE|TRACK|INDEX|TITLE|PERFORMER|SONGWRITER|FLAGS|PREGAP|POSTGAP|ISRC|CATALOG|"
@@ -221,8 +419,8 @@ bool isCueSheet(const QString &text)
     int commands = 0, others = 0;
     bool fileOrTrackSeen = false;
     constexpr int Enough = 1000;
-    for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd() && commands + others < Enough;) {
-        const QStringView line = lines.nextView().trimmed();
+    while (!lines.atEnd() && commands + others < Enough) {
+        const QString line = lines.next().trimmed();
         if (line.isEmpty())
             continue;
         if (command.match(line).hasMatch()) {
@@ -254,9 +452,8 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
 {
     PlayerPlaylist playlist;
     Entries entries(maxEntries);
-    const QString text = PlaylistText::decode(bytes, false, true);
-    const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
-    if (start != text.end() && *start == QLatin1Char('<')) {
+    const TextLines text = PlaylistText::lines(bytes, false, true);
+    if (text.firstNonBlank() == QLatin1Char('<')) {
         playlist.kind = Kind::Xspf;
         readXspf(bytes, fileName, entries);
     } else {
@@ -265,20 +462,22 @@ PlayerPlaylist PlayerPlaylist::parse(const QByteArray &bytes, const QString &fil
             return playlist;
         }
         QString first;
-        for (TextLines lines(text, TextLines::Breaks::Any); !lines.atEnd();) {
-            const QStringView line = lines.nextView();
+        for (TextLines lines = text; !lines.atEnd();) {
+            const QString line = lines.next();
+            if (lines.tooLong())
+                refuse(fileName, lines.number(), TextLines::tooLongReason() + QLatin1Char('.'));
             const auto control = std::find_if(line.begin(), line.end(),
                                               [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
             if (control != line.end())
                 refuse(fileName, lines.number(), Text::tr("в строке есть управляющие символы: это не текст плейлиста."));
             if (first.isEmpty())
-                first = line.trimmed().toString();
+                first = line.trimmed();
         }
         if (first.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0) {
             playlist.kind = Kind::Pls;
-            readPls(text, entries);
+            readPls(text, fileName, entries);
         } else {
-            readM3u(text, entries);
+            readM3u(text, fileName, entries);
         }
     }
     playlist.entryCount = entries.count();

@@ -2,6 +2,7 @@
 
 #include "sheet/conversion.h"
 #include "sheet/protectionguard.h"
+#include "sheet/sheet.h"
 #include "sheet/sleeve.h"
 #include "documents/playlisttext.h"
 #include "documents/textlines.h"
@@ -31,7 +32,15 @@ const QString EntryMark = QStringLiteral("#EXTINF:");
 TextLines playlistLines(const QByteArray &data, const QString &path)
 {
     const bool utf8 = path.endsWith(QStringLiteral(".m3u8"), Qt::CaseInsensitive);
-    return TextLines(PlaylistText::decode(data, utf8), TextLines::Breaks::Any);
+    return PlaylistText::lines(data, utf8);
+}
+
+[[noreturn]] void refuseTooLong(const QString &fileName, int lineNumber)
+{
+    throw SleeveError(Text::tr("Плейлист «%1», строка %2: %3.")
+                          .arg(fileName)
+                          .arg(lineNumber)
+                          .arg(TextLines::tooLongReason()));
 }
 
 // Players write attributes between the length and the comma
@@ -87,8 +96,10 @@ PlaylistTrack parseEntry(const QString &line, int lineNumber, const QString &fil
             Text::tr("Плейлист «%1», строка %2: длительность трека «%3» не является целым числом.")
                 .arg(fileName)
                 .arg(lineNumber)
-                .arg(head));
+                .arg(quotedValue(head)));
     track.title = line.mid(comma + 1);
+    if (track.title.size() > Sheet::MaxTextLength)
+        refuseTooLong(fileName, lineNumber);
     return track;
 }
 
@@ -96,9 +107,11 @@ QVector<PlaylistTrack> readTracks(TextLines &lines, int maxTracks, const QString
 {
     QVector<PlaylistTrack> tracks;
     while (!lines.atEnd() && tracks.size() < maxTracks) {
-        const QStringView line = lines.nextView();
+        const QString line = lines.next();
+        if (lines.tooLong())
+            refuseTooLong(fileName, lines.number());
         if (line.startsWith(EntryMark))
-            tracks.append(parseEntry(line.toString(), lines.number(), fileName));
+            tracks.append(parseEntry(line, lines.number(), fileName));
     }
     return tracks;
 }
@@ -121,7 +134,7 @@ int entryTitleComma(QStringView line)
 static TextLines acceptedLines(const QByteArray &bytes, const QString &path)
 {
     TextLines lines = playlistLines(bytes, path);
-    if (lines.nextView() != Header)
+    if (lines.next() != Header)
         throw PlaylistHeaderError();
     return lines;
 }
@@ -130,7 +143,7 @@ static int entryCount(TextLines lines)
 {
     int count = 0;
     while (!lines.atEnd())
-        count += lines.nextView().startsWith(EntryMark);
+        count += lines.next().startsWith(EntryMark);
     return count;
 }
 

@@ -178,13 +178,28 @@ bool isWesternText(const QString &text)
 
 } // namespace
 
-QString decodeDetected(const QByteArray &bytes)
+TextLines::Encoding detectEncoding(const QByteArray &bytes)
 {
     const CodePage page = detect(bytes);
-    if (!isWesternText(decode(bytes.left(SampleSize), page)))
-        return decode(bytes, page);
-    QStringDecoder windows1252("windows-1252");
-    return windows1252(bytes);
+    if (isWesternText(decode(bytes.left(SampleSize), page)))
+        return TextLines::Encoding::Windows1252;
+    switch (page) {
+    case CodePage::Koi8R:
+        return TextLines::Encoding::Koi8R;
+    case CodePage::Cp866:
+        return TextLines::Encoding::Ibm866;
+    case CodePage::Cp1251:
+        break;
+    }
+    return TextLines::Encoding::Windows1251;
+}
+
+QString decodeDetected(const QByteArray &bytes)
+{
+    const TextLines::Encoding encoding = detectEncoding(bytes);
+    if (encoding == TextLines::Encoding::Windows1252)
+        return QStringDecoder("windows-1252").decode(bytes);
+    return decode(bytes, detect(bytes));
 }
 
 } // namespace RussianCodePage

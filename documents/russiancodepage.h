@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/textlines.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,9 +22,11 @@ QString decode(const QByteArray &bytes, CodePage page);
 // megabyte. Bytes that read alike in all three (ASCII) give 1251.
 CodePage detect(const QByteArray &bytes);
 
-// decode(bytes, detect(bytes)); but when even that reading puts most of its
+// The encoding of detect(bytes); but when even that reading puts most of its
 // Cyrillic letters inside words of Latin letters, the bytes were the accented
 // letters of a Western text ("Lucía", not "Lucнa") and Windows-1252 reads them.
+TextLines::Encoding detectEncoding(const QByteArray &bytes);
+// The bytes decoded whole in that encoding.
 QString decodeDetected(const QByteArray &bytes);
 
 } // namespace RussianCodePage

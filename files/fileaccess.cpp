@@ -33,9 +33,20 @@ namespace FileAccess {
 
 namespace {
 
+QString exactSize(qint64 bytes)
+{
+    return Text::tr("%1 байт").arg(QLocale().toString(bytes));
+}
+
 QString tooLarge(qint64 size, qint64 limit)
 {
-    return Text::tr("файл размером %1 больше допустимых %2").arg(sizeText(size), sizeText(limit));
+    QString sizeShown = sizeText(size), limitShown = sizeText(limit);
+    // A file just over the limit would read "64 МиБ больше допустимых 64 МиБ".
+    if (sizeShown == limitShown) {
+        sizeShown = exactSize(size);
+        limitShown = exactSize(limit);
+    }
+    return Text::tr("файл размером %1 больше допустимых %2").arg(sizeShown, limitShown);
 }
 
 #ifdef Q_OS_UNIX

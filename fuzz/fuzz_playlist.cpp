@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!tracks.isEmpty()) {
             const PlaylistTrack &last = tracks.last();
             const SlotOrder::Slot slot = SlotOrder::at(n, int(tracks.size()) - 1, sleeve.layout());
-            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col) == SlotNames::oneLine(TrackText::slot(last.title, last.length)));
+            FUZZ_REQUIRE(sheet.CellText(slot.row, slot.col)
+                         == Sheet::boundedText(SlotNames::oneLine(TrackText::slot(last.title, last.length))));
         }
     }
     return 0;

@@ -28,6 +28,8 @@ bool isOneLine(const QString &text)
 // The tracks in the slots of one reused sleeve, each slot one line.
 void requireOneLineSlots(const QVector<PlaylistTrack> &tracks)
 {
+    for (const PlaylistTrack &track : tracks)
+        FUZZ_REQUIRE(fitsACell(track.title));
     static Sleeve sleeve;
     applyPlaylist(sleeve, tracks);
     const int n = sleeve.rowCount();
@@ -44,6 +46,7 @@ void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
         playlist = PlayerPlaylist::parse(bytes, QStringLiteral("list.m3u"), maxEntries);
     } catch (const SleeveError &e) {
         FUZZ_REQUIRE(e.message().contains(QLatin1String("list.m3u")));
+        FUZZ_REQUIRE(e.message().size() < LongestMessage);
         return;
     }
     FUZZ_REQUIRE(playlist.kind == PlayerPlaylist::Kind::CueSheet || !playlist.entries.isEmpty());
@@ -51,6 +54,7 @@ void readAsPlayerPlaylist(const QByteArray &bytes, int maxEntries)
     const QDir folder(QStringLiteral("/fuzz"));
     QVector<PlaylistTrack> tracks;
     for (const PlayerPlaylistEntry &entry : playlist.entries) {
+        FUZZ_REQUIRE(fitsACell(entry.title) && fitsACell(entry.location));
         const PlaylistTrack track = playerPlaylistTrack(entry, folder, false);
         FUZZ_REQUIRE(track.length >= -1);
         FUZZ_REQUIRE(track.length >= 0 || entry.length < 0);
@@ -70,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             tracks = parsePlaylist(bytes, QLatin1String(path), maxTracks);
         } catch (const SleeveError &e) {
-            FUZZ_REQUIRE(!e.message().isEmpty());
+            FUZZ_REQUIRE(!e.message().isEmpty() && e.message().size() < LongestMessage);
             continue;
         }
         FUZZ_REQUIRE(tracks.size() <= maxTracks);

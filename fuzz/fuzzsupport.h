@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/sheet.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,3 +22,12 @@ inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)
+
+// A text that may become a cell's: no longer than a cell holds.
+inline bool fitsACell(const QString &text)
+{
+    return text.size() <= Sheet::MaxTextLength;
+}
+
+// A message quotes short pieces of the input only: the window can lay it out.
+constexpr qsizetype LongestMessage = 1000;

@@ -20,7 +20,7 @@ int scanCounterValue(const QString &counterText)
     int count = 0;
     if (!tryStrToInt(counterText, count))
         throw SleeveError(Text::tr("В поле «Общее количество» должно стоять целое число, а не «%1».")
-                              .arg(counterText));
+                              .arg(quotedValue(counterText)));
     return count;
 }
 

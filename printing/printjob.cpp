@@ -20,11 +20,10 @@ struct Text {
 // The stored correction of `printer` as a page transform; none when there is none.
 QTransform storedCorrection(const RegistryStore &store, const QString &printer, const QPageLayout &page)
 {
-    const auto corrections = store.printerCorrections();
-    const auto found = corrections.find(printer);
-    if (found == corrections.end())
+    const std::optional<PrinterCorrection> correction = store.printerCorrection(printer);
+    if (!correction)
         return {};
-    return correctionTransform(*found, CalibrationPage::crossMm(page));
+    return correctionTransform(*correction, CalibrationPage::crossMm(page));
 }
 
 // The painter's own sentence says what went wrong; this one, for which printer.

@@ -151,7 +151,7 @@ bool RegistryStore::readSwitch(const QString &key, bool missing) const
     if (text == QLatin1String("0"))
         return false;
     throw SleeveError(Text::tr("Значение «%1» в хранилище настроек должно быть 0 или 1, а не «%2».")
-                          .arg(key, text));
+                          .arg(key, quotedValue(text)));
 }
 
 void RegistryStore::setFitText(bool on)
@@ -233,28 +233,65 @@ void RegistryStore::setPaper(const QString &paper)
     write(PaperKey, paper);
 }
 
-QMap<QString, PrinterCorrection> RegistryStore::printerCorrections() const
+namespace {
+
+// Written with "." whatever the user's locale, as the batch tool reads them.
+std::optional<PrinterCorrection> correctionFrom(const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    PrinterCorrection c;
+    bool ok = words.size() == 4;
+    double *fields[] = {&c.dx, &c.dy, &c.lx, &c.ly};
+    for (int i = 0; ok && i < 4; ++i)
+        *fields[i] = words[i].toDouble(&ok);
+    if (!ok || !c.problem().isEmpty())
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+QMap<QString, QString> RegistryStore::storedCorrections() const
 {
     checkFile();
     const auto store = openStore(m_path);
     if (store->status() == QSettings::FormatError)
         throw SleeveError(Text::tr("Хранилище настроек «%1» повреждено.").arg(store->fileName()));
-    QMap<QString, PrinterCorrection> corrections;
+    QMap<QString, QString> texts;
     store->beginGroup(CorrectionsGroup);
-    for (const QString &printer : store->childKeys()) {
-        // Written with "." whatever the user's locale, as the batch tool reads them.
-        const QStringList words = store->value(printer).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        PrinterCorrection c;
-        bool ok = words.size() == 4;
-        double *fields[] = {&c.dx, &c.dy, &c.lx, &c.ly};
-        for (int i = 0; ok && i < 4; ++i)
-            *fields[i] = words[i].toDouble(&ok);
-        if (!ok || !c.problem().isEmpty())
-            throw SleeveError(Text::tr("Поправка принтера «%1» в хранилище настроек повреждена: «%2».")
-                                  .arg(printer, store->value(printer).toString()));
-        corrections.insert(printer, c);
+    for (const QString &printer : store->childKeys())
+        texts.insert(printer, store->value(printer).toString());
+    return texts;
+}
+
+QString RegistryStore::damagedCorrection(const QString &printer, const QString &text)
+{
+    return Text::tr("Поправка принтера «%1» в хранилище настроек повреждена: «%2».").arg(printer, quotedValue(text));
+}
+
+QMap<QString, PrinterCorrection> RegistryStore::printerCorrections(QStringList *damaged) const
+{
+    QMap<QString, PrinterCorrection> corrections;
+    const QMap<QString, QString> texts = storedCorrections();
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (const std::optional<PrinterCorrection> c = correctionFrom(*it))
+            corrections.insert(it.key(), *c);
+        else if (damaged)
+            damaged->append(damagedCorrection(it.key(), *it));
     }
     return corrections;
+}
+
+std::optional<PrinterCorrection> RegistryStore::printerCorrection(const QString &printer) const
+{
+    const QMap<QString, QString> texts = storedCorrections();
+    const auto found = texts.find(printer);
+    if (found == texts.end())
+        return std::nullopt;
+    const std::optional<PrinterCorrection> c = correctionFrom(*found);
+    if (!c)
+        throw SleeveError(damagedCorrection(printer, *found));
+    return c;
 }
 
 void RegistryStore::setPrinterCorrection(const QString &printer, const PrinterCorrection &c)

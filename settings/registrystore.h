@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // The language of the interface. The program speaks Russian as it always has;
 // an English translation serves those who do not read it.
 enum class InterfaceLanguage { System, Russian, English };
@@ -64,9 +66,15 @@ public:
     void setPaper(const QString &paper);
 
     // Every printer's correction by its queue name. An entry that is no
-    // correction throws SleeveError: a print must not go out uncorrected
+    // correction is left out, and said why in `damaged`: it fails only its
+    // own printer.
+    QMap<QString, PrinterCorrection> printerCorrections(QStringList *damaged = nullptr) const;
+    // The correction of `printer`, none when it has none. An entry that is
+    // no correction throws SleeveError: a print must not go out uncorrected
     // without a word.
-    QMap<QString, PrinterCorrection> printerCorrections() const;
+    std::optional<PrinterCorrection> printerCorrection(const QString &printer) const;
+    // The queues that have an entry, damaged or not.
+    QStringList correctedPrinters() const { return storedCorrections().keys(); }
     // Both throw SleeveError when the values are no correction or the store
     // cannot be written.
     void setPrinterCorrection(const QString &printer, const PrinterCorrection &correction);
@@ -88,6 +96,9 @@ private:
     // 1 or 0; `missing` when there is none; anything else throws SleeveError.
     bool readSwitch(const QString &key, bool missing) const;
     QVariant read(const QString &key) const;
+    // Each printer's correction as stored, by its queue name.
+    QMap<QString, QString> storedCorrections() const;
+    static QString damagedCorrection(const QString &printer, const QString &text);
     void write(const QString &key, const QVariant &value);
     void remove(const QString &key);
 

@@ -53,7 +53,7 @@ bool tryStrToInt(const QString &text, int &value)
 
 QString conversionErrorText(const QString &text)
 {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QStringLiteral("'%1' is not a valid integer value").arg(quotedValue(text));
 }
 
 int StrToInt(const QString &text)

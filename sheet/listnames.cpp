@@ -53,6 +53,6 @@ QString cutoutWarning(const QVector<NamedSlot> &names)
         return {};
     QStringList quoted;
     for (const NamedSlot &name : names)
-        quoted.append(QStringLiteral("«%1»").arg(name.text));
+        quoted.append(QStringLiteral("«%1»").arg(quotedValue(name.text)));
     return Text::tr("Вырез отрежет: %1.").arg(quoted.join(QStringLiteral(", ")));
 }

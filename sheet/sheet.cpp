@@ -90,9 +90,19 @@ QString Sheet::Text() const
     return cell(m_activeRow, m_activeCol).text;
 }
 
+QString Sheet::boundedText(const QString &text)
+{
+    if (text.size() <= MaxTextLength)
+        return text;
+    qsizetype length = MaxTextLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 void Sheet::SetText(const QString &text)
 {
-    cellRef(m_activeRow, m_activeCol).text = text;
+    cellRef(m_activeRow, m_activeCol).text = boundedText(text);
     notifyChanged();
 }
 
@@ -156,7 +166,7 @@ QString Sheet::CellText(int row, int col) const
 
 void Sheet::SetCellText(int row, int col, const QString &text)
 {
-    cellRef(row, col).text = text;
+    cellRef(row, col).text = boundedText(text);
     notifyChanged();
 }
 

@@ -18,6 +18,13 @@ public:
 
     static constexpr int DefaultRowHeight = 255;
     static constexpr int DefaultColWidth = 2048; // 8 characters
+    // The longest text a cell holds, far beyond any heading or name: the
+    // readers refuse a longer one with its file and line, the window's
+    // editors stop there, and what comes otherwise (a tag, a name made of
+    // several) is cut there, so that no text costs minutes of layout.
+    static constexpr qsizetype MaxTextLength = 64 * 1024;
+    // `text` cut to MaxTextLength, a pair of surrogates kept whole.
+    static QString boundedText(const QString &text);
 
     // Every cell a sheet starts with: "Arial" 10 pt, left, wrapped, centred vertically.
     static Cell defaultCell();

@@ -206,6 +206,16 @@ private slots:
     void hostileMusicFiles();
     void megabytesOfLineBreaks_data();
     void megabytesOfLineBreaks();
+    void textsLongerThanACell_data();
+    void textsLongerThanACell();
+    void textsAsLongAsACell_data();
+    void textsAsLongAsACell();
+    void valuesQuotedShortInMessages_data();
+    void valuesQuotedShortInMessages();
+    void fileJustOverTheLimitSaysItsSize();
+    void secondFormAtItsEdges_data();
+    void secondFormAtItsEdges();
+    void windowPlacesThatCannotBeSaved();
     void taggedNamesNotInUtf8_data();
     void taggedNamesNotInUtf8();
     void droppedUrlsNotInUtf8();
@@ -228,8 +238,13 @@ void TestBadInput::documents_data()
 
     QTest::newRow("empty file") << QByteArray() << int(Opens) << "25";
     QTest::newRow("binary garbage") << garbage << int(Either) << "";
+    // A cell holds at most 64 KiB of text: a longer one is refused, not laid out for minutes.
     QTest::newRow("10 MB line") << QByteArray("#25\r\n") + QByteArray(10 * 1024 * 1024, 'A') + Record + "\r\n"
-                                << int(Opens) << "25";
+                                << int(Refused) << "";
+    QTest::newRow("64 KiB text") << QByteArray("#25\r\n") + QByteArray(64 * 1024, 'A') + Record + "\r\n"
+                                 << int(Opens) << "25";
+    QTest::newRow("64 KiB text and one more character")
+        << QByteArray("#25\r\n") + QByteArray(64 * 1024 + 1, 'A') + Record + "\r\n" << int(Refused) << "";
     QByteArray nul = document(25);
     nul.replace("Name 3*", QByteArray("Na\0me 3*", 8));
     QTest::newRow("NUL bytes") << nul << int(Opens) << "25";
@@ -433,7 +448,7 @@ void TestBadInput::specialFilesAsInput()
     QFETCH(QString, step);
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
+    const QString path = dir.filePath(step == "m3u" || step == "playlist" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
     if (kind.startsWith("link to "))
         QVERIFY(QFile::link(kind.mid(8), path));
     else if (kind == "1 GiB sparse file") {
@@ -1041,9 +1056,12 @@ void TestBadInput::storeThatIsAFifoOrHugeAtStart()
         MainWindow main(sleeve);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.createSecondaryWindows();
         QTRY_VERIFY(!answers.shown.isEmpty());
         QVERIFY(RegistryStore().recentDocuments().isEmpty());
     }
+    // Once, though every value of the store is read at start.
+    QCOMPARE(answers.shown.size(), 1);
     QVERIFY2(answers.shown.value(0).contains(store), qPrintable(answers.shown.join("\n")));
     QCOMPARE(sleeveToJson(sleeve).value("cells"), sleeveToJson(Sleeve()).value("cells"));
 }
@@ -1211,6 +1229,7 @@ void TestBadInput::megabytesOfLineBreaks_data()
     QTest::newRow("m3u") << "m3u" << int(Refused);
     QTest::newRow("cue") << "cue" << int(Refused);
     QTest::newRow("edit") << "edit" << int(Opens);
+    QTest::newRow("playlist") << "playlist" << int(Refused);
 }
 
 void TestBadInput::megabytesOfLineBreaks()
@@ -1220,10 +1239,241 @@ void TestBadInput::megabytesOfLineBreaks()
     QFETCH(QString, step);
     QFETCH(int, outcome);
     QTemporaryDir dir;
-    const QString path = dir.filePath(step == "m3u" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
+    const QString path = dir.filePath(step == "m3u" || step == "playlist" ? "x.m3u" : step == "cue" ? "x.cue" : "x.tnl");
     writeFile(path, QByteArray(64 * 1024 * 1024, '\n'));
     const Run run = dumpAround(step, path, dir.path());
     checkOutcome(run, Outcome(outcome));
+}
+
+namespace {
+
+// One character more than a cell holds.
+const QByteArray TooLong(64 * 1024 + 1, 'A');
+
+// A step refused in one short line that names the file and the line, the
+// sleeve as it was.
+void checkRefusedAt(const Run &run, const QString &file, const QString &where)
+{
+    checkOutcome(run, Refused);
+    const QString message = QString::fromUtf8(run.err);
+    QVERIFY2(message.contains(file) && message.contains(where), qPrintable(message));
+    QVERIFY2(message.size() < 600, qPrintable(message.left(600)));
+}
+
+} // namespace
+
+void TestBadInput::textsLongerThanACell_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("where");   // the line as the message names it
+    QTest::addColumn<QString>("reason");  // what the message says of it
+
+    const QString tooLong = u"65\u00a0536"_qs; // as the Russian locale writes it
+    QTest::newRow("document, second form, a value of continuation lines")
+        << "open" << "a.tnl"
+        << "#Tarnisol 2\r\nlayout=\r\n " + QByteArray(40000, 'j') + "\r\n " + QByteArray(40000, 'j') + "\r\n"
+        << "строке 4" << tooLong;
+    QTest::newRow("document, a record line of 1 MB") << "open" << "a.tnl"
+                                                    << "#25\r\nHead*\\" + QByteArray(1 << 20, 'f') + "\\\r\n"
+                                                    << "строке 2" << tooLong;
+    QTest::newRow("m3u title") << "m3u" << "a.m3u" << "#EXTM3U\r\n#EXTINF:1," + TooLong + "\r\nx.mp3\r\n"
+                               << "строка 2" << tooLong;
+    QTest::newRow("m3u, a path line of 1 MB") << "m3u" << "a.m3u"
+                                              << "#EXTM3U\r\n#EXTINF:1,A\r\n" + QByteArray(1 << 20, 'p') + "\r\n"
+                                              << "строка 3" << tooLong;
+    QTest::newRow("CUE TITLE") << "cue" << "a.cue"
+                               << "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"" + TooLong
+                                      + "\"\r\n    INDEX 01 00:00:00\r\n"
+                               << "строка 3" << tooLong;
+    const QString utf16 = "TRACK 01 AUDIO\r\nPERFORMER " + QString(TooLong) + "\r\nINDEX 01 00:00:00\r\n";
+    QTest::newRow("CUE PERFORMER in UTF-16")
+        << "cue" << "a.cue"
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << "строка 2" << tooLong;
+    QTest::newRow("player m3u title") << "playlist" << "a.m3u" << "#EXTM3U\n#EXTINF:1," + TooLong + "\nx.mp3\n"
+                                      << "строка 2" << tooLong;
+    QTest::newRow("player m3u path") << "playlist" << "a.m3u" << "#EXTM3U\n/music/" + TooLong + ".mp3\n"
+                                     << "строка 2" << tooLong;
+    QTest::newRow("PLS title") << "playlist" << "a.pls"
+                               << "[playlist]\nFile1=a.mp3\nTitle1=" + TooLong + "\nNumberOfEntries=1\n"
+                               << "строка 3" << tooLong;
+    QTest::newRow("XSPF title") << "playlist" << "a.xspf"
+                                << "<?xml version=\"1.0\"?>\n<playlist><trackList><track><title>" + TooLong
+                                       + "</title></track></trackList></playlist>\n"
+                                << "строка 2" << tooLong;
+    // Qt's XML reader compares each attribute with every one before it.
+    QByteArray attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("XSPF, 40,000 attributes") << "playlist" << "a.xspf"
+                                             << "<?xml version=\"1.0\"?>\n<playlist>\n<trackList><track" + attributes
+                                                    + "><title>T</title></track></trackList></playlist>\n"
+                                             << "строка 3" << "больше 32 атрибутов";
+    QTest::newRow("edit line") << "edit" << "a.txt" << "Header 1\n" + TooLong + "\nEntry\n" << "строка 2" << tooLong;
+}
+
+void TestBadInput::textsLongerThanACell()
+{
+    // A cell holds at most 64 KiB of text: every reader refuses a longer one
+    // in one short line naming the file and the line, before anything changes.
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, content);
+    const Run run = dumpAround(step, path, dir.path());
+    checkRefusedAt(run, name, where);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+}
+
+void TestBadInput::textsAsLongAsACell_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray longest(64 * 1024, 'A');
+    QTest::newRow("m3u title") << "m3u" << "a.m3u" << "#EXTM3U\r\n#EXTINF:1," + longest + "\r\nx.mp3\r\n";
+    QTest::newRow("CUE TITLE") << "cue" << "a.cue"
+                               << "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"" + longest
+                                      + "\"\r\n    INDEX 01 00:00:00\r\n";
+    QTest::newRow("XSPF title") << "playlist" << "a.xspf"
+                                << "<?xml version=\"1.0\"?><playlist><trackList><track><title>" + longest
+                                       + "</title></track></trackList></playlist>";
+    QTest::newRow("edit line") << "edit" << "a.txt" << "Header 1\n" + longest + "\n";
+}
+
+void TestBadInput::textsAsLongAsACell()
+{
+    // A text of exactly 64 KiB is read; what the import adds to it (" - 0:01")
+    // is cut where the cell ends.
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, content);
+    const Run run = dumpAround(step, path, dir.path());
+    checkOutcome(run, Opens);
+    const QJsonArray cells = run.after.value("cells").toArray();
+    const QString longest(64 * 1024, 'A');
+    const bool found = std::any_of(cells.begin(), cells.end(), [&](const QJsonValue &cell) {
+        const QString text = cell.toObject().value("text").toString();
+        return text.startsWith(longest.left(100)) && text.size() == longest.size();
+    });
+    QVERIFY(found);
+}
+
+void TestBadInput::valuesQuotedShortInMessages_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("quoted"); // what the message must show of the value
+    const QByteArray value(60000, 'k');
+    const QString shown = QString(200, 'k') + "…";
+    QTest::newRow("unknown key") << "open" << "a.tnl" << "#Tarnisol 2\r\n" + value + "=1\r\n\r\n" << shown;
+    QTest::newRow("row count") << "open" << "a.tnl" << "#" + value + "\r\n" << shown;
+    QTest::newRow("layout") << "open" << "a.tnl" << "#Tarnisol 2\r\nlayout=" + value + "\r\nrows=25\r\n\r\n"
+                            << shown;
+    QTest::newRow("record field") << "open" << "a.tnl" << "#25\r\nHead*\\Arial\\" + value + "\\\r\n" << shown;
+    QTest::newRow("m3u length") << "m3u" << "a.m3u" << "#EXTM3U\r\n#EXTINF:" + value + ",Title\r\n" << shown;
+    QTest::newRow("CUE INDEX") << "cue" << "a.cue" << "TRACK 01 AUDIO\r\nINDEX " + value + "\r\n" << shown;
+    // Qt's XML reader takes names of some thousand characters only.
+    QTest::newRow("XSPF root element") << "playlist" << "a.xspf" << "<" + value.left(300) + "/>" << shown;
+    // A NUL would end the message where it is shown.
+    QTest::newRow("NUL in a key") << "open" << "a.tnl" << QByteArray("#Tarnisol 2\r\nla\0yout=jewel\r\n\r\n", 30)
+                                  << "«la␀yout»";
+}
+
+void TestBadInput::valuesQuotedShortInMessages()
+{
+    // A message quotes at most 200 characters of a value, then "…".
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, quoted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, content);
+    const Run run = dumpAround(step, path, dir.path());
+    checkRefusedAt(run, name, quoted);
+}
+
+void TestBadInput::fileJustOverTheLimitSaysItsSize()
+{
+    // 64 MiB and a byte: the two sizes of the message differ.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.tnl");
+    QFile big(path);
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 * 1024 * 1024 + 1));
+    big.close();
+    const Run run = dumpAround("open", path, dir.path());
+    checkRefusedAt(run, "big.tnl", u"67\u00a0108\u00a0865 байт больше допустимых 67\u00a0108\u00a0864 байт"_qs);
+}
+
+void TestBadInput::secondFormAtItsEdges_data()
+{
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("whole") << "" << int(Opens);
+    // An editor that saved the file again as UTF-8 put its mark first.
+    QTest::newRow("with a UTF-8 byte-order mark") << "mark" << int(Opens);
+    QTest::newRow("cut after its keys") << "keys" << int(Refused);
+    QTest::newRow("cut before its flags") << "flags" << int(Refused);
+}
+
+void TestBadInput::secondFormAtItsEdges()
+{
+    QFETCH(QString, cut);
+    QFETCH(int, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("jewel.tnl");
+    QCOMPARE(runBatch({"layout", "jewel", "select", "3", "3", "3", "3", "save", path}).exitCode, 0);
+    QByteArray content = readFile(path);
+    QVERIFY(content.startsWith("#Tarnisol 2\r\n"));
+    if (cut == "mark")
+        content.prepend("\xEF\xBB\xBF");
+    else if (cut == "keys")
+        content.truncate(content.indexOf("\r\n\r\n") + 4);
+    else if (cut == "flags")
+        content.truncate(content.lastIndexOf("0_0"));
+    writeFile(path, content);
+    const Run run = dumpAround("open", path, dir.path());
+    checkOutcome(run, Outcome(outcome));
+    if (outcome == Opens)
+        QCOMPARE(run.after["layout"].toString(), QStringLiteral("jewel"));
+    else
+        QVERIFY2(run.err.contains("кончается раньше своих записей"), run.err.constData());
+}
+
+void TestBadInput::windowPlacesThatCannotBeSaved()
+{
+    // The window's places go where a file stands in for a folder: the close
+    // says so in the user's words, with the system's reason.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "not a folder");
+    const QString ini = IniFile::defaultPath();
+    IniFile::setDefaultPathOverride(dir.filePath("file/tarnisol.ini"));
+    const auto restore = qScopeGuard([&] { IniFile::setDefaultPathOverride(ini); });
+    ModalAnswers answers;
+    answers.closeEveryBox();
+    {
+        Sleeve sleeve;
+        MainWindow main(sleeve);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.move(40, 50);
+    }
+    QCOMPARE(answers.shown.size(), 1);
+    const QString message = answers.shown.value(0);
+    QVERIFY2(message.contains("не сохранены") && message.contains(dir.filePath("file/tarnisol.ini"))
+                 && message.contains("не является папкой"),
+             qPrintable(message));
 }
 
 void TestBadInput::taggedNamesNotInUtf8_data()

@@ -1,4 +1,5 @@
 // tarnisol-batch end to end: exit statuses, error lines, dump and the drawn sleeve's true size.
+#include "settings/registrystore.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -278,6 +280,29 @@ void TestBatch::correctionsStoredAndReset()
              (QJsonObject{{"PDF", QJsonObject{{"dx", 0}, {"dy", -1}, {"lx", 100}, {"ly", 100}}}}));
     QCOMPARE(runBatch({"correction", "PDF", "reset"}).exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(runBatch({"dump"}).out).object()["corrections"].toObject(), QJsonObject());
+
+    // LX and LY come together: a step after LX is the next step, not LY.
+    r = runBatch({"correction", "PDF", "0", "0", "100", "dump"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains("LY is missing after '100'"), r.err.constData());
+    // Without lengths the next word may be a step.
+    r = runBatch({"correction", "PDF", "1", "2", "dump"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["corrections"].toObject(),
+             (QJsonObject{{"PDF", QJsonObject{{"dx", 1}, {"dy", 2}, {"lx", 100}, {"ly", 100}}}}));
+
+    // A damaged entry is left out of the dump with a warning; the others stay.
+    {
+        QSettings store(RegistryStore().location(), QSettings::IniFormat);
+        store.setValue("PrinterCorrections/Broken", "1 2 three");
+    }
+    r = runBatch({"dump"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.startsWith("tarnisol-batch: step 1 (dump): warning: ") && r.err.contains("Broken")
+                 && r.err.contains("1 2 three") && r.err.count('\n') == 1,
+             r.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["corrections"].toObject().keys(), QStringList{"PDF"});
+    QCOMPARE(runBatch({"correction", "Broken", "reset", "correction", "PDF", "reset"}).exitCode, 0);
 }
 
 void TestBatch::calibrationPageWhereItSays_data()

@@ -149,6 +149,7 @@ private slots:
     void okWithoutChangeKeepsTheSheet_data();
     void okWithoutChangeKeepsTheSheet();
     void editsReachTheSheetOnlyWithOk();
+    void editorsTakeACellsLongestText();
     void openingNeedsSlotsOnTheSheet_data();
     void openingNeedsSlotsOnTheSheet();
     void moveButtons_data();
@@ -220,6 +221,34 @@ void ListsTest::okWithoutChangeKeepsTheSheet()
     // Back in the main window, header 1 is selected again.
     QCOMPARE(m_program->sleeve.sheet().ActiveRow(), 3);
     QCOMPARE(m_program->sleeve.sheet().ActiveCol(), 3);
+}
+
+void ListsTest::editorsTakeACellsLongestText()
+{
+    // A heading longer than a line edit takes by default (32,767) goes
+    // through the editor whole; a cell editor stops where a cell does.
+    prepareSheet(m_program->sleeve, 25);
+    Sheet &sheet = m_program->sleeve.sheet();
+    const QString heading(40000, QChar(u'Д'));
+    const QString longest(int(Sheet::MaxTextLength), QChar(u'a'));
+    sheet.SetCellText(3, 3, heading);
+    sheet.SetCellText(4, 3, longest);
+    const QStringList before = sheetTexts(sheet);
+    openEditor();
+    QCOMPARE(editor()->findChild<QLineEdit *>(QStringLiteral("number"))->text().size(), heading.size());
+
+    const QModelIndex first = grid()->model()->index(0, 0);
+    grid()->setCurrentIndex(first);
+    grid()->edit(first);
+    auto *cellEditor = grid()->findChild<QLineEdit *>();
+    QVERIFY(cellEditor);
+    cellEditor->end(false);
+    QTest::keyClicks(cellEditor, QStringLiteral("bc"));
+    QCOMPARE(cellEditor->text(), longest);
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+
+    click(editor(), "Button1");
+    QCOMPARE(sheetTexts(sheet), before);
 }
 
 void ListsTest::editsReachTheSheetOnlyWithOk()

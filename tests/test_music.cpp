@@ -124,6 +124,7 @@ private slots:
     void playerPlaylists_data();
     void playerPlaylists();
     void moreEntriesThanSlots();
+    void plsEntriesOutOfOrderPastTheSlots();
     void playerPlaylistRefusals_data();
     void playerPlaylistRefusals();
     void playerPlaylistThroughTheMenu();
@@ -524,6 +525,31 @@ void TestMusic::moreEntriesThanSlots()
     QCOMPARE(filled.size(), 104);
     QCOMPARE(filled.first(), QStringLiteral("Track 1 - 0:01"));
     QCOMPARE(filled.last(), QStringLiteral("Track 104 - 1:44"));
+}
+
+// A PLS names its entries by number in any order: the first by number are
+// kept, all of them counted, whatever their order in the file.
+void TestMusic::plsEntriesOutOfOrderPastTheSlots()
+{
+    QByteArray pls = "[playlist]\nLength999=5\n";
+    for (int i = 300; i >= 1; --i)
+        pls += "File" + QByteArray::number(i) + "=t" + QByteArray::number(i) + ".mp3\nTitle" + QByteArray::number(i)
+            + "=Track " + QByteArray::number(i) + "\n";
+    pls += "Title301=\nNumberOfEntries=300\n";
+    const PlayerPlaylist list = PlayerPlaylist::parse(pls, QStringLiteral("long.pls"), 104);
+    QCOMPARE(list.entries.size(), 104);
+    QCOMPARE(list.entryCount, 300);
+    QCOMPARE(list.entries.first().title, QStringLiteral("Track 1"));
+    QCOMPARE(list.entries.last().title, QStringLiteral("Track 104"));
+    QCOMPARE(list.entries.last().location, QStringLiteral("t104.mp3"));
+
+    // A lone Length line takes no entry's place.
+    // Nor does an empty value take a name: the entry it would empty keeps its place.
+    const PlayerPlaylist one = PlayerPlaylist::parse("[playlist]\nLength0=245\nFile3=c.mp3\nTitle1=A\nTitle2=B\nTitle1=\n",
+                                                     QStringLiteral("one.pls"), 1);
+    QCOMPARE(one.entries.size(), 1);
+    QCOMPARE(one.entries.first().title, QStringLiteral("A"));
+    QCOMPARE(one.entryCount, 3);
 }
 
 void TestMusic::playerPlaylistRefusals_data()

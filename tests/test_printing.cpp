@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -465,6 +466,20 @@ void TestPrinting::correctionMovesAndScalesThePrint()
     QCOMPARE(runBatch({"paper", "printer", "render", dir.filePath("s.pdf")}).exitCode, 0);
     const QString exported = sleeveDifference(measureSleevePdf(dir.filePath("s.pdf"), dir.path()), plain, 0.3);
     QVERIFY2(exported.isEmpty(), qPrintable(exported));
+
+    // A damaged entry fails its own printer only, and never prints uncorrected.
+    {
+        QSettings store(RegistryStore().location(), QSettings::IniFormat);
+        store.setValue("PrinterCorrections/LETTER", "0 0 500 100");
+    }
+    ProgramRun r = runBatch({"print", "LETTER"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("LETTER") && r.err.contains("0 0 500 100"), r.err.constData());
+    const QString again = uniqueHeading();
+    r = runBatchWithHeading(again, {"print", "PDF"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString stillCorrected = sleeveDifference(printedSleeve(again), want, 0.2);
+    QVERIFY2(stillCorrected.isEmpty(), qPrintable(stillCorrected));
 }
 
 // On a sheet of labels the print goes out on the sheet's paper and the

@@ -92,6 +92,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source> (обложка не поставлена: %1)</source>
         <translation> (cover left out: %1)</translation>
     </message>
+    <message>
+        <source>Файл «%1», строка %2: %3.</source>
+        <translation>File “%1”, line %2: %3.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationPage</name>
@@ -1421,6 +1425,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Размеры и места окон не сохранены в «%1»: %2.</source>
+        <translation>The sizes and places of the windows were not saved in “%1”: %2.</translation>
+    </message>
 </context>
 <context>
     <name>OffThread</name>
@@ -1523,6 +1531,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
         <source>Плейлист «%1»: в нём нет ни одной записи.</source>
         <translation>Playlist “%1”: it holds no entry at all.</translation>
     </message>
+    <message>
+        <source>у элемента XML больше %1 атрибутов.</source>
+        <translation>an XML element with more than %1 attributes.</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
@@ -1541,6 +1553,10 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>Заголовок файла не соответствует playlisty Winampa</source>
         <translation>The file header is not that of a Winamp playlist</translation>
+    </message>
+    <message>
+        <source>Плейлист «%1», строка %2: %3.</source>
+        <translation>Playlist “%1”, line %2: %3.</translation>
     </message>
 </context>
 <context>
@@ -2210,6 +2226,13 @@ Lays out and prints a paper disc sleeve: headings, file lists, fold and cut-out 
     <message>
         <source>сжатый SVG обрезан или повреждён</source>
         <translation>the compressed SVG is cut short or damaged</translation>
+    </message>
+</context>
+<context>
+    <name>TextLines</name>
+    <message>
+        <source>текст длиннее %1 знаков, столько ячейка не вмещает</source>
+        <translation>a text longer than %1 characters, more than a cell holds</translation>
     </message>
 </context>
 <context>
