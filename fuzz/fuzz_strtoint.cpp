@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             StrToInt(text);
             FUZZ_REQUIRE(false);
         } catch (const SleeveError &e) {
-            FUZZ_REQUIRE(e.message().contains(text));
+            // The message quotes the text as every message quotes a value:
+            // cut short, a NUL shown as a sign.
+            QString quoted = quotedValue(text);
+            quoted.replace(QChar(0), QChar(0x2400));
+            FUZZ_REQUIRE(e.message().contains(quoted));
         }
     }
     return 0;
