@@ -146,7 +146,9 @@ echo "render, save, open and dump work"
 # The sheets of labels come with the recommended glabels-data.
 in_root apt-get install -y -q --no-install-recommends glabels-data >"$CACHE/labels.log" 2>&1 \
     || { tail -n 20 "$CACHE/labels.log" >&2; fail "glabels-data did not install (log in $CACHE/labels.log)"; }
-as_user tarnisol-batch stocks | grep -qP "^Avery\tL6043\tA4\t2\t" || fail "the sheets of labels are not listed"
+# Read whole before it is searched: grep -q leaves early and the pipe would fail.
+stocks=$(as_user tarnisol-batch stocks) || fail "tarnisol-batch stocks failed"
+grep -qP "^Avery\tL6043\tA4\t2\t" <<<"$stocks" || fail "the sheets of labels are not listed: $(head -c 300 <<<"$stocks")"
 as_user tarnisol-batch layout label stock Avery L6043 stock-start 2 render /tmp/sheet.pdf
 [ "$(head -c 5 "$ROOT/tmp/sheet.pdf")" = "%PDF-" ] || fail "no PDF of a sheet of labels"
 echo "a disc label on a sheet of labels"
