@@ -3,8 +3,7 @@
 // crash, and nothing opened outside the picture. The seeds point at a FIFO
 // made here: a reference that slipped through would hold the target until
 // libFuzzer's timeout reports it.
-#include "fuzzsupport.h"
-#include "sheet/sheetpicture.h"
+#include "picturecheck.h"
 
 #include <QGuiApplication>
 
@@ -24,15 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     static QGuiApplication app(argc, argv);
     Q_UNUSED(ready);
-    static const QString source = QStringLiteral("/fuzz/picture.svg");
-    QImage image;
-    try {
-        image = decodePicture(fuzzBytes(data, size), source);
-    } catch (const SleeveError &e) {
-        FUZZ_REQUIRE(e.message().contains(source));
-        return 0;
-    }
-    FUZZ_REQUIRE(!image.isNull());
-    FUZZ_REQUIRE(qint64(image.width()) * image.height() <= PictureLimits::MaxPixels);
+    requireDecodedWithinLimits(fuzzBytes(data, size), QStringLiteral("/fuzz/picture.svg"));
     return 0;
 }
